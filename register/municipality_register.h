@@ -1,0 +1,75 @@
+// The municipality register: read access to the table comuni1 of the data file comuni.db.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rules/place_lookup.h"
+#include "rules/text.h"
+
+namespace velmoro::registry {
+
+using rules::Text;
+
+// One row of comuni1, in the program's single-byte text.
+struct MunicipalityRow {
+    Text comune;
+    Text provincia;
+    Text codice;
+};
+
+// Any failure of the data file or of the database layer. The message names the
+// data file and carries SQLite's own text (UTF-8).
+class RegisterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the programs find comuni.db: the working directory, then the folder of
+// the executable, then the installed data folder. When none holds it, the plain
+// name, so that the failure names it.
+std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir);
+
+class MunicipalityRegister : public rules::PlaceLookup {
+public:
+    explicit MunicipalityRegister(std::filesystem::path dataFile);
+    ~MunicipalityRegister() override;
+    MunicipalityRegister(const MunicipalityRegister&) = delete;
+    MunicipalityRegister& operator=(const MunicipalityRegister&) = delete;
+
+    const std::filesystem::path& DataFile() const;
+
+    // Lookups open the connection, run one statement and close it again, also
+    // when the list is open.
+    rules::NameMatch FindByName(const Text& name) override;
+    rules::CodeMatch FindByCode(const Text& code) override;
+
+    // The suggestion list: every row when the text is empty, otherwise the rows
+    // whose name is LIKE the text followed by "%", ascending by name. Its rows
+    // are read into memory; it stands on its first row.
+    void OpenList(const Text& fieldText);
+    void RequeryList(const Text& fieldText);
+    void CloseList();
+    void CloseRegister();
+
+    bool IsConnectionOpen() const;
+    bool IsListOpen() const;
+
+    // Reader of the open list; with no rows (or no list) the texts read empty.
+    int ListRowCount() const;
+    const std::vector<MunicipalityRow>& ListRows() const;
+    int CurrentRow() const;  // index from 0; -1 with no rows
+    void MoveTo(int row);
+    void First();
+    Text CurrentComune() const;
+    Text CurrentProvincia() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmoro::registry

@@ -1,0 +1,41 @@
+// Composition of the 15-character code body and its check character.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "rules/text.h"
+
+namespace velmoro::rules {
+
+// Letter of each month, January first.
+inline constexpr std::array<char, 12> MonthLetters = {'A', 'B', 'C', 'D', 'E', 'H',
+                                                      'L', 'M', 'P', 'R', 'S', 'T'};
+
+// Check-character values of "0"-"9" and "A"-"Z" at odd and even positions; a
+// digit shares its value with the letter at the same index (0 and A, 1 and B).
+inline constexpr std::array<int, 26> OddPositionValues = {
+    1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18, 20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+inline constexpr std::array<int, 26> EvenPositionValues = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+    13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+
+// The month letter, or '\0' for a month outside 1-12.
+char MonthLetter(int month);
+
+Text SurnameTriplet(std::string_view cognome);
+Text NameTriplet(std::string_view nome);
+
+// Day of birth, plus 40 when sesso is not "M", as two digits at least.
+Text DayField(int day, std::string_view sesso);
+
+// Surname, name, year digits, month letter, day field and place code; 15
+// characters for a four-character place code. A month outside 1-12 adds no
+// letter.
+Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
+                     int month, int day, std::string_view sesso, std::string_view placeCode);
+
+// Check character of positions 1-15 of `body`; missing positions add nothing.
+char CheckCharacter(std::string_view body);
+
+}  // namespace velmoro::rules

@@ -1,0 +1,26 @@
+// Single-byte text of the program: Windows-1252 bytes in a std::string.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmoro::rules {
+
+// Every text of the rules is Windows-1252, one byte a character; positions in
+// comments count from 1, as the code's own layout does.
+using Text = std::string;
+
+// Upper case of one Windows-1252 character; characters without a single-byte
+// capital (ß, ÿ and all non-letters) stay as they are.
+char UpperCase1252(char c);
+Text UpperCase1252(std::string_view text);
+
+// True for any alphabetic character of Windows-1252, accented ones included.
+bool IsLetter1252(char c);
+
+// Writes every vowel with a grave or acute accent as the plain capital vowel
+// followed by an apostrophe (È -> E'), the way the register stores names.
+// The text is upper-cased first.
+Text WriteAccentsAsApostrophes(std::string_view text);
+
+}  // namespace velmoro::rules
