@@ -328,6 +328,29 @@ void TForm1::SpeedButton2Click(QObject*) {
     }
 }
 
+void TForm1::showComputeResult() {
+    for (QWidget* control : std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso,
+                                                            BitBtn1, BitBtn3}) {
+        control->hide();
+    }
+    BitBtn2->show();
+    SpeedButton2->show();
+    SpeedButton1->hide();
+    partitaiva->hide();
+    Memo1->show();
+    SetResultLabelsVisible(*this, true);
+}
+
+void TForm1::showVerifyResult() {
+    MaskEdit1->hide();
+    BitBtn4->hide();
+    BitBtn5->hide();
+    BitBtn6->show();
+    SpeedButton1->hide();
+    partitaiva->hide();
+    SetResultLabelsVisible(*this, true);
+}
+
 // The compute command.
 void TForm1::BitBtn1Click(QObject*) {}
 
