@@ -69,28 +69,50 @@ class Output {
     bool failed_ = false;
 };
 
-// Reads a stream line by line into one growing buffer; a line end is "\n",
-// and a "\r" before it is dropped.
+// Reads a stream line by line into one reused buffer; a line end is "\n",
+// and a "\r" before it is dropped. A line longer than MaxLineLength is not
+// kept: it comes back empty with `tooLong` set, so memory stays bounded.
 class LineReader {
   public:
+    static constexpr std::size_t MaxLineLength = 1 << 20;
+
     explicit LineReader(std::FILE* file) : file_(file), buffer_(1 << 16) {}
 
-    bool Next(std::string_view& line) {
+    bool Next(std::string_view& line, bool& tooLong) {
+        tooLong = false;
         for (;;) {
             const char* begin = buffer_.data() + start_;
-            if (const auto* newline =
-                    static_cast<const char*>(std::memchr(begin, '\n', end_ - start_))) {
+            const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', end_ - start_));
+            if (skipping_) {
+                // The rest of a line too long to keep.
+                start_ = newline != nullptr ? start_ + (newline - begin) + 1 : end_;
+                if (newline != nullptr) {
+                    skipping_ = false;
+                    line = {};
+                    tooLong = true;
+                    return true;
+                }
+            } else if (newline != nullptr) {
                 line = Trimmed(begin, newline);
                 start_ += newline - begin + 1;
                 return true;
-            }
-            if (eof_) {
-                if (start_ == end_) {
-                    return false;
-                }
+            } else if (end_ - start_ >= MaxLineLength) {
+                skipping_ = true;
+                start_ = end_;
+                continue;
+            } else if (eof_ && start_ < end_) {
                 line = Trimmed(begin, buffer_.data() + end_);
                 start_ = end_;
                 return true;
+            }
+            if (eof_) {
+                if (skipping_) {
+                    skipping_ = false;
+                    line = {};
+                    tooLong = true;
+                    return true;
+                }
+                return false;
             }
             Fill();
         }
@@ -128,6 +150,7 @@ class LineReader {
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    bool skipping_ = false;
     bool failed_ = false;
 };
 
@@ -291,14 +314,22 @@ class Tool {
         std::string_view line;
         bool first = true;
         bool anyFailed = false;
+        bool tooLong = false;
         std::string_view fields[CsvFieldCount];
-        while (reader.Next(line)) {
+        while (reader.Next(line, tooLong)) {
             if (first && line.starts_with("\xEF\xBB\xBF")) {
                 line.remove_prefix(3);
             }
             std::string& out = out_.Buffer();
             out += line;
             out += ';';
+            if (tooLong) {
+                out += "riga non leggibile: troppo lunga\n";
+                out_.Written();
+                first = false;
+                anyFailed = true;
+                continue;
+            }
 
             std::size_t count = 0;
             std::size_t start = 0;
@@ -380,9 +411,10 @@ class Tool {
         rules::Text code;
         code.reserve(64);
         bool anyFailed = false;
-        while (reader.Next(line)) {
+        bool tooLong = false;
+        while (reader.Next(line, tooLong)) {
             std::string& out = out_.Buffer();
-            if (!CodeField(line, code)) {
+            if (tooLong || !CodeField(line, code)) {
                 constexpr std::string_view problem = "riga non leggibile: più di 16 caratteri";
                 if (request_.json) {
                     out += "{\"input\":";

@@ -231,6 +231,10 @@ TEST_F(CliTest, VerifyJsonEscapesQuotesAndBackslashesAndWritesUtf8) {
     EXPECT_NE(run.out.find("\"surnameShown\":\".À.R.\\\".\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"nameShown\":\".\\\\.M.P.\""), std::string::npos) << run.out;
     EXPECT_EQ(run.exitCode, 1);
+
+    const ToolRun control = Run({"verifica", "PR\tSMP80A01H501R", "--json"});
+    EXPECT_NE(control.out.find("\"surnameShown\":\".P.R.\\u0009.\""), std::string::npos)
+        << control.out;
 }
 
 struct SummaryCase {
@@ -479,6 +483,24 @@ TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
                                   "PRVSMP80A01H50MJ;omocodia;M;01/01/80;H501;ROMA;RM",
                                   "PRVSMP80A01Z404O;corretto;M;01/01/80;Z404;;",
                               }));
+}
+
+TEST_F(CliTest, BatchReportsALineTooLongToKeepAndGoesOn) {
+    const std::string huge(3 << 20, 'X');
+    const ToolRun verified = Run({"verifica", "-"}, huge + "\nPRVSMP80A01H501R\n");
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_EQ(Lines(verified.out), (std::vector<std::string>{
+                                       ";riga non leggibile: più di 16 caratteri",
+                                       "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                   }));
+
+    const ToolRun computed =
+        Run({"calcola", "--csv", "-"}, huge + "\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n");
+    EXPECT_EQ(computed.exitCode, 1);
+    EXPECT_EQ(Lines(computed.out), (std::vector<std::string>{
+                                       ";riga non leggibile: troppo lunga",
+                                       "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                                   }));
 }
 
 TEST_F(CliTest, BatchVerifyOfCorrectCodesExitsWith0) {
