@@ -123,6 +123,7 @@ void TForm1::createControls() {
     sesso = Placed(new DropDownList(this), "sesso", QRect(477, 104, 32, 21));
     sesso->addItems({QStringLiteral("F"), QStringLiteral("M")});
     sesso->setCurrentIndex(1);
+    sesso->setItemHeight(13);
 
     StaticText2 = resultLabel("StaticText2", QRect(214, 243, 62, 18), 13);
 
@@ -262,6 +263,7 @@ void TForm1::BitBtn3Click(QObject*) {
     comune->clear();
     datanasc->clear();
     sesso->setCurrentIndex(1);
+    sesso->setItemHeight(13);
     StaticText2->setText(QString());
     MaskEdit1->clear();
     if (IsShown(MaskEdit1)) {
