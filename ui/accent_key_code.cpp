@@ -28,23 +28,20 @@ constexpr std::array<AccentKey, 5> AccentKeys = {{
     {rules::KeyA, 48, u'\u00e0', u'\u00e0'},
 }};
 
-bool typesVowelOf(const AccentKey& key, QChar typed)
-{
+bool typesVowelOf(const AccentKey& key, QChar typed) {
     const char16_t lower = typed.toLower().unicode();
     return lower == key.grave || lower == key.other;
 }
 
 }  // namespace
 
-NativeKeyCodes platformKeyCodes()
-{
+NativeKeyCodes platformKeyCodes() {
     return QGuiApplication::platformName() == QLatin1String("windows")
                ? NativeKeyCodes::WindowsVirtualKey
                : NativeKeyCodes::Xkb;
 }
 
-int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes)
-{
+int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes) {
     if (event.isAutoRepeat()) {
         return 0;
     }

@@ -12,14 +12,13 @@ Q_DECLARE_METATYPE(velmoro::ui::NativeKeyCodes)
 
 class AccentKeyCodeTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void releasedKeyGivesItsCode_data();
     void releasedKeyGivesItsCode();
     void autoRepeatReleaseCountsForNothing();
 };
 
-void AccentKeyCodeTest::releasedKeyGivesItsCode_data()
-{
+void AccentKeyCodeTest::releasedKeyGivesItsCode_data() {
     QTest::addColumn<NativeKeyCodes>("codes");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
@@ -37,14 +36,14 @@ void AccentKeyCodeTest::releasedKeyGivesItsCode_data()
         << xkb << int(Qt::Key_Egrave) << "è" << 34u << 0xe8u << false << KeyE;
     QTest::newRow("key of e grave with Shift types e acute")
         << xkb << int(Qt::Key_Eacute) << "é" << 34u << 0xe9u << true << KeyE;
-    QTest::newRow("key of u grave") << xkb << int(Qt::Key_Ugrave) << "ù" << 51u << 0xf9u << false
-                                    << KeyU;
-    QTest::newRow("key of o grave") << xkb << int(Qt::Key_Ograve) << "ò" << 47u << 0xf2u << false
-                                    << KeyO;
-    QTest::newRow("key of i grave") << xkb << int(Qt::Key_Igrave) << "ì" << 21u << 0xecu << false
-                                    << KeyI;
-    QTest::newRow("key of a grave") << xkb << int(Qt::Key_Agrave) << "à" << 48u << 0xe0u << false
-                                    << KeyA;
+    QTest::newRow("key of u grave")
+        << xkb << int(Qt::Key_Ugrave) << "ù" << 51u << 0xf9u << false << KeyU;
+    QTest::newRow("key of o grave")
+        << xkb << int(Qt::Key_Ograve) << "ò" << 47u << 0xf2u << false << KeyO;
+    QTest::newRow("key of i grave")
+        << xkb << int(Qt::Key_Igrave) << "ì" << 21u << 0xecu << false << KeyI;
+    QTest::newRow("key of a grave")
+        << xkb << int(Qt::Key_Agrave) << "à" << 48u << 0xe0u << false << KeyA;
     QTest::newRow("key of a grave with Shift types a degree sign")
         << xkb << int(Qt::Key_degree) << "°" << 48u << 0xb0u << true << KeyA;
 
@@ -70,8 +69,7 @@ void AccentKeyCodeTest::releasedKeyGivesItsCode_data()
 
     // Keys that are none of the five.
     QTest::newRow("plain letter") << xkb << int(Qt::Key_E) << "e" << 26u << 0x65u << false << 0;
-    QTest::newRow("Shift alone") << xkb << int(Qt::Key_Shift) << "" << 50u << 0xffe1u << true
-                                 << 0;
+    QTest::newRow("Shift alone") << xkb << int(Qt::Key_Shift) << "" << 50u << 0xffe1u << true << 0;
     QTest::newRow("Tab") << xkb << int(Qt::Key_Tab) << "\t" << 23u << 0xff09u << false << 0;
     QTest::newRow("a circumflex is no accent key")
         << xkb << int(Qt::Key_Acircumflex) << "â" << 202u << 0xe2u << false << 0;
@@ -93,8 +91,7 @@ void AccentKeyCodeTest::releasedKeyGivesItsCode_data()
         << win << int(Qt::Key_G) << "g" << 34u << 0x47u << false << 0;
 }
 
-void AccentKeyCodeTest::releasedKeyGivesItsCode()
-{
+void AccentKeyCodeTest::releasedKeyGivesItsCode() {
     QFETCH(NativeKeyCodes, codes);
     QFETCH(int, key);
     QFETCH(QString, text);
@@ -109,8 +106,7 @@ void AccentKeyCodeTest::releasedKeyGivesItsCode()
     QCOMPARE(accentKeyCode(release, codes), expected);
 }
 
-void AccentKeyCodeTest::autoRepeatReleaseCountsForNothing()
-{
+void AccentKeyCodeTest::autoRepeatReleaseCountsForNothing() {
     const QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Egrave, Qt::NoModifier, 34, 0xe8, 0,
                              QStringLiteral("è"), true);
     QCOMPARE(accentKeyCode(repeated, NativeKeyCodes::Xkb), 0);

@@ -14,14 +14,13 @@ namespace {
 
 // Rows of names and provinces.
 class NamesSource : public RowSource {
-public:
+  public:
     QStringList names;
     QStringList provinces;
     int current = 0;
 
     int rowCount() const override { return int(names.size()); }
-    QString text(int row, const QString& field) const override
-    {
+    QString text(int row, const QString& field) const override {
         return field == QLatin1String("comune") ? names.at(row) : provinces.at(row);
     }
     int currentRow() const override { return names.isEmpty() ? -1 : current; }
@@ -32,7 +31,7 @@ public:
 
 class DataGridTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void showsOneTitledColumnOfTheSourceRows();
@@ -43,13 +42,12 @@ private slots:
     void tabMovesFromCellToCell();
     void hiddenScrollBarComesBackAtTheNextRefresh();
 
-private:
+  private:
     NamesSource* source_ = nullptr;
     DataGrid* grid_ = nullptr;
 };
 
-void DataGridTest::init()
-{
+void DataGridTest::init() {
     source_ = new NamesSource;
     source_->names = {"ROMA", "ROMAGNANO SESIA", "RONCO", "ROSSANO", "ROVIGO", "RUFINA"};
     source_->provinces = {"RM", "NO", "GE", "CS", "RO", "FI"};
@@ -61,14 +59,12 @@ void DataGridTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(grid_));
 }
 
-void DataGridTest::cleanup()
-{
+void DataGridTest::cleanup() {
     delete grid_;
     delete source_;
 }
 
-void DataGridTest::showsOneTitledColumnOfTheSourceRows()
-{
+void DataGridTest::showsOneTitledColumnOfTheSourceRows() {
     QAbstractItemModel* model = grid_->model();
     QCOMPARE(model->columnCount(), 1);
     QCOMPARE(model->rowCount(), 6);
@@ -83,8 +79,7 @@ void DataGridTest::showsOneTitledColumnOfTheSourceRows()
     QCOMPARE(grid_->currentIndex().row(), 0);
 }
 
-void DataGridTest::cannotBeEdited()
-{
+void DataGridTest::cannotBeEdited() {
     grid_->setFocus();
     QTest::keyClick(grid_, Qt::Key_F2);
     QTest::keyClicks(grid_, "X");
@@ -94,8 +89,7 @@ void DataGridTest::cannotBeEdited()
     QVERIFY(grid_->focusWidget() == grid_);
 }
 
-void DataGridTest::movingTheCurrentCellMovesTheSourceRow()
-{
+void DataGridTest::movingTheCurrentCellMovesTheSourceRow() {
     grid_->setFocus();
     QTest::keyClick(grid_, Qt::Key_Down);
     QTest::keyClick(grid_, Qt::Key_Down);
@@ -105,8 +99,7 @@ void DataGridTest::movingTheCurrentCellMovesTheSourceRow()
     QCOMPARE(grid_->currentIndex().row(), 4);
 }
 
-void DataGridTest::clickOnADataCellReportsItAfterMovingToItsRow()
-{
+void DataGridTest::clickOnADataCellReportsItAfterMovingToItsRow() {
     QSignalSpy clicks(grid_, &DataGrid::cellClicked);
     int rowAtClick = -1;
     connect(grid_, &DataGrid::cellClicked, this, [&] { rowAtClick = source_->current; });
@@ -117,8 +110,7 @@ void DataGridTest::clickOnADataCellReportsItAfterMovingToItsRow()
     QCOMPARE(rowAtClick, 2);
 }
 
-void DataGridTest::clickOnTheTitleReportsNothing()
-{
+void DataGridTest::clickOnTheTitleReportsNothing() {
     QSignalSpy clicks(grid_, &DataGrid::cellClicked);
     QHeaderView* titles = grid_->horizontalHeader();
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
@@ -130,16 +122,14 @@ void DataGridTest::clickOnTheTitleReportsNothing()
     QCOMPARE(source_->current, 0);
 }
 
-void DataGridTest::tabMovesFromCellToCell()
-{
+void DataGridTest::tabMovesFromCellToCell() {
     grid_->setFocus();
     QTest::keyClick(grid_, Qt::Key_Tab);
     QVERIFY(grid_->hasFocus());
     QCOMPARE(source_->current, 1);
 }
 
-void DataGridTest::hiddenScrollBarComesBackAtTheNextRefresh()
-{
+void DataGridTest::hiddenScrollBarComesBackAtTheNextRefresh() {
     source_->names = source_->names.mid(0, 3);
     grid_->refresh();
     QVERIFY(grid_->verticalScrollBar()->isVisible());

@@ -18,12 +18,11 @@ constexpr int IndicatorWidth = 11;
 // The indicator column: an empty section for each row, a black triangle on
 // the current one.
 class IndicatorHeader : public QHeaderView {
-public:
+  public:
     explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
 
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
-    {
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         const auto* rows = qobject_cast<const TextRowsModel*>(model());
         if (rows == nullptr || rows->source() == nullptr ||
@@ -46,47 +45,40 @@ protected:
 
 TextRowsModel::TextRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TextRowsModel::setColumns(QList<GridColumn> columns)
-{
+void TextRowsModel::setColumns(QList<GridColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
     endResetModel();
 }
 
-void TextRowsModel::setSource(RowSource* source)
-{
+void TextRowsModel::setSource(RowSource* source) {
     source_ = source;
     reload();
 }
 
-void TextRowsModel::reload()
-{
+void TextRowsModel::reload() {
     beginResetModel();
     rows_ = source_ != nullptr ? source_->rowCount() : 0;
     endResetModel();
 }
 
-int TextRowsModel::rowCount(const QModelIndex& parent) const
-{
+int TextRowsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
 
-int TextRowsModel::columnCount(const QModelIndex& parent) const
-{
+int TextRowsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
-QVariant TextRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || source_ == nullptr || !index.isValid() ||
-        index.row() >= rows_ || index.column() >= columns_.size()) {
+QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || source_ == nullptr || !index.isValid() || index.row() >= rows_ ||
+        index.column() >= columns_.size()) {
         return {};
     }
     return source_->text(index.row(), columns_[index.column()].field);
 }
 
-QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -96,13 +88,11 @@ QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int
     return section >= 0 && section < columns_.size() ? columns_[section].title : QString();
 }
 
-Qt::ItemFlags TextRowsModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags TextRowsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new TextRowsModel(this))
-{
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new TextRowsModel(this)) {
     setVerticalHeader(new IndicatorHeader(this));
     setModel(model_);
     setEditTriggers(NoEditTriggers);
@@ -136,36 +126,30 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new TextRowsMod
             [this](const QModelIndex& index) { emit cellClicked(index.column()); });
 }
 
-void DataGrid::setColumns(QList<GridColumn> columns)
-{
+void DataGrid::setColumns(QList<GridColumn> columns) {
     model_->setColumns(std::move(columns));
 }
 
-void DataGrid::setSource(RowSource* source)
-{
+void DataGrid::setSource(RowSource* source) {
     model_->setSource(source);
     standOnCurrentRow();
 }
 
-void DataGrid::refresh()
-{
+void DataGrid::refresh() {
     model_->reload();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     standOnCurrentRow();
 }
 
-void DataGrid::hideVerticalScrollBar()
-{
+void DataGrid::hideVerticalScrollBar() {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool DataGrid::isVerticalScrollBarShown() const
-{
+bool DataGrid::isVerticalScrollBarShown() const {
     return verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
 }
 
-void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     RowSource* source = model_->source();
     if (source != nullptr && current.isValid() && current.row() != source->currentRow()) {
@@ -174,8 +158,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     verticalHeader()->viewport()->update();
 }
 
-void DataGrid::standOnCurrentRow()
-{
+void DataGrid::standOnCurrentRow() {
     RowSource* source = model_->source();
     const int row = source != nullptr ? source->currentRow() : -1;
     if (row >= 0 && row < model_->rowCount() && model_->columnCount() > 0) {

@@ -11,7 +11,7 @@ namespace velmoro::ui {
 // The rows a grid shows. Reading them never touches a database: the owner
 // keeps them in memory.
 class RowSource {
-public:
+  public:
     virtual ~RowSource() = default;
     virtual int rowCount() const = 0;
     virtual QString text(int row, const QString& field) const = 0;
@@ -27,7 +27,7 @@ struct GridColumn {
 // Table model of a RowSource; it reads the source only when asked to reload.
 class TextRowsModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit TextRowsModel(QObject* parent = nullptr);
 
     void setColumns(QList<GridColumn> columns);
@@ -44,7 +44,7 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-private:
+  private:
     QList<GridColumn> columns_;
     RowSource* source_ = nullptr;
     int rows_ = 0;
@@ -55,7 +55,7 @@ private:
 // vertical scroll bar is always on show unless hidden until the next refresh.
 class DataGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit DataGrid(QWidget* parent = nullptr);
 
     TextRowsModel* rows() const { return model_; }
@@ -69,14 +69,14 @@ public:
     void hideVerticalScrollBar();
     bool isVerticalScrollBarShown() const;
 
-signals:
+  signals:
     // A click on a data cell; the clicked row is the current row by then.
     void cellClicked(int column);
 
-protected:
+  protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
-private:
+  private:
     void standOnCurrentRow();
 
     TextRowsModel* model_;
