@@ -17,8 +17,7 @@ inline constexpr std::array<char, 12> MonthLetters = {'A', 'B', 'C', 'D', 'E', '
 inline constexpr std::array<int, 26> OddPositionValues = {
     1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18, 20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 inline constexpr std::array<int, 26> EvenPositionValues = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-    13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
 // The month letter, or '\0' for a month outside 1-12.
 char MonthLetter(int month);

@@ -22,7 +22,7 @@ struct CodeMatch {
 };
 
 class PlaceLookup {
-public:
+  public:
     virtual ~PlaceLookup() = default;
     virtual NameMatch FindByName(const Text& name) = 0;
     virtual CodeMatch FindByCode(const Text& code) = 0;

@@ -11,7 +11,7 @@ namespace velmoro::rules {
 using Text = std::string;
 
 // Upper case of one Windows-1252 character; characters without a single-byte
-// capital (ß, ÿ and all non-letters) stay as they are.
+// capital (ß, µ and all non-letters) stay as they are.
 char UpperCase1252(char c);
 Text UpperCase1252(std::string_view text);
 
@@ -22,5 +22,17 @@ bool IsLetter1252(char c);
 // followed by an apostrophe (È -> E'), the way the register stores names.
 // The text is upper-cased first.
 Text WriteAccentsAsApostrophes(std::string_view text);
+
+// Unicode code point of a Windows-1252 byte. The five bytes the code page
+// leaves undefined map to the C1 controls of the same value, as Windows does.
+char32_t CodePoint1252(unsigned char byte);
+
+// The Windows-1252 byte of a code point, or '?' when the code page has none.
+char FromCodePoint1252(char32_t codePoint);
+
+// Conversions at the program's edges: UTF-8 in files and on the command line.
+// Invalid UTF-8 sequences and characters outside Windows-1252 become '?'.
+Text Utf8ToText(std::string_view utf8);
+std::string TextToUtf8(std::string_view text);
 
 }  // namespace velmoro::rules

@@ -1,0 +1,93 @@
+// Validation of the five inputs, birthplace lookup and composition of the code.
+#include "rules/compute.h"
+
+#include "rules/code_body.h"
+
+namespace velmoro::rules {
+namespace {
+
+int TwoDigits(std::string_view text, std::size_t index) {
+    return (text[index] - '0') * 10 + (text[index + 1] - '0');
+}
+
+}  // namespace
+
+std::string_view FieldName(PersonalField field) {
+    switch (field) {
+        case PersonalField::cognome:
+            return "cognome";
+        case PersonalField::nome:
+            return "nome";
+        case PersonalField::datanasc:
+            return "datanasc";
+        case PersonalField::sesso:
+            return "sesso";
+        case PersonalField::comune:
+            return "comune";
+    }
+    return "";
+}
+
+ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date today) {
+    ComputeOutcome outcome;
+    outcome.status = ComputeStatus::InvalidInput;
+
+    // First stage: every test runs, each reports its own input.
+    if (data.cognome.empty()) {
+        outcome.invalidInputs.insert(PersonalField::cognome);
+    }
+    if (data.nome.empty()) {
+        outcome.invalidInputs.insert(PersonalField::nome);
+    }
+    if (data.datanasc == EmptyDateText) {
+        outcome.invalidInputs.insert(PersonalField::datanasc);
+    }
+    if (data.sesso != "M" && data.sesso != "F") {
+        outcome.invalidInputs.insert(PersonalField::sesso);
+    }
+    if (data.comune.empty()) {
+        outcome.invalidInputs.insert(PersonalField::comune);
+    }
+    const std::optional<Date> birth = ConvertDate(data.datanasc, today.year());
+    if (!birth) {
+        outcome.invalidInputs.insert(PersonalField::datanasc);
+    }
+    if (!outcome.invalidInputs.empty()) {
+        return outcome;
+    }
+
+    // Second stage: the date must be written in full and not lie in the future.
+    if (FormatShortDate(*birth) != data.datanasc || *birth > today) {
+        outcome.invalidInputs.insert(PersonalField::datanasc);
+        return outcome;
+    }
+
+    // The text is canonical now, so its fixed positions hold digits; the
+    // century (characters 7-8) is not part of the code.
+    const int day = TwoDigits(data.datanasc, 0);
+    const int month = TwoDigits(data.datanasc, 3);
+    const std::string_view yearDigits = std::string_view(data.datanasc).substr(8, 2);
+
+    const NameMatch match = places.FindByName(data.comune);
+    outcome.province = match.provincia;
+    outcome.placeCode = match.codice;
+    if (match.rowCount == 0) {
+        outcome.status = ComputeStatus::PlaceNotFound;
+        outcome.invalidInputs.insert(PersonalField::comune);
+        return outcome;
+    }
+    if (match.rowCount > 1) {
+        outcome.status = ComputeStatus::PlaceAmbiguous;
+        return outcome;
+    }
+
+    outcome.body =
+        ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso, match.codice);
+    outcome.checkChar = CheckCharacter(outcome.body);
+    outcome.code = outcome.body + outcome.checkChar;
+    outcome.shownData = data;
+    outcome.status = ComputeStatus::Computed;
+    return outcome;
+}
+
+}  // namespace velmoro::rules

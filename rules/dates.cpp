@@ -1,0 +1,97 @@
+// Dates read and written as day/month/year with "/", whatever the machine's locale.
+#include "rules/dates.h"
+
+#include <cstdio>
+
+namespace velmoro::rules {
+namespace {
+
+struct Cursor {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    bool AtEnd() const { return pos >= text.size(); }
+    char Peek() const { return text[pos]; }
+    void SkipBlanks() {
+        while (!AtEnd() && Peek() == ' ') {
+            ++pos;
+        }
+    }
+    // A run of decimal digits; fails when there is none or it is too long to matter.
+    bool ReadNumber(int& value, int& digits) {
+        value = 0;
+        digits = 0;
+        while (!AtEnd() && Peek() >= '0' && Peek() <= '9') {
+            if (digits == 9) {
+                return false;
+            }
+            value = value * 10 + (Peek() - '0');
+            ++digits;
+            ++pos;
+        }
+        return digits > 0;
+    }
+};
+
+// A one- or two-digit year lies in the hundred years starting fifty years ago.
+int WindowedYear(int shortYear, std::chrono::year currentYear) {
+    const int base = static_cast<int>(currentYear) - 50;
+    int year = (base / 100) * 100 + shortYear;
+    if (year < base) {
+        year += 100;
+    }
+    return year;
+}
+
+}  // namespace
+
+std::optional<Date> ConvertDate(std::string_view text, std::chrono::year currentYear) {
+    Cursor cursor{text};
+    int parts[3] = {0, 0, 0};
+    int yearDigits = 0;
+    for (int part = 0; part < 3; ++part) {
+        cursor.SkipBlanks();
+        int digits = 0;
+        if (!cursor.ReadNumber(parts[part], digits)) {
+            return std::nullopt;
+        }
+        cursor.SkipBlanks();
+        if (part < 2) {
+            if (cursor.AtEnd() || cursor.Peek() != '/') {
+                return std::nullopt;
+            }
+            ++cursor.pos;
+        } else {
+            yearDigits = digits;
+        }
+    }
+    if (!cursor.AtEnd() && cursor.Peek() == '/') {
+        ++cursor.pos;
+        cursor.SkipBlanks();
+    }
+    if (!cursor.AtEnd()) {
+        return std::nullopt;
+    }
+    int year = parts[2];
+    if (yearDigits <= 2) {
+        year = WindowedYear(year, currentYear);
+    }
+    if (year < 1 || year > 9999 || parts[1] < 1 || parts[1] > 12 || parts[0] < 1) {
+        return std::nullopt;
+    }
+    const Date date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(parts[1])},
+                    std::chrono::day{static_cast<unsigned>(parts[0])}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+Text FormatShortDate(Date date) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),
+                  static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
+    return buffer;
+}
+
+}  // namespace velmoro::rules

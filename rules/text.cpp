@@ -1,0 +1,195 @@
+// Windows-1252 character classes, case and conversion to and from UTF-8.
+#include "rules/text.h"
+
+#include <array>
+
+namespace velmoro::rules {
+namespace {
+
+// Code points of bytes 0x80-0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char32_t, 32> HighControlsBlock = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+unsigned char Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+char UpperCase1252(char c) {
+    const unsigned char b = Byte(c);
+    if (b >= 'a' && b <= 'z') {
+        return static_cast<char>(b - 0x20);
+    }
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) {
+        return static_cast<char>(b - 0x20);
+    }
+    switch (b) {
+        case 0x9A:
+            return static_cast<char>(0x8A);  // š
+        case 0x9C:
+            return static_cast<char>(0x8C);  // œ
+        case 0x9E:
+            return static_cast<char>(0x8E);  // ž
+        case 0xFF:
+            return static_cast<char>(0x9F);  // ÿ
+        default:
+            return c;
+    }
+}
+
+Text UpperCase1252(std::string_view text) {
+    Text out(text);
+    for (char& c : out) {
+        c = UpperCase1252(c);
+    }
+    return out;
+}
+
+bool IsLetter1252(char c) {
+    const unsigned char b = Byte(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+        return true;
+    }
+    if (b >= 0xC0) {
+        return b != 0xD7 && b != 0xF7;
+    }
+    switch (b) {
+        case 0x83:
+        case 0x8A:
+        case 0x8C:
+        case 0x8E:
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+        case 0x9F:
+        case 0xAA:
+        case 0xB5:
+        case 0xBA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Text WriteAccentsAsApostrophes(std::string_view text) {
+    Text out;
+    out.reserve(text.size() + 4);
+    for (char c : UpperCase1252(text)) {
+        char vowel = '\0';
+        switch (Byte(c)) {
+            case 0xC0:
+            case 0xC1:
+                vowel = 'A';
+                break;
+            case 0xC8:
+            case 0xC9:
+                vowel = 'E';
+                break;
+            case 0xCC:
+            case 0xCD:
+                vowel = 'I';
+                break;
+            case 0xD2:
+            case 0xD3:
+                vowel = 'O';
+                break;
+            case 0xD9:
+            case 0xDA:
+                vowel = 'U';
+                break;
+            default:
+                break;
+        }
+        if (vowel != '\0') {
+            out += vowel;
+            out += '\'';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+char32_t CodePoint1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) {
+        return HighControlsBlock[byte - 0x80];
+    }
+    return byte;
+}
+
+char FromCodePoint1252(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+        return static_cast<char>(codePoint);
+    }
+    for (std::size_t i = 0; i < HighControlsBlock.size(); ++i) {
+        if (HighControlsBlock[i] == codePoint) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
+}
+
+Text Utf8ToText(std::string_view utf8) {
+    Text out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = Byte(utf8[i]);
+        int length = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            length = 1;
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            cp = lead & 0x07;
+        }
+        bool valid = length > 0 && i + length <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = Byte(utf8[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += FromCodePoint1252(cp);
+        i += length;
+    }
+    return out;
+}
+
+std::string TextToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (char c : text) {
+        AppendUtf8(out, CodePoint1252(Byte(c)));
+    }
+    return out;
+}
+
+}  // namespace velmoro::rules

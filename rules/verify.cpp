@@ -1,0 +1,126 @@
+// Check character, decoding and omocodia flag of an entered code.
+#include "rules/verify.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "rules/code_body.h"
+#include "rules/omocodia.h"
+
+namespace velmoro::rules {
+namespace {
+
+int DigitValue(char c, bool hex) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (hex && c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (hex && c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// The digit an omocodia letter stands for, or the character itself.
+char Desubstitute(char c, bool& substituted) {
+    const auto* found = std::find(OmocodiaLetters.begin(), OmocodiaLetters.end(), c);
+    if (found == OmocodiaLetters.end()) {
+        return c;
+    }
+    substituted = true;
+    return static_cast<char>('0' + (found - OmocodiaLetters.begin()));
+}
+
+Text LastTwo(const Text& text) {
+    return text.size() <= 2 ? text : text.substr(text.size() - 2);
+}
+
+}  // namespace
+
+int LenientIntRead(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'X' || text[i] == 'x')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'X' || text[i + 1] == 'x')) {
+        hex = true;
+        i += 2;
+    }
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i], hex);
+        if (digit < 0) {
+            break;
+        }
+        value = std::min<long long>(value * (hex ? 16 : 10) + digit, INT_MAX);
+    }
+    // The sign counts only when the digits run to the end of the text.
+    if (negative && i == text.size()) {
+        value = -value;
+    }
+    return static_cast<int>(value);
+}
+
+VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {
+    Text c(code.substr(0, 16));
+    c.resize(16, ' ');
+    VerifyOutcome out;
+
+    out.checkMismatch = c[15] != CheckCharacter(std::string_view(c).substr(0, 15));
+    out.surnameShown = {'.', c[0], '.', c[1], '.', c[2], '.'};
+    out.nameShown = {'.', c[3], '.', c[4], '.', c[5], '.'};
+
+    Text digits = c;
+    for (int position : OmocodiaPositions) {
+        digits[position - 1] = Desubstitute(c[position - 1], out.hasOmocodia);
+    }
+
+    out.placeCode = digits.substr(11, 4);
+    const CodeMatch place = places.FindByCode(out.placeCode);
+    if (place.rowCount > 0) {
+        out.placeFound = true;
+        out.municipality = place.comune;
+        out.province = place.provincia;
+    }
+
+    int day = LenientIntRead(std::string_view(digits).substr(9, 2));
+    if (day > 40) {
+        out.sex = "F";
+        day -= 40;
+    } else if (day > 0) {
+        out.sex = "M";
+    }
+    const Text dayText = LastTwo("0" + std::to_string(day));
+    const Text yearText = digits.substr(6, 2);
+    Text monthText;
+    const auto* month = std::find(MonthLetters.begin(), MonthLetters.end(), c[8]);
+    if (month != MonthLetters.end()) {
+        monthText = LastTwo("0" + std::to_string(month - MonthLetters.begin() + 1));
+    }
+
+    const Text dateText = dayText + "/" + monthText + "/" + yearText;
+    if (ConvertDate(dateText, today.year())) {
+        out.dateText = dateText;
+    } else {
+        out.dateInvalid = true;
+    }
+
+    out.codeError = out.checkMismatch || out.dateInvalid;
+    out.omocodiaWarning = out.hasOmocodia && !out.codeError;
+    return out;
+}
+
+}  // namespace velmoro::rules

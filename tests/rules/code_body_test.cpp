@@ -1,0 +1,127 @@
+#include "rules/code_body.h"
+
+#include <gtest/gtest.h>
+
+namespace velmoro::rules {
+namespace {
+
+struct TripletCase {
+    const char* label;
+    const char* text;
+    const char* surname;
+    const char* name;
+};
+
+inline void PrintTo(const TripletCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class TripletTest : public ::testing::TestWithParam<TripletCase> {};
+
+TEST_P(TripletTest, TakesConsonantsThenVowelsThenX) {
+    EXPECT_EQ(SurnameTriplet(GetParam().text), GetParam().surname);
+    EXPECT_EQ(NameTriplet(GetParam().text), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TripletTest,
+    ::testing::Values(TripletCase{"OneConsonantOneVowelThenX", "FO", "FOX", "FOX"},
+                      TripletCase{"ApostropheIsSkipped", "L'ORSO", "LRS", "LRS"},
+                      TripletCase{"XIsAConsonant", "XU", "XUX", "XUX"},
+                      TripletCase{"BlanksOnlyGiveXXX", "   ", "XXX", "XXX"},
+                      TripletCase{"EmptyGivesXXX", "", "XXX", "XXX"},
+                      TripletCase{"NameSkipsSecondOfFourConsonants", "CRISTALLO", "CRS", "CST"},
+                      TripletCase{"ThreeConsonantsKeptInOrder", "PORTA", "PRT", "PRT"},
+                      TripletCase{"TwoConsonantsThenFirstVowel", "ANNO", "NNA", "NNA"},
+                      TripletCase{"OneConsonantThenAllVowels", "UVA", "VUA", "VUA"},
+                      TripletCase{"ShortNameGetsX", "BO", "BOX", "BOX"},
+                      TripletCase{"LowerCaseBelongsToNoClass", "rossi", "XXX", "XXX"},
+                      TripletCase{"AccentedVowelBelongsToNoClass", "B\xC8", "BXX", "BXX"},
+                      TripletCase{"SurnameKeepsFirstThreeConsonants", "PROVA", "PRV", "PRV"},
+                      TripletCase{"NameWithFourConsonants", "ESEMPIO", "SMP", "SMP"},
+                      TripletCase{"RepeatedConsonantsCount", "ROSSI", "RSS", "RSS"},
+                      TripletCase{"JKWYAreConsonants", "JKWY", "JKW", "JWY"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct DayCase {
+    const char* label;
+    int day;
+    const char* sesso;
+    const char* field;
+};
+
+inline void PrintTo(const DayCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class DayFieldTest : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(DayFieldTest, AddsFortyForAWomanAndPadsToTwoDigits) {
+    EXPECT_EQ(DayField(GetParam().day, GetParam().sesso), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, DayFieldTest,
+                         ::testing::Values(DayCase{"ManFifth", 5, "M", "05"},
+                                           DayCase{"WomanFifth", 5, "F", "45"},
+                                           DayCase{"WomanThirtyFirst", 31, "F", "71"},
+                                           DayCase{"ManThirtyFirst", 31, "M", "31"},
+                                           DayCase{"ManFirst", 1, "M", "01"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MonthLetterTest, MapsEveryMonthAndNothingOutside) {
+    const char* letters = "ABCDEHLMPRST";
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(MonthLetter(month), letters[month - 1]) << month;
+    }
+    EXPECT_EQ(MonthLetter(0), '\0');
+    EXPECT_EQ(MonthLetter(13), '\0');
+    EXPECT_EQ(MonthLetter(-1), '\0');
+}
+
+TEST(ComposeCodeBodyTest, BuildsTheWorkedExamples) {
+    EXPECT_EQ(ComposeCodeBody("PROVA", "ESEMPIO", "80", 1, 1, "M", "H501"), "PRVSMP80A01H501");
+    EXPECT_EQ(ComposeCodeBody("PROVA", "ESEMPIO", "03", 12, 9, "F", "H501"), "PRVSMP03T49H501");
+}
+
+TEST(ComposeCodeBodyTest, MonthOutsideTheYearAddsNoLetter) {
+    EXPECT_EQ(ComposeCodeBody("PROVA", "ESEMPIO", "80", 13, 1, "M", "H501"), "PRVSMP8001H501");
+}
+
+struct CheckCase {
+    const char* label;
+    const char* body;
+    char check;
+};
+
+inline void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class CheckCharacterTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckCharacterTest, SumsOddAndEvenValuesModulo26) {
+    EXPECT_EQ(CheckCharacter(GetParam().body), GetParam().check);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, CheckCharacterTest,
+    ::testing::Values(CheckCase{"WorkedExample", "PRVSMP80A01H501", 'R'},
+                      CheckCase{"WomanExample", "PRVSMP03T49H501", 'O'},
+                      CheckCase{"FifteenA", "AAAAAAAAAAAAAAA", 'I'},
+                      CheckCase{"LowerCaseAddsNothing", "abcdefghijklmno", 'A'},
+                      CheckCase{"BlanksAddNothing", "               ", 'A'},
+                      CheckCase{"SixteenthCharacterIgnored", "PRVSMP80A01H501R", 'R'},
+                      CheckCase{"KnownCode", "RSSMRA80A01H501", 'U'},
+                      CheckCase{"ShortBodyCountsWhatIsThere", "P", 'D'}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CheckCharacterTest, DigitAndLetterAtSameIndexShareValues) {
+    for (int i = 0; i < 10; ++i) {
+        const Text digit(15, static_cast<char>('0' + i));
+        const Text letter(15, static_cast<char>('A' + i));
+        EXPECT_EQ(CheckCharacter(digit), CheckCharacter(letter)) << i;
+    }
+}
+
+}  // namespace
+}  // namespace velmoro::rules

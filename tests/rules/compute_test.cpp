@@ -1,0 +1,164 @@
+#include "rules/compute.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_places.h"
+
+namespace velmoro::rules {
+namespace {
+
+using namespace std::chrono;
+using testing::SamplePlaces;
+using Fields = std::set<PersonalField>;
+
+constexpr Date Today = year{2026} / month{12} / day{24};
+
+PersonalData Prova() {
+    return {"PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"};
+}
+
+TEST(ComputeCodeTest, ComposesTheWorkedExample) {
+    auto places = SamplePlaces();
+    const ComputeOutcome outcome = ComputeCode(Prova(), places, Today);
+    EXPECT_EQ(outcome.status, ComputeStatus::Computed);
+    EXPECT_TRUE(outcome.invalidInputs.empty());
+    EXPECT_EQ(outcome.body, "PRVSMP80A01H501");
+    EXPECT_EQ(outcome.checkChar, 'R');
+    EXPECT_EQ(outcome.code, "PRVSMP80A01H501R");
+    EXPECT_EQ(outcome.province, "RM");
+    EXPECT_EQ(outcome.placeCode, "H501");
+    EXPECT_EQ(outcome.shownData.cognome, "PROVA");
+    EXPECT_EQ(outcome.shownData.datanasc, "01/01/1980");
+    EXPECT_EQ(places.calls, 1);
+}
+
+TEST(ComputeCodeTest, AddsFortyToAWomansDay) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.sesso = "F";
+    data.datanasc = "09/12/2003";
+    EXPECT_EQ(ComputeCode(data, places, Today).code, "PRVSMP03T49H501O");
+}
+
+TEST(ComputeCodeTest, CenturyIsNotPartOfTheCode) {
+    auto places = SamplePlaces();
+    PersonalData older = Prova();
+    older.datanasc = "01/01/1880";
+    EXPECT_EQ(ComputeCode(older, places, Today).body, "PRVSMP80A01H501");
+}
+
+TEST(ComputeCodeTest, ShowsTheInputsAsEnteredWithApostrophes) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.cognome = "L'ORSO";
+    data.comune = "L'AQUILA";
+    const ComputeOutcome outcome = ComputeCode(data, places, Today);
+    EXPECT_EQ(outcome.code.substr(0, 3), "LRS");
+    EXPECT_EQ(outcome.shownData.cognome, "L'ORSO");
+    EXPECT_EQ(outcome.shownData.comune, "L'AQUILA");
+}
+
+TEST(ComputeCodeTest, SurnameOfBlanksIsValidAndGivesXXX) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.cognome = "   ";
+    const ComputeOutcome outcome = ComputeCode(data, places, Today);
+    EXPECT_EQ(outcome.status, ComputeStatus::Computed);
+    EXPECT_EQ(outcome.code.substr(0, 3), "XXX");
+}
+
+struct InvalidCase {
+    const char* label;
+    PersonalData data;
+    Fields invalid;
+};
+
+inline void PrintTo(const InvalidCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class InvalidInputTest : public ::testing::TestWithParam<InvalidCase> {};
+
+TEST_P(InvalidInputTest, ReportsTheFailingInputsWithoutALookup) {
+    auto places = SamplePlaces();
+    const ComputeOutcome outcome = ComputeCode(GetParam().data, places, Today);
+    EXPECT_EQ(outcome.status, ComputeStatus::InvalidInput);
+    EXPECT_EQ(outcome.invalidInputs, GetParam().invalid);
+    EXPECT_EQ(places.calls, 0);
+    EXPECT_TRUE(outcome.code.empty());
+    EXPECT_TRUE(outcome.province.empty());
+}
+
+using F = PersonalField;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InvalidInputTest,
+    ::testing::Values(
+        InvalidCase{"EverythingUntouched",
+                    {"", "", "  /  /    ", "M", ""},
+                    {F::cognome, F::nome, F::datanasc, F::comune}},
+        InvalidCase{
+            "OnlyBirthplaceEmpty", {"PROVA", "ESEMPIO", "01/01/1980", "M", ""}, {F::comune}},
+        InvalidCase{"SexNeitherMNorF", {"PROVA", "ESEMPIO", "01/01/1980", "X", "ROMA"}, {F::sesso}},
+        InvalidCase{"SexEmpty", {"PROVA", "ESEMPIO", "01/01/1980", "", "ROMA"}, {F::sesso}},
+        InvalidCase{"NoSuchDayFailsWithTheFirstStage",
+                    {"", "ESEMPIO", "31/02/1980", "M", "ROMA"},
+                    {F::cognome, F::datanasc}},
+        InvalidCase{
+            "YearPartlyTyped", {"PROVA", "ESEMPIO", "01/01/19  ", "M", "ROMA"}, {F::datanasc}},
+        InvalidCase{"BlankForLeadingZeroFailsAtSecondStage",
+                    {"PROVA", "ESEMPIO", "1 /02/1980", "M", "ROMA"},
+                    {F::datanasc}},
+        InvalidCase{"SecondStageWaitsForTheFirst",
+                    {"", "ESEMPIO", "1 /02/1980", "M", "ROMA"},
+                    {F::cognome}},
+        InvalidCase{"TomorrowIsInTheFuture",
+                    {"PROVA", "ESEMPIO", "25/12/2026", "M", "ROMA"},
+                    {F::datanasc}},
+        InvalidCase{"ShortDateTextIsNotCanonical",
+                    {"PROVA", "ESEMPIO", "1/1/1980", "M", "ROMA"},
+                    {F::datanasc}},
+        InvalidCase{"GarbageDate", {"PROVA", "ESEMPIO", "ab/cd/efgh", "M", "ROMA"}, {F::datanasc}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ComputeCodeTest, BirthOnTodayIsValid) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.datanasc = "24/12/2026";
+    EXPECT_EQ(ComputeCode(data, places, Today).status, ComputeStatus::Computed);
+}
+
+TEST(ComputeCodeTest, UnknownBirthplaceIsNotFoundWithEmptyProvince) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.comune = "ATLANTIDE";
+    const ComputeOutcome outcome = ComputeCode(data, places, Today);
+    EXPECT_EQ(outcome.status, ComputeStatus::PlaceNotFound);
+    EXPECT_EQ(outcome.invalidInputs, Fields{PersonalField::comune});
+    EXPECT_TRUE(outcome.province.empty());
+    EXPECT_TRUE(outcome.placeCode.empty());
+    EXPECT_TRUE(outcome.code.empty());
+}
+
+TEST(ComputeCodeTest, BirthplaceOfTwoRowsIsAmbiguousWithFirstRowsProvince) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.comune = "CASTRO";
+    const ComputeOutcome outcome = ComputeCode(data, places, Today);
+    EXPECT_EQ(outcome.status, ComputeStatus::PlaceAmbiguous);
+    EXPECT_TRUE(outcome.invalidInputs.empty());
+    EXPECT_EQ(outcome.province, "BG");
+    EXPECT_EQ(outcome.placeCode, "C337");
+    EXPECT_TRUE(outcome.code.empty());
+}
+
+TEST(FieldNameTest, NamesEveryField) {
+    EXPECT_EQ(FieldName(PersonalField::cognome), "cognome");
+    EXPECT_EQ(FieldName(PersonalField::nome), "nome");
+    EXPECT_EQ(FieldName(PersonalField::datanasc), "datanasc");
+    EXPECT_EQ(FieldName(PersonalField::sesso), "sesso");
+    EXPECT_EQ(FieldName(PersonalField::comune), "comune");
+}
+
+}  // namespace
+}  // namespace velmoro::rules

@@ -1,0 +1,71 @@
+#include "rules/dates.h"
+
+#include <gtest/gtest.h>
+
+namespace velmoro::rules {
+namespace {
+
+using namespace std::chrono;
+
+struct ConvertCase {
+    const char* label;
+    const char* text;
+    int year;  // 0: the text is not a date
+    unsigned month;
+    unsigned day;
+};
+
+inline void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ConvertDateTest : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertDateTest, ReadsDayMonthYearOrFails) {
+    const auto& c = GetParam();
+    const auto date = ConvertDate(c.text, year{2026});
+    if (c.year == 0) {
+        EXPECT_FALSE(date.has_value()) << FormatShortDate(*date);
+    } else {
+        ASSERT_TRUE(date.has_value());
+        EXPECT_EQ(*date, year{c.year} / month{c.month} / day{c.day});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConvertDateTest,
+    ::testing::Values(ConvertCase{"FullDate", "01/02/1980", 1980, 2, 1},
+                      ConvertCase{"BlankInPlaceOfLeadingZero", "1 /02/1980", 1980, 2, 1},
+                      ConvertCase{"BlanksAroundEveryPart", " 1 / 2 / 1980 ", 1980, 2, 1},
+                      ConvertCase{"OneSlashAfterTheYear", "01/02/1980/", 1980, 2, 1},
+                      ConvertCase{"TwoDigitYearInLastFiftyYears", "01/01/80", 1980, 1, 1},
+                      ConvertCase{"TwoDigitYearInNextFiftyYears", "29/02/00", 2000, 2, 29},
+                      ConvertCase{"OneDigitYear", "01/01/ 8", 2008, 1, 1},
+                      ConvertCase{"WindowStartsFiftyYearsAgo", "01/01/76", 1976, 1, 1},
+                      ConvertCase{"WindowEndsBeforeThat", "01/01/75", 2075, 1, 1},
+                      ConvertCase{"LeapDayOfLeapYear", "29/02/2024", 2024, 2, 29},
+                      ConvertCase{"CenturyNotLeap", "29/02/1900", 0, 0, 0},
+                      ConvertCase{"LeapDayOfCommonYear", "29/02/01", 0, 0, 0},
+                      ConvertCase{"NoSuchDay", "31/02/1980", 0, 0, 0},
+                      ConvertCase{"DayZero", "00/01/80", 0, 0, 0},
+                      ConvertCase{"DayPastMonth", "32/01/80", 0, 0, 0},
+                      ConvertCase{"MonthThirteen", "01/13/1980", 0, 0, 0},
+                      ConvertCase{"MissingMonth", "01//80", 0, 0, 0},
+                      ConvertCase{"UntouchedField", "  /  /    ", 0, 0, 0},
+                      ConvertCase{"Empty", "", 0, 0, 0}, ConvertCase{"Sign", "-3/01/80", 0, 0, 0},
+                      ConvertCase{"LetterInsidePart", "0A/01/80", 0, 0, 0},
+                      ConvertCase{"LeftOverText", "01/01/80x", 0, 0, 0},
+                      ConvertCase{"TwoTrailingSlashes", "01/01/80//", 0, 0, 0},
+                      ConvertCase{"OtherSeparator", "01-01-1980", 0, 0, 0},
+                      ConvertCase{"YearZero", "01/01/0000", 0, 0, 0},
+                      ConvertCase{"HugeNumber", "01/01/99999999999999", 0, 0, 0},
+                      ConvertCase{"OnlyTwoParts", "01/01", 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {
+    EXPECT_EQ(FormatShortDate(year{1980} / month{2} / day{1}), "01/02/1980");
+    EXPECT_EQ(FormatShortDate(year{33} / month{12} / day{31}), "31/12/0033");
+}
+
+}  // namespace
+}  // namespace velmoro::rules

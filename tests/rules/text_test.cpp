@@ -1,0 +1,91 @@
+#include "rules/text.h"
+
+#include <gtest/gtest.h>
+
+namespace velmoro::rules {
+namespace {
+
+struct CaseCase {
+    const char* label;
+    const char* text;
+    const char* upper;
+};
+
+inline void PrintTo(const CaseCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class UpperCase1252Test : public ::testing::TestWithParam<CaseCase> {};
+
+TEST_P(UpperCase1252Test, UpperCasesWithinTheCodePage) {
+    EXPECT_EQ(UpperCase1252(GetParam().text), GetParam().upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UpperCase1252Test,
+    ::testing::Values(CaseCase{"Ascii", "rossi d'amico", "ROSSI D'AMICO"},
+                      CaseCase{"AccentedVowels", "\xE0\xE8\xE9\xEC\xF2\xF9",
+                               "\xC0\xC8\xC9\xCC\xD2\xD9"},
+                      CaseCase{"SharpSStays", "\xDF", "\xDF"},
+                      CaseCase{"DivisionSignStays", "\xF7", "\xF7"},
+                      CaseCase{"CaronAndLigatures", "\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},
+                      CaseCase{"DigitsAndPunctuationStay", "12/ab-c", "12/AB-C"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(IsLetter1252Test, AdmitsAccentedLettersAndRejectsSigns) {
+    for (char c : std::string("aZ\xC0\xE8\xDF\xFF\x8A")) {
+        EXPECT_TRUE(IsLetter1252(c)) << static_cast<int>(static_cast<unsigned char>(c));
+    }
+    for (char c : std::string(" 0'/\xD7\xF7\xA7\x80")) {
+        EXPECT_FALSE(IsLetter1252(c)) << static_cast<int>(static_cast<unsigned char>(c));
+    }
+}
+
+struct AccentCase {
+    const char* label;
+    const char* text;
+    const char* written;
+};
+
+inline void PrintTo(const AccentCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class WriteAccentsTest : public ::testing::TestWithParam<AccentCase> {};
+
+TEST_P(WriteAccentsTest, WritesAccentedVowelsAsVowelAndApostrophe) {
+    EXPECT_EQ(WriteAccentsAsApostrophes(GetParam().text), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WriteAccentsTest,
+    ::testing::Values(AccentCase{"GraveAtTheEnd", "Agli\xE8", "AGLIE'"},
+                      AccentCase{"AcuteAndGraveOfEveryVowel",
+                                 "\xE0\xE1\xC8\xC9\xEC\xED\xF2\xF3\xF9\xFA",
+                                 "A'A'E'E'I'I'O'O'U'U'"},
+                      AccentCase{"OtherDiacriticsStay", "CH\xC2TILLON", "CH\xC2TILLON"},
+                      AccentCase{"PlainTextOnlyUpperCased", "citta'", "CITTA'"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Utf8Test, RoundTripsEveryByteOfTheCodePage) {
+    Text all;
+    for (int b = 1; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    EXPECT_EQ(Utf8ToText(TextToUtf8(all)), all);
+}
+
+TEST(Utf8Test, ConvertsKnownCharacters) {
+    EXPECT_EQ(TextToUtf8("AGLI\xC8 \x80"), "AGLI\xC3\x88 \xE2\x82\xAC");
+    EXPECT_EQ(Utf8ToText("Citt\xC3\xA0 \xE2\x82\xAC"), "Citt\xE0 \x80");
+}
+
+TEST(Utf8Test, CharactersOutsideTheCodePageAndBrokenBytesBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToText("\xC4\x9B"), "?");          // ě
+    EXPECT_EQ(Utf8ToText("\xF0\x9F\x98\x80"), "?");  // an emoji
+    EXPECT_EQ(Utf8ToText("a\xC3"), "a?");            // cut short
+    EXPECT_EQ(Utf8ToText("\xFFz"), "?z");
+}
+
+}  // namespace
+}  // namespace velmoro::rules

@@ -1,0 +1,152 @@
+#include "rules/verify.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_places.h"
+#include "rules/code_body.h"
+
+namespace velmoro::rules {
+namespace {
+
+using namespace std::chrono;
+using testing::SamplePlaces;
+
+constexpr Date Today = year{2026} / month{12} / day{24};
+
+struct IntCase {
+    const char* label;
+    const char* text;
+    int value;
+};
+
+inline void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LenientIntReadTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(LenientIntReadTest, ReadsDigitsUpToTheFirstOtherCharacter) {
+    EXPECT_EQ(LenientIntRead(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LenientIntReadTest,
+    ::testing::Values(IntCase{"LeadingZero", "05", 5}, IntCase{"TrailingLetter", "5A", 5},
+                      IntCase{"LeadingLetter", "A5", 0}, IntCase{"LeadingBlank", " 7", 7},
+                      IntCase{"Blanks", "  ", 0}, IntCase{"Empty", "", 0},
+                      IntCase{"MinusAndDigit", "-3", -3}, IntCase{"MinusAndLetter", "-A", 0},
+                      IntCase{"MinusNotReachingTheEnd", "-3A", 3}, IntCase{"Plus", "+7", 7},
+                      IntCase{"HexWithX", "X5", 5}, IntCase{"HexWithDollar", "$A", 10},
+                      IntCase{"HexWithZeroX", "0X1F", 31}, IntCase{"Fortyone", "41", 41},
+                      IntCase{"SingleDigit", "9", 9}, IntCase{"Punctuation", "'", 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct VerifyCase {
+    const char* label;
+    const char* code;
+    bool codeError;
+    bool checkMismatch;
+    bool dateInvalid;
+    bool hasOmocodia;
+    const char* sex;
+    const char* dateText;
+    const char* placeCode;
+};
+
+inline void PrintTo(const VerifyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class VerifyCodeTest : public ::testing::TestWithParam<VerifyCase> {};
+
+TEST_P(VerifyCodeTest, DecodesAndJudgesTheCode) {
+    const auto& c = GetParam();
+    auto places = SamplePlaces();
+    const VerifyOutcome out = VerifyCode(c.code, places, Today);
+    EXPECT_EQ(out.codeError, c.codeError);
+    EXPECT_EQ(out.checkMismatch, c.checkMismatch);
+    EXPECT_EQ(out.dateInvalid, c.dateInvalid);
+    EXPECT_EQ(out.hasOmocodia, c.hasOmocodia);
+    EXPECT_EQ(out.omocodiaWarning, c.hasOmocodia && !c.codeError);
+    EXPECT_EQ(out.sex, c.sex);
+    EXPECT_EQ(out.dateText, c.dateText);
+    EXPECT_EQ(out.placeCode, c.placeCode);
+    EXPECT_EQ(places.calls, 1);
+    EXPECT_EQ(places.lastCode, c.placeCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, VerifyCodeTest,
+    ::testing::Values(
+        VerifyCase{"CorrectMan", "PRVSMP80A01H501R", false, false, false, false, "M", "01/01/80",
+                   "H501"},
+        VerifyCase{"CorrectWoman", "PRVSMP80A41H501V", false, false, false, false, "F", "01/01/80",
+                   "H501"},
+        VerifyCase{"WrongCheckCharacterStillDecoded", "PRVSMP80A01H501S", true, true, false, false,
+                   "M", "01/01/80", "H501"},
+        VerifyCase{"OmocodiaAtPosition15", "PRVSMP80A01H50MJ", false, false, false, true, "M",
+                   "01/01/80", "H501"},
+        VerifyCase{"AllSevenReplaced", "PRVSMPULALMHRLMA", false, false, false, true, "M",
+                   "01/01/80", "H501"},
+        VerifyCase{"OmocodiaWithWrongCheck", "PRVSMP80A01H50MK", true, true, false, true, "M",
+                   "01/01/80", "H501"},
+        VerifyCase{"DayZeroHasNoSex", "PRVSMP80A00H501S", true, false, true, false, "", "", "H501"},
+        VerifyCase{"DayThirtyFive", "PRVSMP80A35H501H", true, false, true, false, "M", "", "H501"},
+        VerifyCase{"WomansThirtyFirst", "PRVSMP80A71H501Y", false, false, false, false, "F",
+                   "31/01/80", "H501"},
+        VerifyCase{"WomansThirtySecond", "PRVSMP80A72H501D", true, false, true, false, "F", "",
+                   "H501"},
+        VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", true, false, true, false, "M", "", "H501"},
+        VerifyCase{"LeapDayOf2000", "PRVSMP00B29H501V", false, false, false, false, "M", "29/02/00",
+                   "H501"},
+        VerifyCase{"NoLeapDayIn2001", "PRVSMP01B29H501W", true, false, true, false, "M", "",
+                   "H501"},
+        VerifyCase{"DayDigitThenLetter", "PRVSMP80A5AH501X", false, false, false, false, "M",
+                   "05/01/80", "H501"},
+        VerifyCase{"DayLetterThenDigit", "PRVSMP80AA5H501E", true, false, true, false, "", "",
+                   "H501"},
+        VerifyCase{"DayLeftEmpty", "PRVSMP80A  H501R", true, false, true, false, "", "", "H501"},
+        VerifyCase{"YearDigitLeftEmpty", "PRVSMP 8A01H501G", false, false, false, false, "M",
+                   "01/01/ 8", "H501"},
+        VerifyCase{"SixteenBlanks", "                ", true, true, true, false, "", "", "    "},
+        VerifyCase{"ShortTextReadsAsPadded", "PRVSMP80A01", true, true, false, false, "M",
+                   "01/01/80", "    "},
+        VerifyCase{"LongerTextCountsSixteen", "PRVSMP80A01H501RXYZ", false, false, false, false,
+                   "M", "01/01/80", "H501"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(VerifyCodeTest, ShowsTheFirstSixLettersBetweenPoints) {
+    auto places = SamplePlaces();
+    const VerifyOutcome out = VerifyCode("PRVSMP80A01H501R", places, Today);
+    EXPECT_EQ(out.surnameShown, ".P.R.V.");
+    EXPECT_EQ(out.nameShown, ".S.M.P.");
+    EXPECT_TRUE(out.placeFound);
+    EXPECT_EQ(out.municipality, "ROMA");
+    EXPECT_EQ(out.province, "RM");
+}
+
+TEST(VerifyCodeTest, UnknownPlaceIsNoError) {
+    auto places = SamplePlaces();
+    const Text body = "PRVSMP80A01Z999";
+    const VerifyOutcome out = VerifyCode(body + CheckCharacter(body), places, Today);
+    EXPECT_FALSE(out.placeFound);
+    EXPECT_TRUE(out.municipality.empty());
+    EXPECT_TRUE(out.province.empty());
+    EXPECT_FALSE(out.codeError);
+}
+
+TEST(VerifyCodeTest, FirstRowOfACodeHeldTwiceIsShown) {
+    testing::FakePlaces places({{"PRIMO", "AA", "A001"}, {"SECONDO", "BB", "A001"}});
+    const Text body = "PRVSMP80A01A001";
+    const VerifyOutcome out = VerifyCode(body + CheckCharacter(body), places, Today);
+    EXPECT_EQ(out.municipality, "PRIMO");
+    EXPECT_EQ(out.province, "AA");
+}
+
+TEST(VerifyCodeTest, BlanksShowBetweenPoints) {
+    auto places = SamplePlaces();
+    EXPECT_EQ(VerifyCode("                ", places, Today).surnameShown, ". . . .");
+}
+
+}  // namespace
+}  // namespace velmoro::rules
