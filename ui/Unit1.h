@@ -48,6 +48,11 @@ class TForm1 : public FormWindow {
     void DBGrid1CellClick(int Column);
     void DBGrid1Exit(QObject* Sender);
 
+    // The mode changes that end a successful "Calcola" and a "Verifica"; the
+    // commands set the labels first.
+    void showComputeResult();
+    void showVerifyResult();
+
     registry::MunicipalityRegister& municipalityRegister;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
@@ -88,6 +93,9 @@ class TForm1 : public FormWindow {
     void createControls();
     void connectHandlers();
     StaticText* resultLabel(const char* name, QRect place, int pixelSize);
+    void replaceAccentKey(QLineEdit* field, const QKeyEvent& key);
+    void showListRows();
+    void closeSuggestions();
 
     bool activatedOnce_ = false;
 };
