@@ -1,14 +1,14 @@
-// A small municipality register made by the tests in a folder of their own.
+// The municipality register of the window tests, written into the windows' folder.
 #include "fixture_register.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
 
 namespace velmoro::ui::testing {
 
-const std::vector<FixtureRow>& StandardRows() {
-    static const std::vector<FixtureRow> rows = {
+const std::vector<velmoro::testing::StoredRow>& StandardRows() {
+    static const std::vector<velmoro::testing::StoredRow> rows = {
         {"ROMA", "RM", "H501"},
         {"ROMAGNANO SESIA", "NO", "H498"},
         {"ROMANO D'EZZELINO", "VI", "H512"},
@@ -23,36 +23,48 @@ const std::vector<FixtureRow>& StandardRows() {
     return rows;
 }
 
-std::filesystem::path WriteRegister(const std::filesystem::path& folder,
-                                    const std::vector<FixtureRow>& rows) {
-    const std::filesystem::path file = folder / "comuni.db";
-    std::filesystem::remove(file);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot create " + file.string());
-    }
-    const char* create = "create table comuni1 (comune text, provincia text, codice text)";
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_exec(db, create, nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "insert into comuni1 values (?, ?, ?)", -1, &insert,
-                                 nullptr) == SQLITE_OK;
-    for (const FixtureRow& row : rows) {
-        if (!ok) {
-            break;
+RegisterWindows::RegisterWindows(const std::vector<velmoro::testing::StoredRow>& rows) {
+    velmoro::testing::WriteDataFile(municipalityRegister->DataFile(), rows);
+}
+
+void RegisterWindows::removeDataFile() {
+    QFile::remove(QString::fromStdString(municipalityRegister->DataFile().string()));
+}
+
+}  // namespace velmoro::ui::testing
+
+namespace velmoro::ui::testing {
+
+void Click(QWidget* control, QPoint at) {
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                      at == QPoint(-1, -1) ? control->rect().center() : at);
+}
+
+QStringList RedInputs(const TForm1& form) {
+    const QColor red(255, 0, 0);
+    QStringList names;
+    const auto add = [&](const QWidget* control, const QColor& color) {
+        if (color == red) {
+            names.append(control->objectName());
         }
-        sqlite3_bind_text(insert, 1, row.comune.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, row.provincia.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, row.codice.c_str(), -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    if (!ok) {
-        throw std::runtime_error("cannot fill " + file.string());
-    }
-    return file;
+    };
+    add(form.Cognome, form.Cognome->color());
+    add(form.Nome, form.Nome->color());
+    add(form.datanasc, form.datanasc->color());
+    add(form.sesso, form.sesso->color());
+    add(form.comune, form.comune->color());
+    return names;
+}
+
+}  // namespace velmoro::ui::testing
+
+namespace velmoro::ui::testing {
+
+void PressAndRelease(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* window = control->window();
+    QTest::keyPress(control, key, modifiers);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyRelease(focused != nullptr ? focused : window, key, modifiers);
 }
 
 }  // namespace velmoro::ui::testing
