@@ -30,7 +30,8 @@ std::size_t ReadRows(const registry::MunicipalityRegister& places) {
     return bytes;
 }
 
-const char* const Prefixes[] = {"", "S", "SAN ", "ROMA"};
+// "C" begins the most names of any letter.
+const char* const Prefixes[] = {"", "S", "C", "SAN ", "ROMA"};
 
 // The field gains the focus: the list opens on its text; it closes when the
 // field is left.
@@ -46,7 +47,7 @@ void OpenList(benchmark::State& state) {
     state.counters["rows"] = places.ListRowCount();
     state.SetLabel("\"" + prefix + "\"");
 }
-BENCHMARK(OpenList)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenList)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // One key press on an open list: the list statement runs again for the text
 // and every row is read.
@@ -62,7 +63,7 @@ void RequeryList(benchmark::State& state) {
     state.SetLabel("\"" + prefix + "\"");
     places.CloseList();
 }
-BENCHMARK(RequeryList)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RequeryList)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmoro::bench

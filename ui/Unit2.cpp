@@ -12,6 +12,7 @@ TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 2
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
 
     BitBtn1 = new BitButton(QStringLiteral("Chiudi"),
                             LoadPicture(QStringLiteral(":/velmoro/chiudi.svg")), this);

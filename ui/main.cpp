@@ -6,11 +6,13 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/controls/application.h"
+#include "resources/pictures.h"
 
 int main(int argc, char* argv[]) {
     using namespace velmoro;
     QApplication app(argc, argv);
     ui::PrepareApplication(app);
+    QApplication::setWindowIcon(resources::programIcon());
 
     // Nothing is opened here: the register connects on its first request.
     registry::MunicipalityRegister municipalityRegister(

@@ -13,12 +13,14 @@ inline bool IsFocusMoveInWindow(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-// A control that is about to be hidden gives up the focus to no other control;
-// Qt itself would pass it along the tab chain.
+// A control that is about to be hidden gives up the focus to no other control:
+// the window itself keeps it, so that Enter still reaches the window, Tab starts
+// from the top of the tab order, and coming back to the window focuses nothing.
+// Qt itself would pass the focus along the tab chain.
 inline void ReleaseFocusBeforeHiding(QWidget* control, bool visible) {
     QWidget* focused = QApplication::focusWidget();
     if (!visible && focused != nullptr && (focused == control || control->isAncestorOf(focused))) {
-        focused->clearFocus();
+        control->window()->setFocus(Qt::OtherFocusReason);
     }
 }
 
