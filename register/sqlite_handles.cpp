@@ -113,7 +113,10 @@ Statement::~Statement() {
 }
 
 void Statement::BindText(int index, std::string_view utf8) {
-    if (sqlite3_bind_text(statement_, index, utf8.data(), static_cast<int>(utf8.size()),
+    // A null pointer would bind NULL, which equals nothing; an empty text is
+    // still a text.
+    const char* text = utf8.data() != nullptr ? utf8.data() : "";
+    if (sqlite3_bind_text(statement_, index, text, static_cast<int>(utf8.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK) {
         connection_.Fail();
     }

@@ -52,7 +52,7 @@ bool inBoxGradient(const QColor& c) {
            within(c.blue(), kBoxTop.blue(), kBoxBottom.blue(), tolerance);
 }
 
-bool near(const QColor& c, const QColor& want, int tolerance) {
+bool closeTo(const QColor& c, const QColor& want, int tolerance) {
     return std::abs(c.red() - want.red()) <= tolerance &&
            std::abs(c.green() - want.green()) <= tolerance &&
            std::abs(c.blue() - want.blue()) <= tolerance;
@@ -132,8 +132,8 @@ void PicturesTest::boxRunsFromTopColourToBottomColour() {
     const int midY = box.center().y();
     const QColor top = clientPixel(midX, box.top());
     const QColor bottom = clientPixel(midX, box.bottom());
-    QVERIFY2(near(top, kBoxTop, 6), qPrintable(describe(top)));
-    QVERIFY2(near(bottom, kBoxBottom, 6), qPrintable(describe(bottom)));
+    QVERIFY2(closeTo(top, kBoxTop, 6), qPrintable(describe(top)));
+    QVERIFY2(closeTo(bottom, kBoxBottom, 6), qPrintable(describe(bottom)));
 
     int previousRed = 0;
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -172,7 +172,7 @@ void PicturesTest::captionIsPaintedBesideItsBox() {
     int ink = 0;
     for (int y = place.top(); y <= place.bottom(); ++y) {
         for (int x = place.left(); x <= place.right(); ++x) {
-            ink += near(clientPixel(x, y), kCaption, 24) ? 1 : 0;
+            ink += closeTo(clientPixel(x, y), kCaption, 24) ? 1 : 0;
         }
     }
     QVERIFY2(ink >= place.width() * place.height() / 20,
@@ -181,7 +181,7 @@ void PicturesTest::captionIsPaintedBesideItsBox() {
     const QRect margin = place.adjusted(-4, -3, 4, 3);
     for (int y = margin.top(); y <= margin.bottom(); ++y) {
         for (const int x : {margin.left(), margin.right()}) {
-            QVERIFY2(!near(clientPixel(x, y), kCaption, 24),
+            QVERIFY2(!closeTo(clientPixel(x, y), kCaption, 24),
                      qPrintable(QStringLiteral("caption ink at (%1,%2)").arg(x).arg(y)));
         }
     }
@@ -219,7 +219,7 @@ void PicturesTest::pictureDrawsAtItsSize() {
             }
             if (painted++ == 0) {
                 first = c;
-            } else if (!near(c, first, 16)) {
+            } else if (!closeTo(c, first, 16)) {
                 severalColours = true;
             }
         }
