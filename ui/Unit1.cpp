@@ -1,12 +1,19 @@
 // The main window: controls, modes and the handlers that move between them.
 #include "ui/Unit1.h"
 
+#include <QDate>
 #include <QKeyEvent>
 #include <limits>
 
+#include "rules/accent_keys.h"
+#include "rules/compute.h"
+#include "rules/omocodia.h"
+#include "rules/verify.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/accent_key_code.h"
 #include "ui/controls/failure.h"
+#include "ui/controls/text1252.h"
 
 namespace velmoro::ui {
 namespace {
@@ -123,6 +130,7 @@ void TForm1::createControls() {
     sesso = Placed(new DropDownList(this), "sesso", QRect(477, 104, 32, 21));
     sesso->addItems({QStringLiteral("F"), QStringLiteral("M")});
     sesso->setCurrentIndex(1);
+    sesso->setItemHeight(13);
 
     StaticText2 = resultLabel("StaticText2", QRect(214, 243, 62, 18), 13);
 
@@ -262,6 +270,7 @@ void TForm1::BitBtn3Click(QObject*) {
     comune->clear();
     datanasc->clear();
     sesso->setCurrentIndex(1);
+    sesso->setItemHeight(13);
     StaticText2->setText(QString());
     MaskEdit1->clear();
     if (IsShown(MaskEdit1)) {
@@ -328,6 +337,24 @@ void TForm1::SpeedButton2Click(QObject*) {
     }
 }
 
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Green(0, 128, 0);
+
+// Today by the system's clock and time zone.
+rules::Date Today() {
+    const QDate today = QDate::currentDate();
+    return rules::Date(std::chrono::year(today.year()), std::chrono::month(today.month()),
+                       std::chrono::day(today.day()));
+}
+
+// The lists the grid shows hide their vertical scroll bar up to this many rows.
+constexpr int RowsWithoutScrollBar = 4;
+
+}  // namespace
+
 void TForm1::showComputeResult() {
     for (QWidget* control : std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso,
                                                             BitBtn1, BitBtn3}) {
@@ -352,25 +379,196 @@ void TForm1::showVerifyResult() {
 }
 
 // The compute command.
-void TForm1::BitBtn1Click(QObject*) {}
+void TForm1::BitBtn1Click(QObject*) {
+    Cognome->setColor(White);
+    Nome->setColor(White);
+    datanasc->setColor(White);
+    comune->setColor(White);
+    sesso->setColor(White);
+
+    const rules::PersonalData data{ToWindows1252(Cognome->text()), ToWindows1252(Nome->text()),
+                                   ToWindows1252(datanasc->text()),
+                                   ToWindows1252(sesso->currentText()),
+                                   ToWindows1252(comune->text())};
+    const rules::ComputeOutcome outcome = rules::ComputeCode(data, municipalityRegister, Today());
+
+    if (outcome.status != rules::ComputeStatus::InvalidInput) {
+        StaticText2->setText(FromWindows1252(outcome.province));
+    }
+    switch (outcome.status) {
+        case rules::ComputeStatus::InvalidInput: {
+            const auto invalid = [&](rules::PersonalField field) {
+                return outcome.invalidInputs.count(field) > 0;
+            };
+            const auto markRed = [&](rules::PersonalField field, auto* control) {
+                if (invalid(field)) {
+                    control->setColor(Red);
+                }
+            };
+            markRed(rules::PersonalField::cognome, Cognome);
+            markRed(rules::PersonalField::nome, Nome);
+            markRed(rules::PersonalField::datanasc, datanasc);
+            markRed(rules::PersonalField::sesso, sesso);
+            markRed(rules::PersonalField::comune, comune);
+            // The sex is never focused: a drop-down of two letters cannot hold a wrong one.
+            if (invalid(rules::PersonalField::cognome)) {
+                Cognome->setFocus();
+            } else if (invalid(rules::PersonalField::nome)) {
+                Nome->setFocus();
+            } else if (invalid(rules::PersonalField::comune)) {
+                comune->setFocus();
+            } else if (invalid(rules::PersonalField::datanasc)) {
+                datanasc->setFocus();
+            }
+            return;
+        }
+        case rules::ComputeStatus::PlaceNotFound:
+            comune->setColor(Red);
+            return;
+        case rules::ComputeStatus::PlaceAmbiguous:
+            ShowMessage(
+                QStringLiteral("Errore! non ci possono essere più comuni con lo stesso nome."));
+            return;
+        case rules::ComputeStatus::Computed:
+            break;
+    }
+
+    Form2->Memo1->clear();
+    for (const rules::Text& variant : rules::BuildVariants(outcome.body)) {
+        Form2->Memo1->appendPlainText(FromWindows1252(variant));
+    }
+    StaticText1->setText(FromWindows1252(outcome.code));
+    statictextcognome->setText(FromWindows1252(outcome.shownData.cognome));
+    StaticTextnome->setText(FromWindows1252(outcome.shownData.nome));
+    StaticTextluogo->setText(FromWindows1252(outcome.shownData.comune));
+    StaticTextdata->setText(FromWindows1252(outcome.shownData.datanasc));
+    StaticTextsesso->setText(FromWindows1252(outcome.shownData.sesso));
+    showComputeResult();
+}
 
 // The verify command.
-void TForm1::BitBtn4Click(QObject*) {}
+void TForm1::BitBtn4Click(QObject*) {
+    for (StaticText* label :
+         {statictextcognome, StaticTextnome, StaticTextluogo, StaticTextdata, StaticTextsesso}) {
+        label->setText(QString());
+    }
+    StaticText1->setTransparent(true);
 
-// The accent keys of the name fields.
-void TForm1::CognomeKeyUp(QObject*, QKeyEvent*) {}
+    const QString code = MaskEdit1->text();
+    const rules::VerifyOutcome outcome =
+        rules::VerifyCode(ToWindows1252(code), municipalityRegister, Today());
 
-void TForm1::NomeKeyUp(QObject*, QKeyEvent*) {}
+    statictextcognome->setText(FromWindows1252(outcome.surnameShown));
+    StaticTextnome->setText(FromWindows1252(outcome.nameShown));
+    if (outcome.placeFound) {
+        StaticTextluogo->setText(FromWindows1252(outcome.municipality));
+        StaticText2->setText(FromWindows1252(outcome.province));
+    }
+    StaticTextsesso->setText(FromWindows1252(outcome.sex));
+    StaticTextdata->setText(FromWindows1252(outcome.dateText));
 
-// The birthplace suggestion list.
-void TForm1::comuneEnter(QObject*) {}
+    if (outcome.codeError) {
+        StaticText1->setTransparent(false);
+        StaticText1->setColor(Red);
+    } else {
+        if (outcome.omocodiaWarning) {
+            Memo2->show();
+        }
+        StaticText1->setTransparent(false);
+        StaticText1->setColor(Green);
+    }
+    StaticText1->setText(outcome.codeError ? code + QStringLiteral(" <ERR>") : code);
+    showVerifyResult();
+}
 
-void TForm1::comuneExit(QObject*) {}
+// The accent keys of the name fields: the character before the caret becomes
+// the plain vowel and an apostrophe. A held key counts once, at its release.
+void TForm1::replaceAccentKey(QLineEdit* field, const QKeyEvent& key) {
+    const std::optional<rules::AccentReplacement> replaced = rules::ReplaceAccentKey(
+        ToWindows1252(field->text()), field->cursorPosition(), accentKeyCode(key));
+    if (!replaced) {
+        return;
+    }
+    field->setText(FromWindows1252(replaced->text));
+    field->setCursorPosition(replaced->caret);
+    field->deselect();
+}
 
-void TForm1::comuneKeyUp(QObject*, QKeyEvent*) {}
+void TForm1::CognomeKeyUp(QObject*, QKeyEvent* Key) {
+    if (!Key->isAutoRepeat()) {
+        replaceAccentKey(Cognome, *Key);
+    }
+}
 
-void TForm1::DBGrid1CellClick(int) {}
+void TForm1::NomeKeyUp(QObject*, QKeyEvent* Key) {
+    if (!Key->isAutoRepeat()) {
+        replaceAccentKey(Nome, *Key);
+    }
+}
 
-void TForm1::DBGrid1Exit(QObject*) {}
+// The birthplace suggestion list: the grid shows the register's open list, whose
+// rows the register keeps in memory until the list closes.
+void TForm1::showListRows() {
+    QList<QStringList> rows;
+    rows.reserve(municipalityRegister.ListRowCount());
+    for (const registry::MunicipalityRow& row : municipalityRegister.ListRows()) {
+        rows.append(QStringList{FromWindows1252(row.comune)});
+    }
+    DBGrid1->setRows(rows);
+    DBGrid1->setVerticalScrollBarShown(true);
+}
+
+void TForm1::closeSuggestions() {
+    DBGrid1->hide();
+    DBGrid1->setEnabled(false);
+    municipalityRegister.CloseList();
+    DBGrid1->setRows({});
+}
+
+void TForm1::comuneEnter(QObject*) {
+    municipalityRegister.OpenList(ToWindows1252(comune->text()));
+    showListRows();
+    DBGrid1->setEnabled(true);
+    DBGrid1->show();
+}
+
+void TForm1::comuneExit(QObject*) {
+    if (DBGrid1->hasFocus()) {
+        return;
+    }
+    // A list that could not be read leaves the field and the province as they are.
+    if (municipalityRegister.IsListOpen()) {
+        municipalityRegister.First();
+        comune->setText(FromWindows1252(municipalityRegister.CurrentComune()));
+        StaticText2->setText(FromWindows1252(municipalityRegister.CurrentProvincia()));
+    }
+    closeSuggestions();
+}
+
+void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {
+    if (Key->isAutoRepeat()) {
+        return;
+    }
+    replaceAccentKey(comune, *Key);
+    municipalityRegister.RequeryList(ToWindows1252(comune->text()));
+    DBGrid1->resize(DBGrid1->width(), DBGrid1->height() + 1);
+    DBGrid1->resize(DBGrid1->width(), DBGrid1->height() - 1);
+    showListRows();
+    DBGrid1->repaint();
+    if (municipalityRegister.ListRowCount() <= RowsWithoutScrollBar) {
+        DBGrid1->setVerticalScrollBarShown(false);
+    }
+}
+
+void TForm1::DBGrid1CellClick(int) {
+    municipalityRegister.MoveTo(DBGrid1->currentRow());
+    comune->setText(FromWindows1252(municipalityRegister.CurrentComune()));
+    StaticText2->setText(FromWindows1252(municipalityRegister.CurrentProvincia()));
+    closeSuggestions();
+}
+
+void TForm1::DBGrid1Exit(QObject*) {
+    closeSuggestions();
+}
 
 }  // namespace velmoro::ui

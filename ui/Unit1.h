@@ -93,6 +93,9 @@ class TForm1 : public FormWindow {
     void createControls();
     void connectHandlers();
     StaticText* resultLabel(const char* name, QRect place, int pixelSize);
+    void replaceAccentKey(QLineEdit* field, const QKeyEvent& key);
+    void showListRows();
+    void closeSuggestions();
 
     bool activatedOnce_ = false;
 };

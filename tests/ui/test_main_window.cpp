@@ -97,6 +97,13 @@ void MainWindowTest::init() {
     windows_ = std::make_unique<testing::Windows>();
     QVERIFY(windows_->started);
     form_ = windows_->form1.get();
+    // The two commands and the birthplace suggestions have tests of their own,
+    // on a register; here the modes, Enter and the focus are watched without them.
+    for (QObject* sender :
+         {static_cast<QObject*>(form_->BitBtn1), static_cast<QObject*>(form_->BitBtn4),
+          static_cast<QObject*>(form_->comune)}) {
+        QObject::disconnect(sender, nullptr, form_, nullptr);
+    }
 }
 
 void MainWindowTest::cleanup() {
