@@ -270,7 +270,6 @@ void TForm1::BitBtn3Click(QObject*) {
     comune->clear();
     datanasc->clear();
     sesso->setCurrentIndex(1);
-    sesso->setItemHeight(13);
     StaticText2->setText(QString());
     MaskEdit1->clear();
     if (IsShown(MaskEdit1)) {
