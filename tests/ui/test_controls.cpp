@@ -1,8 +1,10 @@
 // The widget layer: Windows-1252 text, the failure report and guard, the plain controls.
 #include <QFile>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 #include "register/municipality_register.h"
@@ -29,6 +31,7 @@ class ControlsTest : public QObject {
     void failureTextEndsWithFullStop_data();
     void failureTextEndsWithFullStop();
     void guardReportsFailuresAndGoesOn();
+    void failureBoxIsCaptionedVelmoro();
 
     void windowsUseTahomaWhereInstalled();
     void upperCaseEditKeepsCapitals();
@@ -131,6 +134,29 @@ void ControlsTest::windowsUseTahomaWhereInstalled() {
     QCOMPARE(used.family(), QStringLiteral("Tahoma"));
     QCOMPARE(used.pixelSize(), 11);
     QCOMPARE(QFontInfo(windows.form1->StaticText1->font()).pixelSize(), 15);
+}
+
+void ControlsTest::failureBoxIsCaptionedVelmoro() {
+    testing::PrepareOnce();
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = static_cast<int>(box->buttons().size());
+            box->accept();
+        }
+    });
+    ReportFailure(QStringLiteral("unable to open database file"));
+    QCOMPARE(caption, QStringLiteral("Velmoro"));
+    QCOMPARE(text, QStringLiteral("unable to open database file."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, 1);
 }
 
 void ControlsTest::upperCaseEditKeepsCapitals() {

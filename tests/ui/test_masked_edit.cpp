@@ -1,6 +1,8 @@
 // The masked edit: text form of its masks, typing, and the exit check.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -24,6 +26,7 @@ const QString kRefused = QStringLiteral("Invalid input value.  Use escape key to
 // the default button.
 struct MaskWindow {
     explicit MaskWindow(const QString& mask) {
+        testing::PrepareOnce();
         window.setObjectName(QStringLiteral("window"));
         edit = new MaskedEdit(mask, &window);
         edit->setObjectName(QStringLiteral("edit"));
@@ -59,6 +62,7 @@ class MaskedEditTest : public QObject {
     void backspaceAndDeleteClearPositions();
     void pasteIsFilteredThroughTheMask();
     void programTextFillsPositions();
+    void editMenuReadsItalianAndPastesThroughTheMask();
 
     void leavingIncompleteEditedFieldIsRefused_data();
     void leavingIncompleteEditedFieldIsRefused();
@@ -171,6 +175,33 @@ void MaskedEditTest::programTextFillsPositions() {
     QVERIFY(!w.edit->isEditedByUser());
     w.edit->clear();
     QCOMPARE(w.edit->text(), QString(16, QLatin1Char(' ')));
+}
+
+void MaskedEditTest::editMenuReadsItalianAndPastesThroughTheMask() {
+    MaskWindow w(kDateMask);
+    QVERIFY(w.active);
+    QApplication::clipboard()->setText(QStringLiteral("x15/08/1975"));
+    w.edit->setCursorPosition(0);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              w.edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.edit, &request);
+    auto* menu = w.edit->findChild<QMenu*>();
+    QVERIFY(menu != nullptr);
+    QStringList texts;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
+        if (texts.back() == QLatin1String("&Incolla")) {
+            paste = action;
+        }
+    }
+    QCOMPARE(texts, QStringList({"Ann&ulla", "&Rifai", "", "&Taglia", "&Copia", "&Incolla",
+                                 "Elimina", "", "Seleziona tutto"}));
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(w.edit->text(), QStringLiteral("15/08/1975"));
+    QCOMPARE(w.edit->QLineEdit::text(), QStringLiteral("15/08/1975"));
 }
 
 void MaskedEditTest::leavingIncompleteEditedFieldIsRefused_data() {

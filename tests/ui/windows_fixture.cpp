@@ -20,12 +20,16 @@ CapturedBoxes::~CapturedBoxes() {
     SetMessagePresenter({});
 }
 
-Windows::Windows() {
+void PrepareOnce() {
     static bool prepared = false;
     if (!prepared) {
         PrepareApplication(*qApp);
         prepared = true;
     }
+}
+
+Windows::Windows() {
+    PrepareOnce();
     municipalityRegister = std::make_unique<registry::MunicipalityRegister>(
         std::filesystem::path(folder.filePath(QStringLiteral("comuni.db")).toStdString()));
     form1 = std::make_unique<TForm1>(*municipalityRegister);

@@ -12,6 +12,9 @@
 
 namespace velmoro::ui::testing {
 
+// The application's name, font and translations, set once for all tests.
+void PrepareOnce();
+
 // Failure and message boxes are recorded instead of shown while it lives.
 class CapturedBoxes {
   public:

@@ -143,8 +143,10 @@ void DataGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    model_->setCurrentRow(current.isValid() ? current.row() : -1);
+    Guarded([&] {
+        QTableView::currentChanged(current, previous);
+        model_->setCurrentRow(current.isValid() ? current.row() : -1);
+    });
 }
 
 }  // namespace velmoro::ui

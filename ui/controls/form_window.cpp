@@ -72,7 +72,8 @@ void FormWindow::showModal() {
 }
 
 bool FormWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Show) {
+    // Shown by the program, not brought back from the task bar.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
         activationPending_ = true;
     }
     if (event->type() == QEvent::WindowActivate && activationPending_) {
@@ -95,10 +96,13 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (modalLoop_ != nullptr && !event->spontaneous()) {
-        modalLoop_->quit();
-    }
+    Guarded([&] {
+        QWidget::hideEvent(event);
+        // Minimising is no closing: only a hide by the program ends the modal loop.
+        if (modalLoop_ != nullptr && !event->spontaneous()) {
+            modalLoop_->quit();
+        }
+    });
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {

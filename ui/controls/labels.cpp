@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 
+#include "ui/controls/failure.h"
+
 namespace velmoro::ui {
 
 StaticText::StaticText(QWidget* parent) : QWidget(parent) {
@@ -35,14 +37,16 @@ void StaticText::setTextColor(const QColor& color) {
 }
 
 void StaticText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (!transparent_) {
-        painter.fillRect(rect(), color_);
-    }
-    painter.setFont(font());
-    painter.setPen(textColor_);
-    painter.setClipRect(rect());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+    Guarded([this] {
+        QPainter painter(this);
+        if (!transparent_) {
+            painter.fillRect(rect(), color_);
+        }
+        painter.setFont(font());
+        painter.setPen(textColor_);
+        painter.setClipRect(rect());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+    });
 }
 
 Notice::Notice(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
@@ -72,10 +76,12 @@ void Picture::setPicture(const QPixmap& picture) {
 }
 
 void Picture::paintEvent(QPaintEvent*) {
-    if (!picture_.isNull()) {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, picture_);
-    }
+    Guarded([this] {
+        if (!picture_.isNull()) {
+            QPainter painter(this);
+            painter.drawPixmap(0, 0, picture_);
+        }
+    });
 }
 
 QPixmap LoadPicture(const QString& path, QSize size) {

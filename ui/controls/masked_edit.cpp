@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -492,38 +493,42 @@ void MaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void MaskedEdit::contextMenuEvent(QContextMenuEvent* event) {
     Guarded([&] {
-        QMenu* menu = createStandardContextMenu();
-        // Qt's own actions would edit the shown text behind the mask's back.
-        for (QAction* action : menu->actions()) {
-            const QString name = action->objectName();
-            if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
-                action->setEnabled(false);
-            } else if (name == QLatin1String("edit-cut")) {
-                action->disconnect();
-                connect(action, &QAction::triggered, this,
-                        [this] { Guarded([this] { cutSelection(); }); });
-            } else if (name == QLatin1String("edit-copy")) {
-                action->disconnect();
-                connect(action, &QAction::triggered, this,
-                        [this] { Guarded([this] { copySelection(); }); });
-            } else if (name == QLatin1String("edit-paste")) {
-                action->disconnect();
-                connect(action, &QAction::triggered, this,
-                        [this] { Guarded([this] { pasteFiltered(); }); });
-            } else if (name == QLatin1String("edit-delete")) {
-                action->disconnect();
-                connect(action, &QAction::triggered, this, [this] {
-                    Guarded([this] {
-                        if (hasSelectedText()) {
-                            const int from = selectionStart();
-                            clearRange(from, from + selectedText().size());
-                            refresh(from);
-                        }
-                    });
-                });
-            }
-        }
+        // The edit menu of a line edit, with Qt's own (translated) texts, acting
+        // through the mask: Qt's actions would edit the shown text behind its back.
+        const auto text = [](const char* source, QKeySequence::StandardKey key) {
+            QString shown = QCoreApplication::translate("QLineEdit", source);
+            const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+            return keys.isEmpty() ? shown : shown + QLatin1Char('\t') + keys;
+        };
+        auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(text("&Undo", QKeySequence::Undo))->setEnabled(false);
+        menu->addAction(text("&Redo", QKeySequence::Redo))->setEnabled(false);
+        menu->addSeparator();
+        const bool selected = hasSelectedText();
+        QAction* cut = menu->addAction(text("Cu&t", QKeySequence::Cut));
+        cut->setEnabled(selected && !isReadOnly());
+        connect(cut, &QAction::triggered, this, [this] { Guarded([this] { cutSelection(); }); });
+        QAction* copy = menu->addAction(text("&Copy", QKeySequence::Copy));
+        copy->setEnabled(selected);
+        connect(copy, &QAction::triggered, this, [this] { Guarded([this] { copySelection(); }); });
+        QAction* paste = menu->addAction(text("&Paste", QKeySequence::Paste));
+        paste->setEnabled(!isReadOnly() && !QApplication::clipboard()->text().isEmpty());
+        connect(paste, &QAction::triggered, this, [this] { Guarded([this] { pasteFiltered(); }); });
+        QAction* erase = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"));
+        erase->setEnabled(selected && !isReadOnly());
+        connect(erase, &QAction::triggered, this, [this] {
+            Guarded([this] {
+                if (hasSelectedText()) {
+                    const int from = selectionStart();
+                    clearRange(from, from + selectedText().size());
+                    refresh(from);
+                }
+            });
+        });
+        menu->addSeparator();
+        QAction* all = menu->addAction(text("Select All", QKeySequence::SelectAll));
+        connect(all, &QAction::triggered, this, [this] { Guarded([this] { selectAll(); }); });
         menu->popup(event->globalPos());
     });
 }
