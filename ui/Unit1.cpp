@@ -130,6 +130,7 @@ void TForm1::createControls() {
     sesso = Placed(new DropDownList(this), "sesso", QRect(477, 104, 32, 21));
     sesso->addItems({QStringLiteral("F"), QStringLiteral("M")});
     sesso->setCurrentIndex(1);
+    sesso->setItemHeight(13);
 
     StaticText2 = resultLabel("StaticText2", QRect(214, 243, 62, 18), 13);
 

@@ -16,7 +16,8 @@ TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(3
             "Inserisci la partita I.V.A. da controllare e premi il pulsante \"Verifica\"."),
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 12, 325, 13);
+    // The caption's own width where the font runs a little wider than the design's.
+    Label1->setGeometry(8, 12, qMax(325, Label1->sizeHint().width()), 13);
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -2,11 +2,11 @@
 #include <QApplication>
 
 #include "register/municipality_register.h"
+#include "resources/pictures.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/controls/application.h"
-#include "resources/pictures.h"
 
 int main(int argc, char* argv[]) {
     using namespace velmoro;

@@ -1,4 +1,6 @@
 // The widget layer: Windows-1252 text, the failure report and guard, the plain controls.
+#include <QFile>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
@@ -28,6 +30,7 @@ class ControlsTest : public QObject {
     void failureTextEndsWithFullStop();
     void guardReportsFailuresAndGoesOn();
 
+    void windowsUseTahomaWhereInstalled();
     void upperCaseEditKeepsCapitals();
     void staticTextPaintsBackgroundOnlyWhenOpaque();
     void speedButtonNeverTakesFocus();
@@ -117,6 +120,17 @@ void ControlsTest::guardReportsFailuresAndGoesOn() {
     QCOMPARE(boxes.failures.at(0), QStringLiteral("comuni.db: file non trovato – è così."));
     QVERIFY(!boxes.failures.at(1).isEmpty());
     QVERIFY(ranAfter);
+}
+
+void ControlsTest::windowsUseTahomaWhereInstalled() {
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
+        QSKIP("Tahoma is not installed here");
+    }
+    testing::Windows windows;
+    const QFontInfo used(windows.form1->Cognome->font());
+    QCOMPARE(used.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(used.pixelSize(), 11);
+    QCOMPARE(QFontInfo(windows.form1->StaticText1->font()).pixelSize(), 15);
 }
 
 void ControlsTest::upperCaseEditKeepsCapitals() {

@@ -37,6 +37,9 @@ class DropDownList : public QComboBox {
   public:
     explicit DropDownList(QWidget* parent = nullptr);
 
+    // Height of the items of the open list, in pixels.
+    void setItemHeight(int pixels);
+
     void setColor(const QColor& color);
     QColor color() const;
 
@@ -46,7 +49,11 @@ class DropDownList : public QComboBox {
     void focusEntered();
     void focusLeft();
 
+  private:
+    int itemHeight_ = 0;
+
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

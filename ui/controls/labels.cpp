@@ -55,6 +55,11 @@ Notice::Notice(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Greyed as a disabled text, but on the white of a text area, so that it reads.
+    QPalette p = palette();
+    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
+    setPalette(p);
 }
 
 Picture::Picture(QWidget* parent) : QWidget(parent) {
