@@ -2,6 +2,7 @@
 #include "ui/Unit1.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <limits>
 
@@ -11,7 +12,6 @@
 #include "rules/verify.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/accent_key_code.h"
 #include "ui/controls/failure.h"
 #include "ui/controls/text1252.h"
 
@@ -142,6 +142,8 @@ void TForm1::createControls() {
     DBGrid1 = Placed(new DataGrid(this), "DBGrid1", QRect(214, 227, 191, 95));
     DBGrid1->setColumnTitles({QStringLiteral("comune")});
     DBGrid1->setTitleFont(tahoma(11));
+    // Wide enough for the longer names beside the indicator and the scroll bar.
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(160);
     DBGrid1->hide();
     DBGrid1->setEnabled(false);
 
@@ -200,6 +202,10 @@ void TForm1::connectHandlers() {
             [this] { Guarded([this] { BitBtn3Click(BitBtn5); }); });
     connect(BitBtn6, &QPushButton::clicked, this,
             [this] { Guarded([this] { BitBtn6Click(BitBtn6); }); });
+    accentKeys_ = new AccentKeyWatch(this);
+    for (UpperCaseEdit* field : {Cognome, Nome, comune}) {
+        field->installEventFilter(accentKeys_);
+    }
     connect(Cognome, &UpperCaseEdit::keyUp, this,
             [this](QKeyEvent* key) { Guarded([&] { CognomeKeyUp(Cognome, key); }); });
     connect(Nome, &UpperCaseEdit::keyUp, this,
@@ -436,6 +442,8 @@ void TForm1::BitBtn1Click(QObject*) {
     for (const rules::Text& variant : rules::BuildVariants(outcome.body)) {
         Form2->Memo1->appendPlainText(FromWindows1252(variant));
     }
+    // The list opens on its first line, the code itself.
+    Form2->Memo1->moveCursor(QTextCursor::Start);
     StaticText1->setText(FromWindows1252(outcome.code));
     statictextcognome->setText(FromWindows1252(outcome.shownData.cognome));
     StaticTextnome->setText(FromWindows1252(outcome.shownData.nome));
@@ -484,7 +492,7 @@ void TForm1::BitBtn4Click(QObject*) {
 // the plain vowel and an apostrophe. A held key counts once, at its release.
 void TForm1::replaceAccentKey(QLineEdit* field, const QKeyEvent& key) {
     const std::optional<rules::AccentReplacement> replaced = rules::ReplaceAccentKey(
-        ToWindows1252(field->text()), field->cursorPosition(), accentKeyCode(key));
+        ToWindows1252(field->text()), field->cursorPosition(), accentKeys_->released(key));
     if (!replaced) {
         return;
     }

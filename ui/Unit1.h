@@ -4,6 +4,7 @@
 #include <QRgb>
 
 #include "register/municipality_register.h"
+#include "ui/accent_key_code.h"
 #include "ui/controls/buttons.h"
 #include "ui/controls/data_grid.h"
 #include "ui/controls/edits.h"
@@ -98,6 +99,7 @@ class TForm1 : public FormWindow {
     void closeSuggestions();
 
     bool activatedOnce_ = false;
+    AccentKeyWatch* accentKeys_ = nullptr;
 };
 
 // Shows or hides the seven result labels; hiding gives the code label back its colour.

@@ -61,4 +61,39 @@ int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes) {
     return 0;
 }
 
+AccentKeyWatch::AccentKeyWatch(QObject* parent, NativeKeyCodes codes)
+    : QObject(parent), codes_(codes) {}
+
+int AccentKeyWatch::released(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) {
+        return 0;
+    }
+    int code = accentKeyCode(event, codes_);
+    const auto press = pressed_.find(event.nativeScanCode());
+    if (press != pressed_.end()) {
+        if (code == 0) {
+            code = press->second;
+        }
+        pressed_.erase(press);
+    }
+    return code;
+}
+
+bool AccentKeyWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        // A press without a scan code (made by the program) tells nothing of its
+        // release, nor does a repeat.
+        if (press.nativeScanCode() != 0 && !press.isAutoRepeat()) {
+            const int code = accentKeyCode(press, codes_);
+            if (code != 0) {
+                pressed_[press.nativeScanCode()] = code;
+            } else {
+                pressed_.erase(press.nativeScanCode());
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 }  // namespace velmoro::ui

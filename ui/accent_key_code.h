@@ -1,6 +1,9 @@
 // Recognition of the five accent keys of the Italian keyboard in a key release.
 #pragma once
 
+#include <QObject>
+#include <map>
+
 class QKeyEvent;
 
 namespace velmoro::ui {
@@ -19,5 +22,26 @@ NativeKeyCodes platformKeyCodes();
 // by its place on the keyboard or by the accented vowel it typed; no modifier
 // is looked at.
 int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes = platformKeyCodes());
+
+// Watches the key presses of the controls it is installed on, so that a key
+// whose press typed an accented vowel counts at its release even when the
+// release carries neither the vowel nor a known place (as when a tool types
+// the vowel through a spare key code and maps that key back before the release).
+class AccentKeyWatch : public QObject {
+    Q_OBJECT
+  public:
+    explicit AccentKeyWatch(QObject* parent = nullptr, NativeKeyCodes codes = platformKeyCodes());
+
+    // The code of a released accent key, as accentKeyCode, or the code its
+    // press counted as.
+    int released(const QKeyEvent& event);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    NativeKeyCodes codes_;
+    std::map<unsigned, int> pressed_;  // scan code -> code of the accent key
+};
 
 }  // namespace velmoro::ui

@@ -16,6 +16,8 @@ class AccentKeyCodeTest : public QObject {
     void releasedKeyGivesItsCode_data();
     void releasedKeyGivesItsCode();
     void autoRepeatReleaseCountsForNothing();
+    void releaseCountsAsTheKeyItsPressWas_data();
+    void releaseCountsAsTheKeyItsPressWas();
 };
 
 void AccentKeyCodeTest::releasedKeyGivesItsCode_data() {
@@ -113,6 +115,49 @@ void AccentKeyCodeTest::autoRepeatReleaseCountsForNothing() {
     const QKeyEvent last(QEvent::KeyRelease, Qt::Key_Egrave, Qt::NoModifier, 34, 0xe8, 0,
                          QStringLiteral("è"), false);
     QCOMPARE(accentKeyCode(last, NativeKeyCodes::Xkb), velmoro::rules::KeyE);
+}
+
+using velmoro::ui::AccentKeyWatch;
+
+void AccentKeyCodeTest::releaseCountsAsTheKeyItsPressWas_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<QString>("releasedText");
+    QTest::addColumn<int>("expected");
+
+    // A tool that types through spare key code 8 maps it back before the
+    // release, which then carries no key and no text.
+    QTest::newRow("vowel typed through a spare key") << "è" << false << "" << velmoro::rules::KeyE;
+    QTest::newRow("vowel held through a spare key") << "à" << true << "" << velmoro::rules::KeyA;
+    QTest::newRow("plain letter typed through a spare key") << "a" << false << "" << 0;
+    QTest::newRow("release that names its own vowel")
+        << "x" << false << "ù" << velmoro::rules::KeyU;
+}
+
+void AccentKeyCodeTest::releaseCountsAsTheKeyItsPressWas() {
+    QFETCH(QString, pressed);
+    QFETCH(bool, repeats);
+    QFETCH(QString, releasedText);
+    QFETCH(int, expected);
+
+    QObject field;
+    AccentKeyWatch watch(nullptr, NativeKeyCodes::Xkb);
+    field.installEventFilter(&watch);
+    const int key = pressed.front().toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 8, 0, 0, pressed);
+    QCoreApplication::sendEvent(&field, &press);
+    if (repeats) {
+        const QKeyEvent repeatedRelease(QEvent::KeyRelease, key, Qt::NoModifier, 8, 0, 0, pressed,
+                                        true);
+        QCOMPARE(watch.released(repeatedRelease), 0);
+        QKeyEvent repeatedPress(QEvent::KeyPress, key, Qt::NoModifier, 8, 0, 0, pressed, true);
+        QCoreApplication::sendEvent(&field, &repeatedPress);
+    }
+    const int releasedKey = releasedText.isEmpty() ? 0 : releasedText.front().toUpper().unicode();
+    const QKeyEvent release(QEvent::KeyRelease, releasedKey, Qt::NoModifier, 8, 0, 0, releasedText);
+    QCOMPARE(watch.released(release), expected);
+    // The press is forgotten at its release.
+    QCOMPARE(watch.released(release), releasedText.isEmpty() ? 0 : expected);
 }
 
 QTEST_GUILESS_MAIN(AccentKeyCodeTest)

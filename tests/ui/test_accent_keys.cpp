@@ -35,6 +35,7 @@ class AccentKeysTest : public QObject {
     void releasedKeyReplacesTheLetterBeforeTheCaret_data();
     void releasedKeyReplacesTheLetterBeforeTheCaret();
     void heldKeyReplacesOnlyTheLastLetter();
+    void vowelTypedThroughASpareKeyCountsAtItsRelease();
     void replacementLeavesNothingSelected();
 };
 
@@ -124,6 +125,20 @@ void AccentKeysTest::heldKeyReplacesOnlyTheLastLetter() {
 
     QCOMPARE(edit->text(), QStringLiteral("ROSSÈÈE'"));
     QCOMPARE(edit->cursorPosition(), 8);
+}
+
+void AccentKeysTest::vowelTypedThroughASpareKeyCountsAtItsRelease() {
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    UpperCaseEdit* edit = windows.form1->Cognome;
+    edit->setFocus();
+    TypeText(edit, QStringLiteral("DE ANDR"));
+    // What X11 delivers when a tool maps key code 8 to è for one stroke.
+    SendKey(edit, QEvent::KeyPress, 8, QStringLiteral("è"), false, false);
+    SendKey(edit, QEvent::KeyRelease, 8, QString(), false, false);
+
+    QCOMPARE(edit->text(), QStringLiteral("DE ANDRE'"));
+    QCOMPARE(edit->cursorPosition(), 9);
 }
 
 void AccentKeysTest::replacementLeavesNothingSelected() {

@@ -193,6 +193,7 @@ void ComputeCommandTest::successFillsTheLabelsAndTheVariants() {
     QCOMPARE(variants.last(), QStringLiteral("LRSMRATRMQMBSPVS"));
     QCOMPARE(QSet<QString>(variants.begin(), variants.end()).size(), 128);
     QVERIFY(!windows.form2->isVisible());
+    QCOMPARE(windows.form2->Memo1->textCursor().position(), 0);
 
     const QStringList resultMode = {"BitBtn2",         "Image1",           "Memo1",
                                     "SpeedButton2",    "StaticText1",      "StaticText2",
