@@ -24,7 +24,7 @@ struct MunicipalityRow {
 // Any failure of the data file or of the database layer. The message names the
 // data file and carries SQLite's own text (UTF-8).
 class RegisterError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -33,8 +33,12 @@ public:
 // name, so that the failure names it.
 std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir);
 
+// The same search with the installed data folder given.
+std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
+                                     const std::filesystem::path& installedDataDir);
+
 class MunicipalityRegister : public rules::PlaceLookup {
-public:
+  public:
     explicit MunicipalityRegister(std::filesystem::path dataFile);
     ~MunicipalityRegister() override;
     MunicipalityRegister(const MunicipalityRegister&) = delete;
@@ -67,7 +71,7 @@ public:
     Text CurrentComune() const;
     Text CurrentProvincia() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

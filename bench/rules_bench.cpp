@@ -1,0 +1,54 @@
+// The pure rules: check character, code body, omocodia variants, verification.
+#include <benchmark/benchmark.h>
+
+#include "rules/code_body.h"
+#include "rules/omocodia.h"
+#include "rules/verify.h"
+#include "sample_codes.h"
+
+namespace velmoro::bench {
+namespace {
+
+void CheckCharacter(benchmark::State& state) {
+    std::string body = "PRVSMP80A01H501";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(body.data());
+        benchmark::DoNotOptimize(rules::CheckCharacter(body));
+    }
+}
+BENCHMARK(CheckCharacter);
+
+void ComposeCodeBody(benchmark::State& state) {
+    std::string surname = "PROVA";
+    std::string name = "ESEMPIO";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(surname.data());
+        benchmark::DoNotOptimize(name.data());
+        benchmark::DoNotOptimize(rules::ComposeCodeBody(surname, name, "80", 1, 1, "M", "H501"));
+    }
+}
+BENCHMARK(ComposeCodeBody);
+
+void BuildVariants(benchmark::State& state) {
+    std::string body = "PRVSMP80A01H501";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(body.data());
+        benchmark::DoNotOptimize(rules::BuildVariants(body));
+    }
+}
+BENCHMARK(BuildVariants);
+
+// Verification against the places held in memory, over many codes.
+void VerifyCode(benchmark::State& state) {
+    InMemoryPlaces places(VELMORO_COMUNI_DB);
+    const std::vector<std::string> codes = SampleCodes(PlaceCodes(VELMORO_COMUNI_DB), 4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rules::VerifyCode(codes[i++ % codes.size()], places, Today));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(VerifyCode);
+
+}  // namespace
+}  // namespace velmoro::bench

@@ -1,0 +1,198 @@
+// The command line of velmoro-cli, read into one request.
+#include "cli/arguments.h"
+
+#include <array>
+#include <utility>
+
+namespace velmoro::cli {
+
+namespace {
+
+struct CommandName {
+    std::string_view name;
+    Command command;
+};
+
+constexpr std::array<CommandName, 4> CommandNames = {{{"calcola", Command::Calcola},
+                                                      {"verifica", Command::Verifica},
+                                                      {"varianti", Command::Varianti},
+                                                      {"iva", Command::Iva}}};
+
+// The option of the request that takes a value, for the current command.
+std::optional<std::string>* ValueOption(Request& request, std::string_view name) {
+    if (name == "--dati") {
+        return &request.dataFile;
+    }
+    if (request.command != Command::Calcola) {
+        return nullptr;
+    }
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> options = {{
+        {"--cognome", &request.cognome},
+        {"--nome", &request.nome},
+        {"--data", &request.data},
+        {"--sesso", &request.sesso},
+        {"--comune", &request.comune},
+        {"--csv", &request.csvFile},
+    }};
+    for (const auto& [optionName, field] : options) {
+        if (optionName == name) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+ParseResult Problem(Request request, std::string message) {
+    return {std::move(request), UsageProblem{std::move(message)}};
+}
+
+}  // namespace
+
+ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
+    Request request;
+    std::vector<std::string_view> positionals;
+    bool optionsEnded = false;
+    bool help = false;
+    bool version = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (!isOption) {
+            if (request.command == Command::None) {
+                bool known = false;
+                for (const auto& [name, command] : CommandNames) {
+                    if (name == argument) {
+                        request.command = command;
+                        known = true;
+                    }
+                }
+                if (!known) {
+                    return Problem(std::move(request),
+                                   "comando sconosciuto: " + std::string(argument));
+                }
+            } else {
+                positionals.push_back(argument);
+            }
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            version = true;
+            continue;
+        }
+        if (request.command == Command::Calcola && argument == "--varianti") {
+            request.varianti = true;
+            continue;
+        }
+        if (request.command == Command::Verifica && argument == "--json") {
+            request.json = true;
+            continue;
+        }
+        // --name value or --name=value
+        std::string_view name = argument;
+        std::optional<std::string_view> value;
+        if (const auto equals = argument.find('='); equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        std::optional<std::string>* field = ValueOption(request, name);
+        if (field == nullptr) {
+            return Problem(std::move(request), "opzione sconosciuta: " + std::string(argument));
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                return Problem(std::move(request),
+                               "manca il valore dell'opzione " + std::string(name));
+            }
+            value = arguments[++i];
+        }
+        *field = std::string(*value);
+    }
+
+    if (help) {
+        request.command = Command::Help;
+        return {std::move(request), std::nullopt};
+    }
+    if (version) {
+        request.command = Command::Version;
+        return {std::move(request), std::nullopt};
+    }
+    switch (request.command) {
+        case Command::None:
+            return Problem(std::move(request), "manca il comando");
+        case Command::Calcola: {
+            const bool personGiven = request.cognome || request.nome || request.data ||
+                                     request.sesso || request.comune || request.varianti;
+            if (!positionals.empty()) {
+                return Problem(std::move(request),
+                               "argomento inatteso: " + std::string(positionals.front()));
+            }
+            if (request.csvFile && personGiven) {
+                return Problem(std::move(request),
+                               "--csv non si usa insieme ai dati di una persona");
+            }
+            break;
+        }
+        case Command::Verifica:
+        case Command::Varianti:
+        case Command::Iva:
+            if (positionals.size() != 1) {
+                return Problem(std::move(request), positionals.empty()
+                                                       ? "manca l'argomento del comando"
+                                                       : "troppi argomenti");
+            }
+            request.argument = std::string(positionals.front());
+            break;
+        case Command::Help:
+        case Command::Version:
+            break;
+    }
+    return {std::move(request), std::nullopt};
+}
+
+std::string UsageText() {
+    return R"(Uso: velmoro-cli [--dati FILE] COMANDO [OPZIONI]
+
+Comandi:
+  calcola --cognome COGNOME --nome NOME --data GG/MM/AAAA --sesso M|F --comune LUOGO [--varianti]
+      Calcola il codice fiscale; con --varianti scrive anche i 128 codici di
+      omocodia, uno per riga, a partire dal codice stesso.
+  calcola --csv FILE
+      Calcola i codici delle righe "cognome;nome;datanasc;sesso;comune" di FILE
+      ("-" per lo standard input) e scrive ogni riga seguita da ";" e dal codice
+      o dall'errore. Una prima riga che comincia con "cognome" è l'intestazione.
+  verifica CODICE [--json]
+      Verifica il carattere di controllo e decodifica il codice. Con "-" al posto
+      del codice legge un codice per riga dallo standard input e scrive un
+      risultato per riga. --json scrive ogni risultato come oggetto JSON.
+  varianti CODICE
+      Scrive i 128 codici di omocodia dei primi 15 caratteri del codice.
+  iva NUMERO
+      Controlla la cifra di controllo della partita IVA.
+
+Opzioni:
+  --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,
+                poi accanto al programma, poi nella cartella dei dati installati.
+  --help        Mostra questo aiuto.
+  --version     Mostra la versione.
+
+Codici di uscita:
+  0   riuscito
+  1   dati non validi, codice o partita IVA errati, righe non riuscite
+  2   comune non trovato
+  3   più comuni con lo stesso nome
+  4   archivio dei comuni non leggibile
+  64  riga di comando errata
+  66  file di input non leggibile
+)";
+}
+
+}  // namespace velmoro::cli

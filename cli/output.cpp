@@ -1,0 +1,201 @@
+// Texts that velmoro-cli writes: JSON, summaries of a verification, field lists.
+#include "cli/output.h"
+
+#include <array>
+
+#include "rules/text.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+// UTF-8 of every Windows-1252 byte, built once.
+struct Utf8Table {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<unsigned char, 256> length{};
+
+    Utf8Table() {
+        for (int b = 0; b < 256; ++b) {
+            const char32_t cp = rules::CodePoint1252(static_cast<unsigned char>(b));
+            auto& out = bytes[b];
+            if (cp < 0x80) {
+                out[0] = static_cast<char>(cp);
+                length[b] = 1;
+            } else if (cp < 0x800) {
+                out[0] = static_cast<char>(0xC0 | (cp >> 6));
+                out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+                length[b] = 2;
+            } else {
+                out[0] = static_cast<char>(0xE0 | (cp >> 12));
+                out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+                length[b] = 3;
+            }
+        }
+    }
+};
+
+const Utf8Table& Table() {
+    static const Utf8Table table;
+    return table;
+}
+
+void AppendBool(std::string& out, std::string_view key, bool value, bool last = false) {
+    out += '"';
+    out += key;
+    out += "\":";
+    out += value ? "true" : "false";
+    if (!last) {
+        out += ',';
+    }
+}
+
+void AppendText(std::string& out, std::string_view key, std::string_view value) {
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendJsonString(out, value);
+    out += ',';
+}
+
+std::string Utf8(std::string_view text) {
+    std::string out;
+    AppendUtf8(out, text);
+    return out;
+}
+
+std::string_view Verdict(const rules::VerifyOutcome& outcome) {
+    if (outcome.codeError) {
+        return "errato";
+    }
+    return outcome.omocodiaWarning ? "omocodia" : "corretto";
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, std::string_view text) {
+    const Utf8Table& table = Table();
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            out.append(table.bytes[b].data(), table.length[b]);
+        }
+    }
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    constexpr char hex[] = "0123456789abcdef";
+    const Utf8Table& table = Table();
+    out += '"';
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '"' || b == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            out += "\\u00";
+            out += hex[b >> 4];
+            out += hex[b & 0x0F];
+        } else if (b < 0x80) {
+            out += c;
+        } else {
+            out.append(table.bytes[b].data(), table.length[b]);
+        }
+    }
+    out += '"';
+}
+
+void AppendJson(std::string& out, const rules::VerifyOutcome& outcome) {
+    out += '{';
+    AppendBool(out, "checkMismatch", outcome.checkMismatch);
+    AppendText(out, "surnameShown", outcome.surnameShown);
+    AppendText(out, "nameShown", outcome.nameShown);
+    AppendText(out, "placeCode", outcome.placeCode);
+    AppendBool(out, "placeFound", outcome.placeFound);
+    AppendText(out, "municipality", outcome.municipality);
+    AppendText(out, "province", outcome.province);
+    AppendText(out, "sex", outcome.sex);
+    AppendText(out, "dateText", outcome.dateText);
+    AppendBool(out, "dateInvalid", outcome.dateInvalid);
+    AppendBool(out, "hasOmocodia", outcome.hasOmocodia);
+    AppendBool(out, "codeError", outcome.codeError);
+    AppendBool(out, "omocodiaWarning", outcome.omocodiaWarning, true);
+    out += '}';
+}
+
+void AppendSummaryLine(std::string& out, std::string_view code,
+                       const rules::VerifyOutcome& outcome) {
+    AppendUtf8(out, code);
+    out += ';';
+    out += Verdict(outcome);
+    out += ';';
+    AppendUtf8(out, outcome.sex);
+    out += ';';
+    AppendUtf8(out, outcome.dateText);
+    out += ';';
+    AppendUtf8(out, outcome.placeCode);
+    out += ';';
+    AppendUtf8(out, outcome.municipality);
+    out += ';';
+    AppendUtf8(out, outcome.province);
+}
+
+std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {
+    std::string out = "Codice fiscale:   " + Utf8(code);
+    if (outcome.codeError) {
+        out += " <ERR>";
+    }
+    out += "\nEsito:            ";
+    if (outcome.codeError) {
+        out += "errato";
+        if (outcome.checkMismatch) {
+            out += ", carattere di controllo sbagliato";
+        }
+        if (outcome.dateInvalid) {
+            out += ", data di nascita non valida";
+        }
+    } else {
+        out += outcome.omocodiaWarning ? "corretto, in omocodia" : "corretto";
+    }
+    out += "\nCognome:          " + Utf8(outcome.surnameShown);
+    out += "\nNome:             " + Utf8(outcome.nameShown);
+    out += "\nSesso:            " + (outcome.sex.empty() ? "non determinabile" : Utf8(outcome.sex));
+    out += "\nData di nascita:  " + (outcome.dateInvalid ? "non valida" : Utf8(outcome.dateText));
+    out += "\nCodice catastale: " + Utf8(outcome.placeCode);
+    if (outcome.placeFound) {
+        out += "\nComune:           " + Utf8(outcome.municipality);
+        out += "\nProvincia:        " + Utf8(outcome.province);
+    } else {
+        out += "\nComune:           non presente nell'archivio";
+    }
+    out += '\n';
+    if (outcome.omocodiaWarning) {
+        out +=
+            "\nATTENZIONE! il codice fiscale inserito si riferisce ad un soggetto in omocodìa. "
+            "In presenza di soggetti con eguali dati anagrafici, il Ministero delle Finanze "
+            "attribuisce codici differenziati (e quindi particolari) in base ai criteri "
+            "indicati dall'Art. 6 del D.M. 23/12/1976.\n";
+    }
+    return out;
+}
+
+std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
+    std::string message = "campi non validi: ";
+    bool first = true;
+    for (const rules::PersonalField field : fields) {
+        if (!first) {
+            message += ", ";
+        }
+        message += rules::FieldName(field);
+        first = false;
+    }
+    return message;
+}
+
+std::string PlaceNotFoundMessage(std::string_view comune) {
+    return "comune non trovato nell'archivio: " + Utf8(comune);
+}
+
+}  // namespace velmoro::cli

@@ -1,0 +1,144 @@
+// Owning handles over an SQLite connection and a prepared statement.
+#include "register/sqlite_handles.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <fstream>
+#include <utility>
+
+#include "register/municipality_register.h"
+
+namespace velmoro::registry {
+
+namespace {
+
+// A database in write-ahead-log mode needs the -wal and -shm files beside it
+// even to be read, and SQLite would create them; such a file is opened as
+// immutable instead, which reads it without them.
+bool IsWalDatabase(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 20> header{};
+    if (!in.read(header.data(), header.size())) {
+        return false;
+    }
+    constexpr std::string_view magic{"SQLite format 3\0", 16};
+    return std::string_view(header.data(), magic.size()) == magic &&
+           (header[18] == 2 || header[19] == 2);
+}
+
+// A "file:" URI for the path, read-only, every byte outside the unreserved set
+// percent-encoded so that "?", "#" and "%" in a folder name keep their meaning.
+std::string ReadOnlyUri(const std::filesystem::path& file, bool immutable) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    const std::string path = file.string();
+    std::string uri = file.is_absolute() ? "file://" : "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~' || c == '/';
+        if (unreserved) {
+            uri.push_back(c);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[byte >> 4]);
+            uri.push_back(hex[byte & 0x0F]);
+        }
+    }
+    uri += "?mode=ro";
+    if (immutable) {
+        uri += "&immutable=1";
+    }
+    return uri;
+}
+
+}  // namespace
+
+std::string FailureMessage(const std::filesystem::path& file, std::string_view sqliteMessage) {
+    std::string message = "Archivio dei comuni \"";
+    message += file.string();
+    message += "\": ";
+    message += sqliteMessage;
+    return message;
+}
+
+Connection::Connection(const std::filesystem::path& file) : file_(file) {
+    const std::string uri = ReadOnlyUri(file, IsWalDatabase(file));
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        Close();
+        throw RegisterError(FailureMessage(file_, message));
+    }
+}
+
+Connection::~Connection() {
+    Close();
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        db_ = std::exchange(other.db_, nullptr);
+        file_ = std::move(other.file_);
+    }
+    return *this;
+}
+
+void Connection::Close() noexcept {
+    // Statements are finalised by their handles before this runs, so the
+    // close always succeeds.
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void Connection::Fail() const {
+    throw RegisterError(FailureMessage(file_, sqlite3_errmsg(db_)));
+}
+
+Statement::Statement(const Connection& connection, std::string_view sql) : connection_(connection) {
+    if (sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()),
+                           &statement_, nullptr) != SQLITE_OK) {
+        connection_.Fail();
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(statement_);
+}
+
+void Statement::BindText(int index, std::string_view utf8) {
+    // A null pointer would bind NULL, which equals nothing; an empty text is
+    // still a text.
+    const char* text = utf8.data() != nullptr ? utf8.data() : "";
+    if (sqlite3_bind_text(statement_, index, text, static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+        connection_.Fail();
+    }
+}
+
+bool Statement::Step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        connection_.Fail();
+    }
+    return false;
+}
+
+std::string_view Statement::ColumnText(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    if (text == nullptr) {
+        return {};
+    }
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+}
+
+}  // namespace velmoro::registry

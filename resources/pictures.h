@@ -1,0 +1,17 @@
+// The program's pictures, drawn from the resources under :/velmoro/ by Qt's SVG renderer.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace velmoro::resources {
+
+// The picture at `path` (e.g. ":/velmoro/card.svg") at its natural size, on a transparent
+// ground; a null pixmap when the picture cannot be read. Needs no image-format plugin.
+QPixmap picture(const QString& path);
+
+// The program icon in the sizes desktops and task bars ask for.
+QIcon programIcon();
+
+}  // namespace velmoro::resources

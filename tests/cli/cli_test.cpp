@@ -1,0 +1,576 @@
+// velmoro-cli run as a program on a small data file made by the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "register/sample_database.h"
+#include "run_tool.h"
+
+namespace velmoro::testing {
+namespace {
+
+// Stored in UTF-8, as the data file holds it.
+const std::vector<StoredRow> SampleRows = {
+    {"ROMA", "RM", "H501"},        {"AGLIE'", "TO", "A074"},  {"SAN MARCO", "AA", "I100"},
+    {"SAN MARCO", "BB", "I101"},   {"FRANCIA", "EE", "Z110"}, {"CURAÇAO", "EE", "Z999"},
+    {"SANT'ANGELO", "CC", "I200"},
+};
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
+
+    // Runs the tool on the sample data file.
+    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
+        arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
+        return RunTool(arguments, input);
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+// calcola: one person from the options.
+struct ComputeCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const ComputeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ComputeTest : public CliTest, public ::testing::WithParamInterface<ComputeCase> {};
+
+TEST_P(ComputeTest, PrintsTheCodeOrTheFailure) {
+    std::vector<std::string> arguments = {"calcola"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const ToolRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+std::vector<std::string> Person(std::string cognome, std::string nome, std::string data,
+                                std::string sesso, std::string comune) {
+    return {"--cognome", cognome,   "--nome", nome,       "--data",
+            data,        "--sesso", sesso,    "--comune", comune};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calcola, ComputeTest,
+    ::testing::Values(
+        ComputeCase{"Man", Person("PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"), 0,
+                    "PRVSMP80A01H501R\n", ""},
+        ComputeCase{"Woman", Person("PROVA", "ESEMPIO", "09/12/2003", "F", "ROMA"), 0,
+                    "PRVSMP03T49H501O\n", ""},
+        ComputeCase{"LowerCaseIsUpperCased", Person("prova", "esempio", "01/01/1980", "m", "roma"),
+                    0, "PRVSMP80A01H501R\n", ""},
+        ComputeCase{"AccentedVowelIsWrittenWithAnApostrophe",
+                    Person("PROVA", "ESEMPIO", "01/01/1980", "M", "Agliè"), 0, "PRVSMP80A01A074O\n",
+                    ""},
+        ComputeCase{"OptionWithEqualsSign",
+                    {"--cognome=PROVA", "--nome=ESEMPIO", "--data=01/01/1980", "--sesso=M",
+                     "--comune=ROMA"},
+                    0,
+                    "PRVSMP80A01H501R\n",
+                    ""},
+        ComputeCase{"EverythingMissing",
+                    {"--sesso", "M"},
+                    1,
+                    "",
+                    "campi non validi: cognome, nome, datanasc, comune\n"},
+        ComputeCase{"EmptyTextsAndUntouchedDate", Person("", "", "  /  /    ", "", ""), 1, "",
+                    "campi non validi: cognome, nome, datanasc, sesso, comune\n"},
+        ComputeCase{"NoSuchDay", Person("PROVA", "ESEMPIO", "31/02/1980", "M", "ROMA"), 1, "",
+                    "campi non validi: datanasc\n"},
+        ComputeCase{"DateAfterToday", Person("PROVA", "ESEMPIO", "01/01/2999", "M", "ROMA"), 1, "",
+                    "campi non validi: datanasc\n"},
+        ComputeCase{"DateNotInItsCanonicalForm",
+                    Person("PROVA", "ESEMPIO", "1 /01/1980", "M", "ROMA"), 1, "",
+                    "campi non validi: datanasc\n"},
+        ComputeCase{"OtherSex", Person("PROVA", "ESEMPIO", "01/01/1980", "X", "ROMA"), 1, "",
+                    "campi non validi: sesso\n"},
+        ComputeCase{"UnknownPlace", Person("PROVA", "ESEMPIO", "01/01/1980", "M", "Milano"), 2, "",
+                    "comune non trovato nell'archivio: MILANO\n"},
+        ComputeCase{"PlaceHeldTwice", Person("PROVA", "ESEMPIO", "01/01/1980", "M", "SAN MARCO"), 3,
+                    "", "Errore! non ci possono essere più comuni con lo stesso nome.\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CliTest, ComputeWithVariantsPrintsTheCodeFirstAndAll128) {
+    auto arguments = Person("PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA");
+    arguments.insert(arguments.begin(), "calcola");
+    arguments.push_back("--varianti");
+    const ToolRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 128u);
+    EXPECT_EQ(lines[0], "PRVSMP80A01H501R");
+    EXPECT_EQ(lines[1], "PRVSMP80A01H50MJ");
+    EXPECT_EQ(lines[5], "PRVSMP80A01HR0ME");
+    EXPECT_EQ(lines[127], "PRVSMPULALMHRLMA");
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 128u);
+}
+
+TEST_F(CliTest, ComputeFindsComuniDbInTheWorkingDirectory) {
+    auto arguments = Person("PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA");
+    arguments.insert(arguments.begin(), "calcola");
+    const ToolRun run = RunTool(arguments, {}, folder.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "PRVSMP80A01H501R\n");
+}
+
+// verifica --json: every field of the outcome.
+struct VerifyCase {
+    const char* what;
+    std::string code;  // as typed, UTF-8
+    bool checkMismatch;
+    std::string placeCode;
+    std::string sex;
+    std::string dateText;
+    bool hasOmocodia;
+};
+
+void PrintTo(const VerifyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+// The JSON the tool must print for a code of the sample data file.
+std::string ExpectedJson(const VerifyCase& c) {
+    std::string code = c.code;
+    code.resize(16, ' ');
+    for (char& letter : code) {
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    }
+    const bool dateInvalid = c.dateText.empty();
+    const bool codeError = c.checkMismatch || dateInvalid;
+    std::string municipality;
+    std::string province;
+    if (c.placeCode == "H501") {
+        municipality = "ROMA", province = "RM";
+    } else if (c.placeCode == "Z999") {
+        municipality = "CURAÇAO", province = "EE";
+    }
+    const auto flag = [](bool value) { return value ? "true" : "false"; };
+    return std::string("{\"checkMismatch\":") + flag(c.checkMismatch) + ",\"surnameShown\":\"." +
+           code[0] + "." + code[1] + "." + code[2] + ".\",\"nameShown\":\"." + code[3] + "." +
+           code[4] + "." + code[5] + ".\",\"placeCode\":\"" + c.placeCode +
+           "\",\"placeFound\":" + flag(!municipality.empty()) + ",\"municipality\":\"" +
+           municipality + "\",\"province\":\"" + province + "\",\"sex\":\"" + c.sex +
+           "\",\"dateText\":\"" + c.dateText + "\",\"dateInvalid\":" + flag(dateInvalid) +
+           ",\"hasOmocodia\":" + flag(c.hasOmocodia) + ",\"codeError\":" + flag(codeError) +
+           ",\"omocodiaWarning\":" + flag(c.hasOmocodia && !codeError) + "}\n";
+}
+
+class VerifyJsonTest : public CliTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(VerifyJsonTest, PrintsEveryFieldOfTheOutcome) {
+    const VerifyCase& c = GetParam();
+    const ToolRun run = Run({"verifica", c.code, "--json"});
+    EXPECT_EQ(run.out, ExpectedJson(c));
+    const bool codeError = c.checkMismatch || c.dateText.empty();
+    EXPECT_EQ(run.exitCode, codeError ? 1 : 0);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verifica, VerifyJsonTest,
+    ::testing::Values(
+        VerifyCase{"CorrectCode", "PRVSMP80A01H501R", false, "H501", "M", "01/01/80", false},
+        VerifyCase{"LowerCaseIsUpperCased", "prvsmp80a01h501r", false, "H501", "M", "01/01/80",
+                   false},
+        VerifyCase{"Woman", "PRVSMP80A41H501V", false, "H501", "F", "01/01/80", false},
+        VerifyCase{"WrongCheckCharacter", "PRVSMP80A01H501S", true, "H501", "M", "01/01/80", false},
+        VerifyCase{"OmocodiaAtPosition15", "PRVSMP80A01H50MJ", false, "H501", "M", "01/01/80",
+                   true},
+        VerifyCase{"OmocodiaAtPosition14", "PRVSMP80A01H5L1C", false, "H501", "M", "01/01/80",
+                   true},
+        VerifyCase{"OmocodiaAtPosition13", "PRVSMP80A01HR01M", false, "H501", "M", "01/01/80",
+                   true},
+        VerifyCase{"OmocodiaAt15And13", "PRVSMP80A01HR0ME", false, "H501", "M", "01/01/80", true},
+        VerifyCase{"OmocodiaAtPosition11", "PRVSMP80A0MH501J", false, "H501", "M", "01/01/80",
+                   true},
+        VerifyCase{"OmocodiaAtPosition10", "PRVSMP80AL1H501C", false, "H501", "M", "01/01/80",
+                   true},
+        VerifyCase{"OmocodiaAtPosition8", "PRVSMP8LA01H501C", false, "H501", "M", "01/01/80", true},
+        VerifyCase{"OmocodiaAtPosition7", "PRVSMPU0A01H501O", false, "H501", "M", "01/01/80", true},
+        VerifyCase{"OmocodiaEverywhere", "PRVSMPULALMHRLMA", false, "H501", "M", "01/01/80", true},
+        VerifyCase{"OmocodiaWithWrongCheckCharacter", "PRVSMP80A01H50MK", true, "H501", "M",
+                   "01/01/80", true},
+        VerifyCase{"DayZero", "PRVSMP80A00H501S", false, "H501", "", "", false},
+        VerifyCase{"Day35", "PRVSMP80A35H501H", false, "H501", "M", "", false},
+        VerifyCase{"WomanDay31", "PRVSMP80A71H501Y", false, "H501", "F", "31/01/80", false},
+        VerifyCase{"WomanDay32", "PRVSMP80A72H501D", false, "H501", "F", "", false},
+        VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false},
+        VerifyCase{"LeapDay2000", "PRVSMP00B29H501V", false, "H501", "M", "29/02/00", false},
+        VerifyCase{"NoLeapDay2001", "PRVSMP01B29H501W", false, "H501", "M", "", false},
+        VerifyCase{"DigitThenLetterInDay", "PRVSMP80A5AH501X", false, "H501", "M", "05/01/80",
+                   false},
+        VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false},
+        VerifyCase{"EmptyDay", "PRVSMP80A  H501R", false, "H501", "", "", false},
+        VerifyCase{"EmptyYearDigit", "PRVSMP 8A01H501G", false, "H501", "M", "01/01/ 8", false},
+        VerifyCase{"PlaceNotInTheRegister", "PRVSMP80A01Z404O", false, "Z404", "M", "01/01/80",
+                   false},
+        VerifyCase{"PlaceWithAccentedName", "PRVSMP80A01Z999V", false, "Z999", "M", "01/01/80",
+                   false},
+        VerifyCase{"ShortCodeIsPaddedWithBlanks", "PRVSMP80A01H501", true, "H501", "M", "01/01/80",
+                   false},
+        VerifyCase{"EmptyCode", "", true, "    ", "", "", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CliTest, VerifyJsonEscapesQuotesAndBackslashesAndWritesUtf8) {
+    const ToolRun run = Run({"verifica", "àR\"\\MP80A01H501R", "--json"});
+    EXPECT_NE(run.out.find("\"surnameShown\":\".À.R.\\\".\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"nameShown\":\".\\\\.M.P.\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.exitCode, 1);
+
+    const ToolRun control = Run({"verifica", "PR\tSMP80A01H501R", "--json"});
+    EXPECT_NE(control.out.find("\"surnameShown\":\".P.R.\\u0009.\""), std::string::npos)
+        << control.out;
+}
+
+struct SummaryCase {
+    const char* what;
+    std::string code;
+    int exitCode;
+    std::vector<std::string> lines;  // lines the summary holds
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VerifySummaryTest : public CliTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(VerifySummaryTest, PrintsAReadableSummary) {
+    const ToolRun run = Run({"verifica", GetParam().code});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    const auto lines = Lines(run.out);
+    for (const std::string& line : GetParam().lines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\nnot in\n"
+                                                                            << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verifica, VerifySummaryTest,
+    ::testing::Values(
+        SummaryCase{"Correct",
+                    "PRVSMP80A01H501R",
+                    0,
+                    {"Codice fiscale:   PRVSMP80A01H501R", "Esito:            corretto",
+                     "Cognome:          .P.R.V.", "Nome:             .S.M.P.",
+                     "Sesso:            M", "Data di nascita:  01/01/80", "Codice catastale: H501",
+                     "Comune:           ROMA", "Provincia:        RM"}},
+        SummaryCase{"Omocodia",
+                    "PRVSMP80A01H50MJ",
+                    0,
+                    {"Esito:            corretto, in omocodia",
+                     "ATTENZIONE! il codice fiscale inserito si riferisce ad un soggetto in "
+                     "omocodìa. In presenza di soggetti con eguali dati anagrafici, il Ministero "
+                     "delle Finanze attribuisce codici differenziati (e quindi particolari) in "
+                     "base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976."}},
+        SummaryCase{"WrongCheckCharacter",
+                    "PRVSMP80A01H501S",
+                    1,
+                    {"Codice fiscale:   PRVSMP80A01H501S <ERR>",
+                     "Esito:            errato, carattere di controllo sbagliato"}},
+        SummaryCase{"InvalidDate",
+                    "PRVSMP80A00H501S",
+                    1,
+                    {"Esito:            errato, data di nascita non valida",
+                     "Sesso:            non determinabile", "Data di nascita:  non valida"}},
+        SummaryCase{"PlaceNotInTheRegister",
+                    "PRVSMP80A01Z404O",
+                    0,
+                    {"Codice catastale: Z404", "Comune:           non presente nell'archivio"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// iva
+struct VatCase {
+    const char* what;
+    std::string number;
+    int exitCode;
+    std::string out;
+};
+
+void PrintTo(const VatCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VatTest : public ::testing::TestWithParam<VatCase> {};
+
+TEST_P(VatTest, SaysWhetherTheCheckDigitIsRight) {
+    const ToolRun run = RunTool({"iva", GetParam().number});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iva, VatTest,
+    ::testing::Values(VatCase{"Right", "12345678903", 0, "Corretta!\n"},
+                      VatCase{"WrongCheckDigit", "12345678904", 1, "Errata!\n"},
+                      VatCase{"CheckDigitZero", "12345678960", 0, "Corretta!\n"},
+                      VatCase{"AllZeros", "00000000000", 0, "Corretta!\n"},
+                      VatCase{"EvenPositionDoubled", "00000000018", 0, "Corretta!\n"},
+                      VatCase{"DoubleAboveNine", "00000000059", 0, "Corretta!\n"},
+                      VatCase{"AllOnes", "11111111115", 0, "Corretta!\n"},
+                      VatCase{"CheckDigitMissing", "1234567890", 1, "Errata!\n"},
+                      VatCase{"EmptyNumber", "", 1, "Errata!\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(VariantsTest, PrintsThe128VariantsOfTheBody) {
+    for (const std::string code : {"PRVSMP80A01H501", "prvsmp80a01h501X"}) {
+        const ToolRun run = RunTool({"varianti", code});
+        EXPECT_EQ(run.exitCode, 0);
+        const auto lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 128u) << code;
+        EXPECT_EQ(lines[0], "PRVSMP80A01H501R");
+        EXPECT_EQ(lines[2], "PRVSMP80A01H5L1C");
+        EXPECT_EQ(lines[64], "PRVSMPU0A01H501O");
+        EXPECT_EQ(lines[127], "PRVSMPULALMHRLMA");
+    }
+}
+
+// Usage errors: exit 64 with a short text on stderr and nothing on stdout.
+struct UsageCase {
+    const char* what;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, ExitsWith64) {
+    const ToolRun run = RunTool(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Uso: velmoro-cli"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, UsageTest,
+    ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"calcolare"}},
+                      UsageCase{"UnknownOption", {"verifica", "--xml", "PRVSMP80A01H501R"}},
+                      UsageCase{"OptionOfAnotherCommand", {"iva", "--json", "12345678903"}},
+                      UsageCase{"OptionWithoutValue", {"calcola", "--cognome"}},
+                      UsageCase{"DataFileWithoutName", {"iva", "12345678903", "--dati"}},
+                      UsageCase{"VerifyWithoutCode", {"verifica"}},
+                      UsageCase{"VerifyTwoCodes", {"verifica", "A", "B"}},
+                      UsageCase{"CodeLongerThan16", {"verifica", "PRVSMP80A01H501RX"}},
+                      UsageCase{"VatNumberLongerThan11", {"iva", "123456789031"}},
+                      UsageCase{"BodyShorterThan15", {"varianti", "PRVSMP80A01H50"}},
+                      UsageCase{"CsvWithPerson", {"calcola", "--csv", "-", "--cognome", "X"}},
+                      UsageCase{"ComputeWithArgument", {"calcola", "ROSSI"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(HelpTest, HelpAndVersionGoToStdout) {
+    const ToolRun help = RunTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Uso: velmoro-cli", 0), 0u);
+    EXPECT_NE(help.out.find("verifica CODICE [--json]"), std::string::npos);
+    EXPECT_EQ(RunTool({"verifica", "--help"}).out, help.out);
+
+    const ToolRun version = RunTool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "velmoro-cli 1.0.0\n");
+}
+
+// A data file that cannot be read: exit 4, its name and SQLite's text on
+// stderr, and nothing written, created or changed.
+struct BrokenFileCase {
+    const char* what;
+    bool makeFile;
+    std::vector<std::string> arguments;
+    std::string input;
+    const char* sqliteText;
+};
+
+void PrintTo(const BrokenFileCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BrokenDataFileTest : public ::testing::TestWithParam<BrokenFileCase> {};
+
+TEST_P(BrokenDataFileTest, ExitsWith4AndLeavesTheFolderAlone) {
+    const BrokenFileCase& c = GetParam();
+    TemporaryFolder folder;
+    const auto dataFile = folder / "comuni.db";
+    if (c.makeFile) {
+        WriteBytes(dataFile, "questo non è un archivio\n" + std::string(4096, '-'));
+    }
+    const FolderState before = ReadFolderState(folder.Path());
+    std::vector<std::string> arguments = {"--dati", dataFile.string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolRun run = RunTool(arguments, c.input);
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(dataFile.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.sqliteText), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFolderState(folder.Path()), before);
+}
+
+const std::vector<std::string> Rossi = {"calcola", "--cognome", "ROSSI",      "--nome",
+                                        "MARIO",   "--data",    "01/01/1980", "--sesso",
+                                        "M",       "--comune",  "ROMA"};
+
+INSTANTIATE_TEST_SUITE_P(Failures, BrokenDataFileTest,
+                         ::testing::Values(BrokenFileCase{"MissingFileCompute", false, Rossi, "",
+                                                          "unable to open database file"},
+                                           BrokenFileCase{"MissingFileVerify",
+                                                          false,
+                                                          {"verifica", "PRVSMP80A01H501R"},
+                                                          "",
+                                                          "unable to open database file"},
+                                           BrokenFileCase{"MissingFileBatch",
+                                                          false,
+                                                          {"verifica", "-"},
+                                                          "PRVSMP80A01H501R\n",
+                                                          "unable to open database file"},
+                                           BrokenFileCase{"CorruptFileCompute", true, Rossi, "",
+                                                          "file is not a database"},
+                                           BrokenFileCase{
+                                               "CorruptFileVerify",
+                                               true,
+                                               {"verifica", "PRVSMP80A01H501R", "--json"},
+                                               "",
+                                               "file is not a database"},
+                                           BrokenFileCase{"CorruptFileCsv",
+                                                          true,
+                                                          {"calcola", "--csv", "-"},
+                                                          "ROSSI;MARIO;01/01/1980;M;ROMA\n",
+                                                          "file is not a database"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(MissingDataFileTest, PlainNameIsReportedWhenNoFolderHoldsIt) {
+    // The build puts comuni.db beside the tool, so a copy of the tool in an
+    // empty folder shows the search ending without a file.
+    TemporaryFolder folder;
+    const auto tool = folder / "velmoro-cli";
+    std::filesystem::copy_file(VELMORO_CLI_PATH, tool);
+    if (std::filesystem::exists(std::filesystem::path(VELMORO_INSTALL_DATADIR) / "comuni.db")) {
+        GTEST_SKIP() << "an installed comuni.db is found";
+    }
+    const ToolRun run = RunProgram(tool, {"verifica", "PRVSMP80A01H501R"}, {}, folder.Path());
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.err.find("\"comuni.db\""), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFolderState(folder.Path()).size(), 1u);
+}
+
+TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
+    const ToolRun run = Run({"verifica", "-"},
+                            "PRVSMP80A01H501R\r\n"
+                            "PRVSMP80A01H501S\n"
+                            "PRVSMP80A01H501RXYZ\n"
+                            "prvsmp80a01h50mj\n"
+                            "PRVSMP80A01Z404O");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMP80A01H501S;errato;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMP80A01H501RXYZ;riga non leggibile: più di 16 caratteri",
+                                  "PRVSMP80A01H50MJ;omocodia;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMP80A01Z404O;corretto;M;01/01/80;Z404;;",
+                              }));
+}
+
+TEST_F(CliTest, BatchReportsALineTooLongToKeepAndGoesOn) {
+    const std::string huge(3 << 20, 'X');
+    const ToolRun verified = Run({"verifica", "-"}, huge + "\nPRVSMP80A01H501R\n");
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_EQ(Lines(verified.out), (std::vector<std::string>{
+                                       ";riga non leggibile: più di 16 caratteri",
+                                       "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                   }));
+
+    const ToolRun computed =
+        Run({"calcola", "--csv", "-"}, huge + "\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n");
+    EXPECT_EQ(computed.exitCode, 1);
+    EXPECT_EQ(Lines(computed.out), (std::vector<std::string>{
+                                       ";riga non leggibile: troppo lunga",
+                                       "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                                   }));
+}
+
+TEST_F(CliTest, BatchVerifyOfCorrectCodesExitsWith0) {
+    const ToolRun run = Run({"verifica", "-"}, "PRVSMP80A01H501R\nPRVSMPULALMHRLMA\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.out).size(), 2u);
+}
+
+TEST_F(CliTest, BatchVerifyJsonGivesTheSameObjectsAsSingleCodes) {
+    const std::vector<std::string> codes = {"PRVSMP80A01H501R", "PRVSMP80A00H501S",
+                                            "PRVSMP80A01H50MJ", "PRVSMP80A01Z999V"};
+    std::string input;
+    std::vector<std::string> expected;
+    for (const std::string& code : codes) {
+        input += code + "\n";
+        expected.push_back(Lines(Run({"verifica", code, "--json"}).out).at(0));
+    }
+    input += "PRVSMP80A01H501R\"TOO LONG\n";
+    expected.push_back(
+        "{\"input\":\"PRVSMP80A01H501R\\\"TOO LONG\",\"error\":\"riga non leggibile: più di 16 "
+        "caratteri\"}");
+    const ToolRun run = Run({"verifica", "-", "--json"}, input);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Lines(run.out), expected);
+}
+
+TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
+    const auto csv = folder / "persone.csv";
+    WriteBytes(csv,
+               "Cognome;Nome;Datanasc;Sesso;Comune\r\n"
+               "PROVA;ESEMPIO;01/01/1980;M;ROMA\r\n"
+               "prova;esempio;09/12/2003;f;Roma\n"
+               "PROVA;ESEMPIO;01/01/1980\n"
+               ";;31/02/1980;M;ROMA\n"
+               "PROVA;ESEMPIO;01/01/1980;M;MILANO\n"
+               "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO\n"
+               "PROVA;ESEMPIO;01/01/1980;M;Agliè\n");
+    const ToolRun run = Run({"calcola", "--csv", csv.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "Cognome;Nome;Datanasc;Sesso;Comune;codice",
+                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                  "prova;esempio;09/12/2003;f;Roma;PRVSMP03T49H501O",
+                  "PROVA;ESEMPIO;01/01/1980;riga non leggibile: servono 5 campi separati da "
+                  "\";\", ce ne sono 3",
+                  ";;31/02/1980;M;ROMA;campi non validi: cognome, nome, datanasc",
+                  "PROVA;ESEMPIO;01/01/1980;M;MILANO;comune non trovato nell'archivio",
+                  "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO;Errore! non ci possono essere più comuni "
+                  "con lo stesso nome.",
+                  "PROVA;ESEMPIO;01/01/1980;M;Agliè;PRVSMP80A01A074O",
+              }));
+}
+
+TEST_F(CliTest, CsvComputeFromStandardInputWithoutHeaderExitsWith0WhenAllRowsSucceed) {
+    const ToolRun run = Run({"calcola", "--csv", "-"},
+                            "PROVA;ESEMPIO;01/01/1980;M;ROMA\nPROVA;ESEMPIO;09/12/2003;F;ROMA");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                                  "PROVA;ESEMPIO;09/12/2003;F;ROMA;PRVSMP03T49H501O",
+                              }));
+}
+
+TEST_F(CliTest, CsvComputeOfAMissingFileExitsWith66) {
+    const ToolRun run = Run({"calcola", "--csv", (folder / "assente.csv").string()});
+    EXPECT_EQ(run.exitCode, 66);
+    EXPECT_NE(run.err.find("assente.csv"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace velmoro::testing

@@ -1,0 +1,586 @@
+// The municipality register over a small data file made by the test.
+#include "register/municipality_register.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "register/loaded_register.h"
+#include "register/sample_database.h"
+
+namespace velmoro::registry {
+namespace {
+
+using testing::FolderState;
+using testing::ReadFolderState;
+using testing::StoredRow;
+using testing::TemporaryFolder;
+
+// Stored in UTF-8; the program sees Windows-1252.
+const std::vector<StoredRow> SampleRows = {
+    {"ROMAGNANO SESIA", "NO", "H502"},
+    {"ROMA", "RM", "H501"},
+    {"SAN MARCO", "AA", "I100"},
+    {"SAN MARCO", "BB", "I101"},
+    {"SANT'ANGELO", "CC", "I200"},
+    {"SAN_TO", "DD", "I300"},
+    {"ROMAGNANO AL MONTE", "SA", "H503"},
+    {"CURAÇAO", "EE", "Z999"},
+    {"CAFÉ €", "EU", "E001"},
+    {"FRANCIA", "EE", "Z110"},
+    {"BORGO", "PV", "B001"},
+    {"BORGO NUOVO", "PV", "B001"},
+    {"AGLIE'", "TO", "A074"},
+};
+
+class RegisterTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::WriteDataFile(dataFile, SampleRows); }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+std::vector<std::string> ListedNames(const MunicipalityRegister& reg) {
+    std::vector<std::string> names;
+    for (const MunicipalityRow& row : reg.ListRows()) {
+        names.push_back(row.comune);
+    }
+    return names;
+}
+
+// Lookups by name and by code, through the per-request connection and through
+// the table loaded once; both must answer alike.
+enum class Lookup { PerRequest, Loaded };
+
+struct NameCase {
+    const char* what;
+    std::string name;  // Windows-1252
+    int rowCount;
+    std::string codice;
+    std::string provincia;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FindByNameTest : public RegisterTest,
+                       public ::testing::WithParamInterface<std::tuple<Lookup, NameCase>> {};
+
+TEST_P(FindByNameTest, GivesTheCountAndTheFirstRow) {
+    const auto& [lookup, c] = GetParam();
+    std::unique_ptr<rules::PlaceLookup> places;
+    if (lookup == Lookup::PerRequest) {
+        places = std::make_unique<MunicipalityRegister>(dataFile);
+    } else {
+        places = std::make_unique<LoadedRegister>(dataFile);
+    }
+    const rules::NameMatch match = places->FindByName(c.name);
+    EXPECT_EQ(match.rowCount, c.rowCount);
+    EXPECT_EQ(match.codice, c.codice);
+    EXPECT_EQ(match.provincia, c.provincia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FindByNameTest,
+    ::testing::Combine(
+        ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+        ::testing::Values(NameCase{"OneRow", "ROMA", 1, "H501", "RM"},
+                          NameCase{"TwoRowsGiveTheFirst", "SAN MARCO", 2, "I100", "AA"},
+                          NameCase{"ApostropheInside", "SANT'ANGELO", 1, "I200", "CC"},
+                          NameCase{"ApostropheAtTheEnd", "AGLIE'", 1, "A074", "TO"},
+                          NameCase{"AccentedLetterRoundTrip",
+                                   "CURA\xC7"
+                                   "AO",
+                                   1, "Z999", "EE"},
+                          NameCase{"EuroSignRoundTrip", "CAF\xC9 \x80", 1, "E001", "EU"},
+                          NameCase{"ForeignState", "FRANCIA", 1, "Z110", "EE"},
+                          NameCase{"Unknown", "MILANO", 0, "", ""},
+                          NameCase{"PrefixIsNoMatch", "ROM", 0, "", ""},
+                          NameCase{"PatternCharactersAreLiteral", "ROMA%", 0, "", ""},
+                          NameCase{"LowerCaseIsAnotherName", "roma", 0, "", ""},
+                          NameCase{"QuoteCannotBreakTheStatement", "' OR '1'='1", 0, "", ""},
+                          NameCase{"Empty", "", 0, "", ""})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Lookup::Loaded ? "Loaded_" : "") +
+               std::get<1>(info.param).what;
+    });
+
+struct CodeCase {
+    const char* what;
+    std::string code;
+    int rowCount;
+    std::string comune;  // Windows-1252
+    std::string provincia;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FindByCodeTest : public RegisterTest,
+                       public ::testing::WithParamInterface<std::tuple<Lookup, CodeCase>> {};
+
+TEST_P(FindByCodeTest, GivesTheCountAndTheFirstRow) {
+    const auto& [lookup, c] = GetParam();
+    std::unique_ptr<rules::PlaceLookup> places;
+    if (lookup == Lookup::PerRequest) {
+        places = std::make_unique<MunicipalityRegister>(dataFile);
+    } else {
+        places = std::make_unique<LoadedRegister>(dataFile);
+    }
+    const rules::CodeMatch match = places->FindByCode(c.code);
+    EXPECT_EQ(match.rowCount, c.rowCount);
+    EXPECT_EQ(match.comune, c.comune);
+    EXPECT_EQ(match.provincia, c.provincia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FindByCodeTest,
+    ::testing::Combine(::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+                       ::testing::Values(CodeCase{"OneRow", "H501", 1, "ROMA", "RM"},
+                                         CodeCase{"TwoRowsGiveTheFirst", "B001", 2, "BORGO", "PV"},
+                                         CodeCase{"AccentedName", "Z999", 1,
+                                                  "CURA\xC7"
+                                                  "AO",
+                                                  "EE"},
+                                         CodeCase{"ForeignState", "Z110", 1, "FRANCIA", "EE"},
+                                         CodeCase{"Unknown", "X000", 0, "", ""},
+                                         CodeCase{"LowerCaseIsAnotherCode", "h501", 0, "", ""},
+                                         CodeCase{"Blanks", "    ", 0, "", ""})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Lookup::Loaded ? "Loaded_" : "") +
+               std::get<1>(info.param).what;
+    });
+
+struct ListCase {
+    const char* what;
+    std::string fieldText;  // Windows-1252
+    std::vector<std::string> names;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ListTest : public RegisterTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListTest, HoldsTheMatchingRowsInNameOrder) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList(GetParam().fieldText);
+    EXPECT_TRUE(reg.IsListOpen());
+    EXPECT_EQ(ListedNames(reg), GetParam().names);
+    EXPECT_EQ(reg.ListRowCount(), static_cast<int>(GetParam().names.size()));
+}
+
+TEST_P(ListTest, RequeryGivesTheSameRowsAsOpening) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("");
+    reg.RequeryList(GetParam().fieldText);
+    EXPECT_EQ(ListedNames(reg), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListTest,
+    ::testing::Values(ListCase{"EmptyTextListsEveryRow",
+                               "",
+                               {"AGLIE'", "BORGO", "BORGO NUOVO", "CAF\xC9 \x80",
+                                "CURA\xC7"
+                                "AO",
+                                "FRANCIA", "ROMA", "ROMAGNANO AL MONTE", "ROMAGNANO SESIA",
+                                "SAN MARCO", "SAN MARCO", "SANT'ANGELO", "SAN_TO"}},
+                      ListCase{"NameBeforeLongerNamesThatBeginWithIt",
+                               "ROMA",
+                               {"ROMA", "ROMAGNANO AL MONTE", "ROMAGNANO SESIA"}},
+                      ListCase{"PrefixWithApostrophe", "SANT'", {"SANT'ANGELO"}},
+                      ListCase{"UnderscoreMatchesAnyOneCharacter",
+                               "SAN_",
+                               {"SAN MARCO", "SAN MARCO", "SANT'ANGELO", "SAN_TO"}},
+                      ListCase{"PercentMatchesAnyRun", "%NUOVO", {"BORGO NUOVO"}},
+                      ListCase{"AccentedPrefix", "CAF\xC9", {"CAF\xC9 \x80"}},
+                      ListCase{"WholeName", "ROMAGNANO SESIA", {"ROMAGNANO SESIA"}},
+                      ListCase{"PrefixBeginningNoName", "ZZZ", {}},
+                      ListCase{"QuoteCannotBreakTheStatement", "' OR '1'='1", {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RegisterTest, ListRowsCarryTheProvince) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("SAN MARCO");
+    ASSERT_EQ(reg.ListRowCount(), 2);
+    EXPECT_EQ(reg.ListRows()[0].provincia, "AA");
+    EXPECT_EQ(reg.ListRows()[1].provincia, "BB");
+}
+
+TEST_F(RegisterTest, ListStandsOnItsFirstRowAndMovesToAClickedRow) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("ROMA");
+    EXPECT_EQ(reg.CurrentRow(), 0);
+    EXPECT_EQ(reg.CurrentComune(), "ROMA");
+    EXPECT_EQ(reg.CurrentProvincia(), "RM");
+
+    reg.MoveTo(2);
+    EXPECT_EQ(reg.CurrentRow(), 2);
+    EXPECT_EQ(reg.CurrentComune(), "ROMAGNANO SESIA");
+    EXPECT_EQ(reg.CurrentProvincia(), "NO");
+
+    reg.First();
+    EXPECT_EQ(reg.CurrentComune(), "ROMA");
+
+    reg.MoveTo(2);
+    reg.RequeryList("SAN");
+    EXPECT_EQ(reg.CurrentRow(), 0);
+    EXPECT_EQ(reg.CurrentComune(), "SAN MARCO");
+    EXPECT_EQ(reg.CurrentProvincia(), "AA");
+}
+
+TEST_F(RegisterTest, MoveOutsideTheRowsStaysOnARow) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("ROMA");
+    reg.MoveTo(99);
+    EXPECT_EQ(reg.CurrentComune(), "ROMAGNANO SESIA");
+    reg.MoveTo(-5);
+    EXPECT_EQ(reg.CurrentComune(), "ROMA");
+}
+
+TEST_F(RegisterTest, ListWithoutRowsReadsEmptyTexts) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("ZZZ");
+    EXPECT_TRUE(reg.IsListOpen());
+    EXPECT_EQ(reg.ListRowCount(), 0);
+    EXPECT_EQ(reg.CurrentRow(), -1);
+    reg.MoveTo(0);
+    reg.First();
+    EXPECT_EQ(reg.CurrentRow(), -1);
+    EXPECT_EQ(reg.CurrentComune(), "");
+    EXPECT_EQ(reg.CurrentProvincia(), "");
+}
+
+TEST_F(RegisterTest, NoListReadsEmptyTexts) {
+    MunicipalityRegister reg(dataFile);
+    EXPECT_FALSE(reg.IsListOpen());
+    EXPECT_EQ(reg.ListRowCount(), 0);
+    EXPECT_EQ(reg.CurrentRow(), -1);
+    EXPECT_EQ(reg.CurrentComune(), "");
+}
+
+TEST_F(RegisterTest, ConnectionIsClosedAfterEveryLookup) {
+    MunicipalityRegister reg(dataFile);
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    reg.FindByName("ROMA");
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    reg.FindByCode("H501");
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    reg.FindByName("MILANO");
+    EXPECT_FALSE(reg.IsConnectionOpen());
+}
+
+TEST_F(RegisterTest, LookupClosesTheConnectionUnderAnOpenListWhichKeepsItsRows) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("ROMA");
+    reg.MoveTo(1);
+    EXPECT_TRUE(reg.IsConnectionOpen());
+
+    EXPECT_EQ(reg.FindByName("SAN MARCO").rowCount, 2);
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    EXPECT_TRUE(reg.IsListOpen());
+    EXPECT_EQ(ListedNames(reg),
+              (std::vector<std::string>{"ROMA", "ROMAGNANO AL MONTE", "ROMAGNANO SESIA"}));
+    EXPECT_EQ(reg.CurrentComune(), "ROMAGNANO AL MONTE");
+
+    EXPECT_EQ(reg.FindByCode("H501").comune, "ROMA");
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    EXPECT_EQ(reg.ListRowCount(), 3);
+}
+
+TEST_F(RegisterTest, RequeryReopensTheConnectionThatALookupClosed) {
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("");
+    reg.FindByName("ROMA");
+    ASSERT_FALSE(reg.IsConnectionOpen());
+    reg.RequeryList("BORGO");
+    EXPECT_TRUE(reg.IsConnectionOpen());
+    EXPECT_EQ(ListedNames(reg), (std::vector<std::string>{"BORGO", "BORGO NUOVO"}));
+}
+
+TEST_F(RegisterTest, CloseListAndCloseRegisterCanRunAnyNumberOfTimes) {
+    MunicipalityRegister reg(dataFile);
+    reg.CloseList();
+    reg.CloseRegister();
+    reg.OpenList("ROMA");
+    reg.CloseList();
+    EXPECT_FALSE(reg.IsListOpen());
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    EXPECT_EQ(reg.ListRowCount(), 0);
+    reg.CloseList();
+    reg.OpenList("ROMA");
+    reg.CloseRegister();
+    reg.CloseRegister();
+    EXPECT_FALSE(reg.IsListOpen());
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    EXPECT_EQ(reg.CurrentComune(), "");
+    // The register still works afterwards.
+    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+}
+
+TEST_F(RegisterTest, TheTableIsReadAfreshOnEveryRequest) {
+    MunicipalityRegister reg(dataFile);
+    EXPECT_EQ(reg.FindByName("MILANO").rowCount, 0);
+    reg.OpenList("MI");
+    EXPECT_EQ(reg.ListRowCount(), 0);
+    testing::RunSql(dataFile, "INSERT INTO comuni1 VALUES ('MILANO', 'MI', 'F205');");
+    EXPECT_EQ(reg.FindByName("MILANO").rowCount, 1);
+    reg.RequeryList("MI");
+    EXPECT_EQ(reg.ListRowCount(), 1);
+}
+
+TEST_F(RegisterTest, ReadingLeavesTheFolderAsItWas) {
+    const FolderState before = ReadFolderState(folder.Path());
+    MunicipalityRegister reg(dataFile);
+    reg.OpenList("");
+    reg.FindByName("ROMA");
+    reg.RequeryList("SAN");
+    reg.FindByCode("H501");
+    reg.CloseRegister();
+    LoadedRegister loaded(dataFile);
+    loaded.FindByName("ROMA");
+    EXPECT_EQ(ReadFolderState(folder.Path()), before);
+}
+
+TEST(RegisterWalTest, ReadingAWriteAheadLogFileCreatesNoFileBesideIt) {
+    TemporaryFolder folder;
+    const auto dataFile = folder / "comuni.db";
+    testing::WriteDataFile(dataFile, SampleRows);
+    testing::RunSql(dataFile, "PRAGMA journal_mode=WAL;");
+    const FolderState before = ReadFolderState(folder.Path());
+    ASSERT_EQ(before.size(), 1u);
+
+    MunicipalityRegister reg(dataFile);
+    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    reg.OpenList("ROMA");
+    EXPECT_EQ(reg.ListRowCount(), 3);
+    reg.CloseRegister();
+    EXPECT_EQ(LoadedRegister(dataFile).FindByCode("H501").comune, "ROMA");
+    EXPECT_EQ(ReadFolderState(folder.Path()), before);
+}
+
+TEST(RegisterPathTest, FolderNameWithUriCharactersIsReadAsAPath) {
+    TemporaryFolder folder;
+    const auto subfolder = folder / "a?b#c%20d e";
+    std::filesystem::create_directory(subfolder);
+    testing::WriteDataFile(subfolder / "comuni.db", SampleRows);
+    MunicipalityRegister reg(subfolder / "comuni.db");
+    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+}
+
+// Every failure of the data file: the message names the file and carries
+// SQLite's own text, and nothing in the folder changes.
+struct FailureCase {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+    const char* sqliteText;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+void MakeNothing(const std::filesystem::path&) {}
+
+void MakeTextFile(const std::filesystem::path& file) {
+    testing::WriteBytes(file, "comune;provincia;codice\nROMA;RM;H501\n" + std::string(2000, 'x'));
+}
+
+void MakeOtherTable(const std::filesystem::path& file) {
+    testing::RunSql(file, "CREATE TABLE comuni (comune TEXT, provincia TEXT, codice TEXT);");
+}
+
+void MakeTableWithoutProvince(const std::filesystem::path& file) {
+    testing::RunSql(file,
+                    "CREATE TABLE comuni1 (comune TEXT, codice TEXT);"
+                    "INSERT INTO comuni1 VALUES ('ROMA', 'H501');");
+}
+
+void MakeUnreadableFile(const std::filesystem::path& file) {
+    testing::WriteDataFile(file, SampleRows);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+}
+
+class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
+  protected:
+    void SetUp() override {
+        if (std::string_view(GetParam().what) == "UnreadableFile" && geteuid() == 0) {
+            GTEST_SKIP() << "file permissions do not stop the superuser";
+        }
+        GetParam().make(dataFile);
+        before = ReadFolderState(folder.Path());
+    }
+
+    // Runs `operation`, which must fail with the message of this case.
+    template <typename Operation>
+    void ExpectFailure(Operation operation) {
+        try {
+            operation();
+            ADD_FAILURE() << "no RegisterError";
+        } catch (const RegisterError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(dataFile.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(GetParam().sqliteText), std::string::npos) << message;
+        }
+        EXPECT_EQ(ReadFolderState(folder.Path()), before);
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+    FolderState before;
+};
+
+TEST_P(RegisterFailureTest, LookupsThrowAndCloseTheConnection) {
+    MunicipalityRegister reg(dataFile);
+    ExpectFailure([&] { reg.FindByName("ROMA"); });
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    ExpectFailure([&] { reg.FindByCode("H501"); });
+    EXPECT_FALSE(reg.IsConnectionOpen());
+}
+
+TEST_P(RegisterFailureTest, ListThrowsAndStaysClosed) {
+    MunicipalityRegister reg(dataFile);
+    ExpectFailure([&] { reg.OpenList(""); });
+    EXPECT_FALSE(reg.IsListOpen());
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    ExpectFailure([&] { reg.RequeryList("ROMA"); });
+    EXPECT_FALSE(reg.IsListOpen());
+    EXPECT_EQ(reg.CurrentComune(), "");
+    reg.CloseList();
+    reg.CloseRegister();
+}
+
+TEST_P(RegisterFailureTest, LoadingTheTableThrows) {
+    ExpectFailure([&] { LoadedRegister loaded(dataFile); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RegisterFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingFile", MakeNothing, "unable to open database file"},
+        FailureCase{"NotADatabase", MakeTextFile, "file is not a database"},
+        FailureCase{"MissingTable", MakeOtherTable, "no such table: comuni1"},
+        FailureCase{"MissingColumn", MakeTableWithoutProvince, "no such column: provincia"},
+        FailureCase{"UnreadableFile", MakeUnreadableFile, "unable to open database file"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Another connection writing under an exclusive lock keeps every reader out.
+class LockedRegisterTest : public RegisterTest {
+  protected:
+    void SetUp() override {
+        RegisterTest::SetUp();
+        ASSERT_EQ(sqlite3_open(dataFile.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "BEGIN EXCLUSIVE; INSERT INTO comuni1 VALUES ('MILANO', 'MI', "
+                               "'F205');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        before = ReadFolderState(folder.Path());
+    }
+    void TearDown() override {
+        sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+    }
+
+    sqlite3* writer = nullptr;
+    FolderState before;
+};
+
+TEST_F(LockedRegisterTest, EveryRequestThrowsWithTheLockMessage) {
+    MunicipalityRegister reg(dataFile);
+    const auto expectLocked = [&](auto operation) {
+        try {
+            operation();
+            ADD_FAILURE() << "no RegisterError";
+        } catch (const RegisterError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(dataFile.string()), std::string::npos) << message;
+            EXPECT_NE(message.find("database is locked"), std::string::npos) << message;
+        }
+    };
+    expectLocked([&] { reg.FindByName("ROMA"); });
+    expectLocked([&] { reg.FindByCode("H501"); });
+    expectLocked([&] { reg.OpenList("ROMA"); });
+    expectLocked([&] { LoadedRegister loaded(dataFile); });
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    EXPECT_EQ(ReadFolderState(folder.Path()), before);
+}
+
+// The search order of the data file: working directory, the executable's
+// folder, the installed data folder, else the plain name.
+struct LocateCase {
+    const char* what;
+    bool inWorkingDir;
+    bool inExecutableDir;
+    bool inInstalledDir;
+    const char* expectedFolder;  // "work", "exe", "installed" or "" for the plain name
+};
+
+void PrintTo(const LocateCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LocateDataFileTest : public ::testing::TestWithParam<LocateCase> {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"work", "exe", "installed"}) {
+            std::filesystem::create_directory(folder / name);
+        }
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder / "work");
+    }
+    void TearDown() override { std::filesystem::current_path(previous); }
+
+    TemporaryFolder folder;
+    std::filesystem::path previous;
+};
+
+TEST_P(LocateDataFileTest, TakesTheFirstFolderHoldingTheFile) {
+    const LocateCase& c = GetParam();
+    const std::pair<bool, const char*> places[] = {
+        {c.inWorkingDir, "work"}, {c.inExecutableDir, "exe"}, {c.inInstalledDir, "installed"}};
+    for (const auto& [present, name] : places) {
+        if (present) {
+            testing::WriteDataFile(folder / name / "comuni.db", SampleRows);
+        }
+    }
+    const std::filesystem::path found = LocateDataFile(folder / "exe", folder / "installed");
+    const std::string expected = c.expectedFolder;
+    if (expected.empty() || expected == "work") {
+        EXPECT_EQ(found, std::filesystem::path("comuni.db"));
+    } else {
+        EXPECT_EQ(found, folder / expected / "comuni.db");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, LocateDataFileTest,
+    ::testing::Values(LocateCase{"WorkingDirFirst", true, true, true, "work"},
+                      LocateCase{"ExecutableDirNext", false, true, true, "exe"},
+                      LocateCase{"InstalledDirLast", false, false, true, "installed"},
+                      LocateCase{"NoneGivesThePlainName", false, false, false, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(LocateDataFileDefaultTest, LooksBesideTheExecutable) {
+    TemporaryFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::filesystem::create_directory(folder / "exe");
+    testing::WriteDataFile(folder / "exe" / "comuni.db", SampleRows);
+    const auto found = LocateDataFile(folder / "exe");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(found, folder / "exe" / "comuni.db");
+}
+
+}  // namespace
+}  // namespace velmoro::registry

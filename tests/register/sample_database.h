@@ -1,0 +1,54 @@
+// Small comuni1 data files made by the tests in a temporary folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmoro::testing {
+
+// One row of comuni1 as the file stores it, in UTF-8.
+struct StoredRow {
+    std::string comune;
+    std::string provincia;
+    std::string codice;
+};
+
+// A fresh empty folder, removed with everything in it when the object goes.
+class TemporaryFolder {
+  public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Runs SQL statements on a database file, creating it when missing.
+void RunSql(const std::filesystem::path& file, std::string_view sql);
+
+// Writes a data file holding comuni1 with these rows, in this order, in
+// rollback-journal mode.
+void WriteDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows);
+
+// Writes `bytes` to `file`.
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// Name, bytes and modification time of every file of a folder, to show that
+// nothing was written, created or touched.
+struct FileState {
+    std::string bytes;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileState&) const = default;
+};
+using FolderState = std::map<std::string, FileState>;
+FolderState ReadFolderState(const std::filesystem::path& folder);
+
+}  // namespace velmoro::testing
