@@ -70,9 +70,11 @@ struct MunicipalityRegister::Impl {
                 Statement statement(connection,
                                     all ? "select comune, provincia from comuni1 order by comune"
                                         : "select comune, provincia from comuni1 where comune "
-                                          "like ? || '%' order by comune");
+                                          "like ? order by comune");
                 if (!all) {
-                    statement.BindText(1, rules::TextToUtf8(fieldText));
+                    // The pattern is bound whole, so that SQLite reads a prefix
+                    // through the index on comune instead of scanning the table.
+                    statement.BindText(1, rules::TextToUtf8(fieldText) + "%");
                 }
                 while (statement.Step()) {
                     fresh.push_back({rules::Utf8ToText(statement.ColumnText(0)),

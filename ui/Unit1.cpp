@@ -1,0 +1,573 @@
+// The main window: controls, modes and the handlers that move between them.
+#include "ui/Unit1.h"
+
+#include <QDate>
+#include <QKeyEvent>
+#include <limits>
+
+#include "rules/accent_keys.h"
+#include "rules/compute.h"
+#include "rules/omocodia.h"
+#include "rules/verify.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/accent_key_code.h"
+#include "ui/controls/failure.h"
+#include "ui/controls/text1252.h"
+
+namespace velmoro::ui {
+namespace {
+
+// Lines of a fixed notice: a line ending in a blank runs on into the next one.
+QString NoticeText(std::initializer_list<const char16_t*> lines) {
+    QString text;
+    for (const char16_t* line : lines) {
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char(' '))) {
+            text.append(QLatin1Char('\n'));
+        }
+        text.append(QString::fromUtf16(line));
+    }
+    return text;
+}
+
+template <class Control>
+Control* Placed(Control* control, const char* name, QRect place) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(place);
+    return control;
+}
+
+}  // namespace
+
+TForm1::TForm1(registry::MunicipalityRegister& municipalityRegister)
+    : FormWindow(QStringLiteral("Calcolo Velmoro - Dravensi - 2011"), QSize(514, 323)),
+      municipalityRegister(municipalityRegister) {
+    setObjectName(QStringLiteral("Form1"));
+    createControls();
+    connectHandlers();
+}
+
+void TForm1::SetCompanionWindows(TForm2* form2, TForm3* form3) {
+    Form2 = form2;
+    Form3 = form3;
+}
+
+StaticText* TForm1::resultLabel(const char* name, QRect place, int pixelSize) {
+    auto* label = Placed(new StaticText(this), name, place);
+    label->setFont(tahoma(pixelSize));
+    label->setColor(QColor(ResultLabelColor));
+    label->setTransparent(true);
+    return label;
+}
+
+void TForm1::createControls() {
+    // Created in stacking order: each control covers the ones made before it.
+    Image1 = Placed(new Picture(this), "Image1", QRect(-9, -8, 529, 337));
+    Image1->setPicture(LoadPicture(QStringLiteral(":/velmoro/card.svg")));
+
+    SpeedButton1 = Placed(new SpeedButton(this), "SpeedButton1", QRect(75, 134, 23, 23));
+    SpeedButton1->setPicture(LoadPicture(QStringLiteral(":/velmoro/ledger.svg"), QSize(18, 18)));
+    SpeedButton1->setToolTip(QStringLiteral("Calcola/Verifica"));
+
+    SpeedButton2 = Placed(new SpeedButton(this), "SpeedButton2", QRect(407, 105, 16, 19));
+    SpeedButton2->setText(QStringLiteral("..."));
+    SpeedButton2->setToolTip(QStringLiteral("Varianti - Art. 6 D.M. 23/12/1976"));
+    SpeedButton2->hide();
+
+    partitaiva = Placed(new SpeedButton(this), "partitaiva", QRect(75, 104, 23, 23));
+    partitaiva->setPicture(LoadPicture(QStringLiteral(":/velmoro/iva.svg"), QSize(18, 18)));
+    partitaiva->setToolTip(QStringLiteral("Partita I.V.A."));
+
+    Memo1 = Placed(
+        new Notice(
+            NoticeText({
+                u"Anche se il Codice Fiscale appena calcolato è \"formalmente corretto\", "
+                u"non significa che sia quello ",
+                u"esatto. Soltanto il Ministero delle Finanze può stabilire se esso sia "
+                u"corretto e attribuibile univocamente ",
+                u"al soggetto indicato. Infatti, in presenza di soggetti con eguali dati "
+                u"anagrafici, il Ministero delle ",
+                u"Finanze attribuisce codici differenziati (e quindi particolari) in base ai "
+                u"criteri indicati dall'Art. 6 del D.M. ",
+                u"23/12/1976.",
+            }),
+            this),
+        "Memo1", QRect(4, 4, 506, 79));
+    Memo1->hide();
+
+    StaticTextluogo = resultLabel("StaticTextluogo", QRect(214, 209, 191, 18), 13);
+    StaticText1 = resultLabel("StaticText1", QRect(198, 105, 207, 18), 15);
+    StaticText1->setTextColor(QColor(0, 0, 255));
+
+    MaskEdit1 = Placed(new MaskedEdit(QStringLiteral(">LLLLLLccLccLcccL;1;_"), this), "MaskEdit1",
+                       QRect(198, 105, 207, 21));
+    MaskEdit1->hide();
+
+    const QPixmap okPicture = LoadPicture(QStringLiteral(":/velmoro/ok.svg"));
+    const QPixmap continuePicture = LoadPicture(QStringLiteral(":/velmoro/continua.svg"));
+    const QPixmap clearPicture = LoadPicture(QStringLiteral(":/velmoro/pulisci.svg"));
+
+    BitBtn2 = Placed(new BitButton(QStringLiteral("Continua"), continuePicture, this), "BitBtn2",
+                     QRect(14, 279, 75, 25));
+    BitBtn2->setDefaultButton(true);
+    BitBtn2->hide();
+
+    StaticTextsesso = resultLabel("StaticTextsesso", QRect(477, 105, 25, 18), 13);
+    StaticTextdata = resultLabel("StaticTextdata", QRect(214, 271, 111, 18), 13);
+    statictextcognome = resultLabel("statictextcognome", QRect(214, 146, 191, 18), 13);
+    StaticTextnome = resultLabel("StaticTextnome", QRect(214, 176, 191, 18), 13);
+
+    BitBtn1 = Placed(new BitButton(QStringLiteral("Calcola"), okPicture, this), "BitBtn1",
+                     QRect(14, 279, 75, 25));
+    BitBtn1->setDefaultButton(true);
+
+    Cognome = Placed(new UpperCaseEdit(this), "Cognome", QRect(214, 146, 191, 21));
+    Nome = Placed(new UpperCaseEdit(this), "Nome", QRect(214, 176, 191, 21));
+
+    datanasc = Placed(new MaskedEdit(QStringLiteral("!99/99/0000;1;_"), this), "datanasc",
+                      QRect(214, 266, 111, 21));
+
+    sesso = Placed(new DropDownList(this), "sesso", QRect(477, 104, 32, 21));
+    sesso->addItems({QStringLiteral("F"), QStringLiteral("M")});
+    sesso->setCurrentIndex(1);
+    sesso->setItemHeight(13);
+
+    StaticText2 = resultLabel("StaticText2", QRect(214, 243, 62, 18), 13);
+
+    comune = Placed(new UpperCaseEdit(this), "comune", QRect(214, 207, 191, 21));
+    for (UpperCaseEdit* edit : {Cognome, Nome, comune}) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
+
+    DBGrid1 = Placed(new DataGrid(this), "DBGrid1", QRect(214, 227, 191, 95));
+    DBGrid1->setColumnTitles({QStringLiteral("comune")});
+    DBGrid1->setTitleFont(tahoma(11));
+    DBGrid1->hide();
+    DBGrid1->setEnabled(false);
+
+    BitBtn3 = Placed(new BitButton(QStringLiteral("Pulisci"), clearPicture, this), "BitBtn3",
+                     QRect(14, 248, 75, 25));
+
+    BitBtn4 = Placed(new BitButton(QStringLiteral("Verifica"), okPicture, this), "BitBtn4",
+                     QRect(14, 279, 75, 25));
+    BitBtn4->setDefaultButton(true);
+    BitBtn4->hide();
+
+    BitBtn5 = Placed(new BitButton(QStringLiteral("Pulisci"), clearPicture, this), "BitBtn5",
+                     QRect(14, 248, 75, 25));
+    BitBtn5->hide();
+
+    Memo2 = Placed(new Notice(NoticeText({
+                                  u"ATTENZIONE! il codice fiscale inserito si riferisce ad un "
+                                  u"soggetto in omocodìa. In presenza di soggetti ",
+                                  u"con eguali dati anagrafici, il Ministero delle Finanze "
+                                  u"attribuisce codici differenziati (e quindi particolari) in ",
+                                  u"base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
+                              }),
+                              this),
+                   "Memo2", QRect(4, 4, 506, 79));
+    Memo2->hide();
+
+    BitBtn6 = Placed(new BitButton(QStringLiteral("Continua"), continuePicture, this), "BitBtn6",
+                     QRect(14, 279, 75, 25));
+    BitBtn6->setDefaultButton(true);
+    BitBtn6->hide();
+
+    // Keyboard order: sesso, the four inputs, then the buttons and the code field.
+    QWidget* const tabOrder[] = {sesso,   Cognome, Nome,    comune,  datanasc,  BitBtn1, DBGrid1,
+                                 BitBtn2, BitBtn3, BitBtn4, BitBtn5, MaskEdit1, BitBtn6};
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    }
+}
+
+void TForm1::connectHandlers() {
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { Guarded([this] { SpeedButton1Click(SpeedButton1); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { Guarded([this] { SpeedButton2Click(SpeedButton2); }); });
+    connect(partitaiva, &QToolButton::clicked, this,
+            [this] { Guarded([this] { partitaivaClick(partitaiva); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn1Click(BitBtn1); }); });
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn2Click(BitBtn2); }); });
+    connect(BitBtn3, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn3Click(BitBtn3); }); });
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn4Click(BitBtn4); }); });
+    connect(BitBtn5, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn3Click(BitBtn5); }); });
+    connect(BitBtn6, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn6Click(BitBtn6); }); });
+    connect(Cognome, &UpperCaseEdit::keyUp, this,
+            [this](QKeyEvent* key) { Guarded([&] { CognomeKeyUp(Cognome, key); }); });
+    connect(Nome, &UpperCaseEdit::keyUp, this,
+            [this](QKeyEvent* key) { Guarded([&] { NomeKeyUp(Nome, key); }); });
+    connect(comune, &UpperCaseEdit::focusEntered, this,
+            [this] { Guarded([this] { comuneEnter(comune); }); });
+    connect(comune, &UpperCaseEdit::focusLeft, this,
+            [this] { Guarded([this] { comuneExit(comune); }); });
+    connect(comune, &UpperCaseEdit::keyUp, this,
+            [this](QKeyEvent* key) { Guarded([&] { comuneKeyUp(comune, key); }); });
+    connect(DBGrid1, &DataGrid::cellClicked, this,
+            [this](int, int column) { Guarded([&] { DBGrid1CellClick(column); }); });
+    connect(DBGrid1, &DataGrid::focusLeft, this,
+            [this] { Guarded([this] { DBGrid1Exit(DBGrid1); }); });
+}
+
+void TForm1::windowActivated() {
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        FormActivate(this);
+    }
+}
+
+void TForm1::closeQuery(bool& canClose) {
+    FormCloseQuery(this, canClose);
+}
+
+void SetResultLabelsVisible(TForm1& form, bool visible) {
+    for (StaticText* label :
+         {form.StaticText1, form.StaticText2, form.statictextcognome, form.StaticTextnome,
+          form.StaticTextluogo, form.StaticTextdata, form.StaticTextsesso}) {
+        label->setVisible(visible);
+    }
+    if (!visible) {
+        form.StaticText1->setColor(QColor(ResultLabelColor));
+    }
+}
+
+void TForm1::FormActivate(QObject*) {
+    SetResultLabelsVisible(*this, false);
+    Cognome->setFocus();
+}
+
+void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
+    // The close goes ahead even when the register fails to close.
+    CanClose = true;
+    municipalityRegister.CloseRegister();
+}
+
+void TForm1::SpeedButton1Click(QObject*) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso, BitBtn3, BitBtn1,
+                                         BitBtn4, BitBtn5, MaskEdit1}) {
+        control->setVisible(!IsShown(control));
+    }
+    if (IsShown(MaskEdit1)) {
+        MaskEdit1->setFocus();
+    }
+    if (IsShown(Cognome)) {
+        Cognome->setFocus();
+    }
+    BitBtn3Click(BitBtn3);
+}
+
+void TForm1::BitBtn3Click(QObject*) {
+    Cognome->clear();
+    Nome->clear();
+    comune->clear();
+    datanasc->clear();
+    sesso->setCurrentIndex(1);
+    StaticText2->setText(QString());
+    MaskEdit1->clear();
+    if (IsShown(MaskEdit1)) {
+        MaskEdit1->setFocus();
+    }
+    if (IsShown(Cognome)) {
+        Cognome->setFocus();
+    }
+    for (StaticText* label :
+         {statictextcognome, StaticTextnome, StaticTextluogo, StaticTextdata, StaticTextsesso}) {
+        label->setText(QString());
+    }
+    StaticText1->setTransparent(true);
+    Memo2->hide();
+}
+
+void TForm1::BitBtn2Click(QObject*) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso,
+                                                            BitBtn1, BitBtn3}) {
+        control->show();
+    }
+    BitBtn2->hide();
+    SpeedButton1->show();
+    partitaiva->show();
+    SpeedButton2->hide();
+    Memo1->hide();
+    for (StaticText* label : {StaticText1, statictextcognome, StaticTextnome, StaticTextluogo,
+                              StaticTextdata, StaticTextsesso}) {
+        label->setText(QString());
+    }
+    SetResultLabelsVisible(*this, false);
+    if (IsShown(Cognome)) {
+        Cognome->setFocus();
+    }
+    Memo2->hide();
+}
+
+void TForm1::BitBtn6Click(QObject*) {
+    MaskEdit1->show();
+    BitBtn4->show();
+    BitBtn5->show();
+    BitBtn6->hide();
+    for (StaticText* label : {statictextcognome, StaticTextnome, StaticTextluogo, StaticTextdata,
+                              StaticTextsesso, StaticText2, StaticText1}) {
+        label->setText(QString());
+    }
+    SpeedButton1->show();
+    partitaiva->show();
+    Memo2->hide();
+    SetResultLabelsVisible(*this, false);
+    StaticText1->setTransparent(true);
+    MaskEdit1->setFocus();
+}
+
+void TForm1::partitaivaClick(QObject*) {
+    if (Form3 != nullptr) {
+        Form3->showModal();
+    }
+}
+
+void TForm1::SpeedButton2Click(QObject*) {
+    if (Form2 != nullptr) {
+        Form2->showModal();
+    }
+}
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Green(0, 128, 0);
+
+// Today by the system's clock and time zone.
+rules::Date Today() {
+    const QDate today = QDate::currentDate();
+    return rules::Date(std::chrono::year(today.year()), std::chrono::month(today.month()),
+                       std::chrono::day(today.day()));
+}
+
+// The lists the grid shows hide their vertical scroll bar up to this many rows.
+constexpr int RowsWithoutScrollBar = 4;
+
+}  // namespace
+
+void TForm1::showComputeResult() {
+    for (QWidget* control : std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso,
+                                                            BitBtn1, BitBtn3}) {
+        control->hide();
+    }
+    BitBtn2->show();
+    SpeedButton2->show();
+    SpeedButton1->hide();
+    partitaiva->hide();
+    Memo1->show();
+    SetResultLabelsVisible(*this, true);
+}
+
+void TForm1::showVerifyResult() {
+    MaskEdit1->hide();
+    BitBtn4->hide();
+    BitBtn5->hide();
+    BitBtn6->show();
+    SpeedButton1->hide();
+    partitaiva->hide();
+    SetResultLabelsVisible(*this, true);
+}
+
+// The compute command.
+void TForm1::BitBtn1Click(QObject*) {
+    Cognome->setColor(White);
+    Nome->setColor(White);
+    datanasc->setColor(White);
+    comune->setColor(White);
+    sesso->setColor(White);
+
+    const rules::PersonalData data{ToWindows1252(Cognome->text()), ToWindows1252(Nome->text()),
+                                   ToWindows1252(datanasc->text()),
+                                   ToWindows1252(sesso->currentText()),
+                                   ToWindows1252(comune->text())};
+    const rules::ComputeOutcome outcome = rules::ComputeCode(data, municipalityRegister, Today());
+
+    if (outcome.status != rules::ComputeStatus::InvalidInput) {
+        StaticText2->setText(FromWindows1252(outcome.province));
+    }
+    switch (outcome.status) {
+        case rules::ComputeStatus::InvalidInput: {
+            const auto invalid = [&](rules::PersonalField field) {
+                return outcome.invalidInputs.count(field) > 0;
+            };
+            const auto markRed = [&](rules::PersonalField field, auto* control) {
+                if (invalid(field)) {
+                    control->setColor(Red);
+                }
+            };
+            markRed(rules::PersonalField::cognome, Cognome);
+            markRed(rules::PersonalField::nome, Nome);
+            markRed(rules::PersonalField::datanasc, datanasc);
+            markRed(rules::PersonalField::sesso, sesso);
+            markRed(rules::PersonalField::comune, comune);
+            // The sex is never focused: a drop-down of two letters cannot hold a wrong one.
+            if (invalid(rules::PersonalField::cognome)) {
+                Cognome->setFocus();
+            } else if (invalid(rules::PersonalField::nome)) {
+                Nome->setFocus();
+            } else if (invalid(rules::PersonalField::comune)) {
+                comune->setFocus();
+            } else if (invalid(rules::PersonalField::datanasc)) {
+                datanasc->setFocus();
+            }
+            return;
+        }
+        case rules::ComputeStatus::PlaceNotFound:
+            comune->setColor(Red);
+            return;
+        case rules::ComputeStatus::PlaceAmbiguous:
+            ShowMessage(
+                QStringLiteral("Errore! non ci possono essere più comuni con lo stesso nome."));
+            return;
+        case rules::ComputeStatus::Computed:
+            break;
+    }
+
+    Form2->Memo1->clear();
+    for (const rules::Text& variant : rules::BuildVariants(outcome.body)) {
+        Form2->Memo1->appendPlainText(FromWindows1252(variant));
+    }
+    StaticText1->setText(FromWindows1252(outcome.code));
+    statictextcognome->setText(FromWindows1252(outcome.shownData.cognome));
+    StaticTextnome->setText(FromWindows1252(outcome.shownData.nome));
+    StaticTextluogo->setText(FromWindows1252(outcome.shownData.comune));
+    StaticTextdata->setText(FromWindows1252(outcome.shownData.datanasc));
+    StaticTextsesso->setText(FromWindows1252(outcome.shownData.sesso));
+    showComputeResult();
+}
+
+// The verify command.
+void TForm1::BitBtn4Click(QObject*) {
+    for (StaticText* label :
+         {statictextcognome, StaticTextnome, StaticTextluogo, StaticTextdata, StaticTextsesso}) {
+        label->setText(QString());
+    }
+    StaticText1->setTransparent(true);
+
+    const QString code = MaskEdit1->text();
+    const rules::VerifyOutcome outcome =
+        rules::VerifyCode(ToWindows1252(code), municipalityRegister, Today());
+
+    statictextcognome->setText(FromWindows1252(outcome.surnameShown));
+    StaticTextnome->setText(FromWindows1252(outcome.nameShown));
+    if (outcome.placeFound) {
+        StaticTextluogo->setText(FromWindows1252(outcome.municipality));
+        StaticText2->setText(FromWindows1252(outcome.province));
+    }
+    StaticTextsesso->setText(FromWindows1252(outcome.sex));
+    StaticTextdata->setText(FromWindows1252(outcome.dateText));
+
+    if (outcome.codeError) {
+        StaticText1->setTransparent(false);
+        StaticText1->setColor(Red);
+    } else {
+        if (outcome.omocodiaWarning) {
+            Memo2->show();
+        }
+        StaticText1->setTransparent(false);
+        StaticText1->setColor(Green);
+    }
+    StaticText1->setText(outcome.codeError ? code + QStringLiteral(" <ERR>") : code);
+    showVerifyResult();
+}
+
+// The accent keys of the name fields: the character before the caret becomes
+// the plain vowel and an apostrophe. A held key counts once, at its release.
+void TForm1::replaceAccentKey(QLineEdit* field, const QKeyEvent& key) {
+    const std::optional<rules::AccentReplacement> replaced = rules::ReplaceAccentKey(
+        ToWindows1252(field->text()), field->cursorPosition(), accentKeyCode(key));
+    if (!replaced) {
+        return;
+    }
+    field->setText(FromWindows1252(replaced->text));
+    field->setCursorPosition(replaced->caret);
+    field->deselect();
+}
+
+void TForm1::CognomeKeyUp(QObject*, QKeyEvent* Key) {
+    if (!Key->isAutoRepeat()) {
+        replaceAccentKey(Cognome, *Key);
+    }
+}
+
+void TForm1::NomeKeyUp(QObject*, QKeyEvent* Key) {
+    if (!Key->isAutoRepeat()) {
+        replaceAccentKey(Nome, *Key);
+    }
+}
+
+// The birthplace suggestion list: the grid shows the register's open list, whose
+// rows the register keeps in memory until the list closes.
+void TForm1::showListRows() {
+    QList<QStringList> rows;
+    rows.reserve(municipalityRegister.ListRowCount());
+    for (const registry::MunicipalityRow& row : municipalityRegister.ListRows()) {
+        rows.append(QStringList{FromWindows1252(row.comune)});
+    }
+    DBGrid1->setRows(rows);
+    DBGrid1->setVerticalScrollBarShown(true);
+}
+
+void TForm1::closeSuggestions() {
+    DBGrid1->hide();
+    DBGrid1->setEnabled(false);
+    municipalityRegister.CloseList();
+    DBGrid1->setRows({});
+}
+
+void TForm1::comuneEnter(QObject*) {
+    municipalityRegister.OpenList(ToWindows1252(comune->text()));
+    showListRows();
+    DBGrid1->setEnabled(true);
+    DBGrid1->show();
+}
+
+void TForm1::comuneExit(QObject*) {
+    if (DBGrid1->hasFocus()) {
+        return;
+    }
+    // A list that could not be read leaves the field and the province as they are.
+    if (municipalityRegister.IsListOpen()) {
+        municipalityRegister.First();
+        comune->setText(FromWindows1252(municipalityRegister.CurrentComune()));
+        StaticText2->setText(FromWindows1252(municipalityRegister.CurrentProvincia()));
+    }
+    closeSuggestions();
+}
+
+void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {
+    if (Key->isAutoRepeat()) {
+        return;
+    }
+    replaceAccentKey(comune, *Key);
+    municipalityRegister.RequeryList(ToWindows1252(comune->text()));
+    DBGrid1->resize(DBGrid1->width(), DBGrid1->height() + 1);
+    DBGrid1->resize(DBGrid1->width(), DBGrid1->height() - 1);
+    showListRows();
+    DBGrid1->repaint();
+    if (municipalityRegister.ListRowCount() <= RowsWithoutScrollBar) {
+        DBGrid1->setVerticalScrollBarShown(false);
+    }
+}
+
+void TForm1::DBGrid1CellClick(int) {
+    municipalityRegister.MoveTo(DBGrid1->currentRow());
+    comune->setText(FromWindows1252(municipalityRegister.CurrentComune()));
+    StaticText2->setText(FromWindows1252(municipalityRegister.CurrentProvincia()));
+    closeSuggestions();
+}
+
+void TForm1::DBGrid1Exit(QObject*) {
+    closeSuggestions();
+}
+
+}  // namespace velmoro::ui

@@ -1,0 +1,64 @@
+// Recognition of the five accent keys of the Italian keyboard in a key release.
+#include "ui/accent_key_code.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <array>
+
+#include "rules/accent_keys.h"
+
+namespace velmoro::ui {
+
+namespace {
+
+struct AccentKey {
+    int windowsCode;
+    unsigned xkbKeyCode;  // the key's place: evdev code + 8
+    char16_t grave;       // lower-case vowels the key types, with and without Shift
+    char16_t other;
+};
+
+// On the Italian layout: è/é on AD11, ù on BKSL, ò on AC10, ì on AE12, à on AC11.
+constexpr std::array<AccentKey, 5> AccentKeys = {{
+    {rules::KeyE, 34, u'\u00e8', u'\u00e9'},
+    {rules::KeyU, 51, u'\u00f9', u'\u00f9'},
+    {rules::KeyO, 47, u'\u00f2', u'\u00f2'},
+    {rules::KeyI, 21, u'\u00ec', u'\u00ec'},
+    {rules::KeyA, 48, u'\u00e0', u'\u00e0'},
+}};
+
+bool typesVowelOf(const AccentKey& key, QChar typed) {
+    const char16_t lower = typed.toLower().unicode();
+    return lower == key.grave || lower == key.other;
+}
+
+}  // namespace
+
+NativeKeyCodes platformKeyCodes() {
+    return QGuiApplication::platformName() == QLatin1String("windows")
+               ? NativeKeyCodes::WindowsVirtualKey
+               : NativeKeyCodes::Xkb;
+}
+
+int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes) {
+    if (event.isAutoRepeat()) {
+        return 0;
+    }
+    const QString text = event.text();
+    // Qt's key of a Latin-1 letter is its capital's code point.
+    const QChar qtKey = event.key() > 0 && event.key() <= 0xff ? QChar(event.key()) : QChar();
+    for (const AccentKey& key : AccentKeys) {
+        const bool byPlace = codes == NativeKeyCodes::Xkb
+                                 ? event.nativeScanCode() == key.xkbKeyCode
+                                 : event.nativeVirtualKey() == quint32(key.windowsCode);
+        const bool byVowel = (text.size() == 1 && typesVowelOf(key, text.front())) ||
+                             (!qtKey.isNull() && typesVowelOf(key, qtKey));
+        if (byPlace || byVowel) {
+            return key.windowsCode;
+        }
+    }
+    return 0;
+}
+
+}  // namespace velmoro::ui

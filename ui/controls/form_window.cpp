@@ -1,0 +1,189 @@
+// The window base: frame settings, keyboard and focus rules, modal loop.
+#include "ui/controls/form_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWindow>
+
+#include "ui/controls/buttons.h"
+#include "ui/controls/failure.h"
+#include "ui/controls/masked_edit.h"
+
+namespace velmoro::ui {
+
+FormWindow::FormWindow(const QString& caption, QSize clientSize)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint) {
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setFont(tahoma(11));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Button));
+    setPalette(p);
+    setAutoFillBackground(true);
+    qApp->installEventFilter(this);
+}
+
+FormWindow::~FormWindow() {
+    qApp->removeEventFilter(this);
+}
+
+QFont FormWindow::tahoma(int pixelSize) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+BitButton* FormWindow::visibleDefaultButton() const {
+    for (BitButton* button : findChildren<BitButton*>()) {
+        if (button->isDefaultButton() && button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void FormWindow::showCentered() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void FormWindow::showModal() {
+    setWindowModality(Qt::ApplicationModal);
+    showCentered();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+}
+
+bool FormWindow::event(QEvent* event) {
+    // Shown by the program, not brought back from the task bar.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        activationPending_ = true;
+    }
+    if (event->type() == QEvent::WindowActivate && activationPending_) {
+        activationPending_ = false;
+        const bool handled = QWidget::event(event);
+        Guarded([this] { windowActivated(); });
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    Guarded([&] { closeQuery(canClose); });
+    if (canClose) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+    Guarded([&] {
+        QWidget::hideEvent(event);
+        // Minimising is no closing: only a hide by the program ends the modal loop.
+        if (modalLoop_ != nullptr && !event->spontaneous()) {
+            modalLoop_->quit();
+        }
+    });
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    bool consumed = false;
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched->isWindowType() && watched == windowHandle()) {
+        // Presses are judged as they reach the window, before Qt moves the focus.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* receiver = childAt(at);
+        Guarded([&] { consumed = refusedByExitCheck(receiver != nullptr ? receiver : this); });
+        return consumed;
+    }
+    if (type != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* receiver = static_cast<QWidget*>(watched);
+    if (receiver->window() != this) {
+        return false;
+    }
+    Guarded([&] {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (enter && mods == Qt::NoModifier) {
+            consumed = dispatchEnter(receiver);
+        }
+    });
+    return consumed;
+}
+
+// Enter on a button presses it; in a field, on a closed list or on no control
+// it works the visible default button. A multi-line text keeps Enter for itself.
+bool FormWindow::dispatchEnter(QWidget* receiver) {
+    if (auto* button = qobject_cast<QAbstractButton*>(receiver)) {
+        if (button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    }
+    for (QWidget* w = receiver; w != nullptr && w != this; w = w->parentWidget()) {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w); plain && !plain->isReadOnly()) {
+            return false;
+        }
+        if (auto* rich = qobject_cast<QTextEdit*>(w); rich && !rich->isReadOnly()) {
+            return false;
+        }
+    }
+    if (BitButton* button = visibleDefaultButton()) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+// A press that would move the focus away from a masked edit first asks the edit
+// whether it may be left; when it refuses, the press never reaches its control.
+bool FormWindow::refusedByExitCheck(QWidget* receiver) {
+    auto* edit = qobject_cast<MaskedEdit*>(QApplication::focusWidget());
+    if (edit == nullptr || edit->window() != this) {
+        return false;
+    }
+    QWidget* target = nullptr;
+    for (QWidget* w = receiver; w != nullptr; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            target = w;
+            break;
+        }
+        if (w->isWindow()) {
+            break;
+        }
+    }
+    if (target == nullptr) {
+        return false;
+    }
+    QWidget* focusTarget = target->focusProxy() != nullptr ? target->focusProxy() : target;
+    if (focusTarget == edit || edit->isAncestorOf(focusTarget)) {
+        return false;
+    }
+    return !edit->acceptLeave();
+}
+
+}  // namespace velmoro::ui

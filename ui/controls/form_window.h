@@ -1,0 +1,50 @@
+// A fixed-size top-level window: frame, Enter on default buttons, modal showing,
+// the exit check of masked edits on mouse presses, and the guarded window events.
+#pragma once
+
+#include <QWidget>
+
+class QEventLoop;
+
+namespace velmoro::ui {
+
+class BitButton;
+
+class FormWindow : public QWidget {
+    Q_OBJECT
+  public:
+    FormWindow(const QString& caption, QSize clientSize);
+    ~FormWindow() override;
+
+    // The visible, enabled default button, or none.
+    BitButton* visibleDefaultButton() const;
+
+    // Shows the window centred on the screen.
+    void showCentered();
+    // Shows the window modally and returns when it is hidden again.
+    void showModal();
+    bool isShownModally() const { return modalLoop_ != nullptr; }
+
+    // The default font of the windows: Tahoma at the given character height.
+    static QFont tahoma(int pixelSize);
+
+  protected:
+    // Called once each time the window becomes active after being shown.
+    virtual void windowActivated() {}
+    // Called when the window is about to close; clearing canClose keeps it open.
+    virtual void closeQuery(bool& canClose) { canClose = true; }
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    bool dispatchEnter(QWidget* receiver);
+    bool refusedByExitCheck(QWidget* receiver);
+
+    QEventLoop* modalLoop_ = nullptr;
+    bool activationPending_ = true;
+};
+
+}  // namespace velmoro::ui
