@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "rules/code_body.h"
@@ -34,8 +35,11 @@ char Desubstitute(char c, bool& substituted) {
     return static_cast<char>('0' + (found - OmocodiaLetters.begin()));
 }
 
-Text LastTwo(const Text& text) {
-    return text.size() <= 2 ? text : text.substr(text.size() - 2);
+// The last two characters of "0" followed by the number: 7 gives 07, -3 gives -3.
+Text TwoCharacters(int number) {
+    char buffer[16];
+    const int length = std::snprintf(buffer, sizeof buffer, "0%d", number);
+    return Text(buffer + (length > 2 ? length - 2 : 0));
 }
 
 }  // namespace
@@ -98,17 +102,17 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
 
     int day = LenientIntRead(std::string_view(digits).substr(9, 2));
     if (day > 40) {
-        out.sex = "F";
+        out.sex = 'F';
         day -= 40;
     } else if (day > 0) {
-        out.sex = "M";
+        out.sex = 'M';
     }
-    const Text dayText = LastTwo("0" + std::to_string(day));
+    const Text dayText = TwoCharacters(day);
     const Text yearText = digits.substr(6, 2);
     Text monthText;
     const auto* month = std::find(MonthLetters.begin(), MonthLetters.end(), c[8]);
     if (month != MonthLetters.end()) {
-        monthText = LastTwo("0" + std::to_string(month - MonthLetters.begin() + 1));
+        monthText = TwoCharacters(static_cast<int>(month - MonthLetters.begin()) + 1);
     }
 
     const Text dateText = dayText + "/" + monthText + "/" + yearText;

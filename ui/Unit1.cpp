@@ -442,7 +442,7 @@ void TForm1::BitBtn1Click(QObject*) {
     for (const rules::Text& variant : rules::BuildVariants(outcome.body)) {
         Form2->Memo1->appendPlainText(FromWindows1252(variant));
     }
-    // The list opens on its first line, the code itself.
+    // The list opens on its first line, the computed code.
     Form2->Memo1->moveCursor(QTextCursor::Start);
     StaticText1->setText(FromWindows1252(outcome.code));
     statictextcognome->setText(FromWindows1252(outcome.shownData.cognome));
