@@ -557,7 +557,13 @@ void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {
         return;
     }
     replaceAccentKey(comune, *Key);
-    municipalityRegister.RequeryList(ToWindows1252(comune->text()));
+    try {
+        municipalityRegister.RequeryList(ToWindows1252(comune->text()));
+    } catch (...) {
+        // The list is closed now; the grid keeps none of its former rows to be clicked.
+        showListRows();
+        throw;
+    }
     DBGrid1->resize(DBGrid1->width(), DBGrid1->height() + 1);
     DBGrid1->resize(DBGrid1->width(), DBGrid1->height() - 1);
     showListRows();

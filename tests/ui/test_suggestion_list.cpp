@@ -50,6 +50,7 @@ class SuggestionListTest : public QObject {
     void movingInTheGridAndLeavingItChoosesNothing();
     void enterWithTheListOpenComputesAndTheListGoesOn();
     void missingDataFileLeavesTheFieldAsTyped();
+    void dataFileGoneWhileTheListIsOpenLeavesTheFieldAsTyped();
     void faceSwitchClosesTheList();
     void closingTheWindowWithTheListShownEndsIt();
 };
@@ -276,6 +277,33 @@ void SuggestionListTest::missingDataFileLeavesTheFieldAsTyped() {
     QCOMPARE(form.comune->text(), QStringLiteral("ROMA"));
     QCOMPARE(form.StaticText2->text(), QStringLiteral("PR"));
     QCOMPARE(FocusedName(), QStringLiteral("datanasc"));
+    QVERIFY(ListClosed(windows));
+}
+
+void SuggestionListTest::dataFileGoneWhileTheListIsOpenLeavesTheFieldAsTyped() {
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    form.Cognome->setText(QStringLiteral("ROSSI"));
+    form.Nome->setText(QStringLiteral("MARIO"));
+    form.datanasc->setText(QStringLiteral("01/01/1980"));
+    form.StaticText2->setText(QStringLiteral("PR"));
+    TabIntoBirthplace(form);
+    TypeText(form.comune, QStringLiteral("RO"));
+    QCOMPARE(form.DBGrid1->rowCount(), 5);
+    // Enter computes: RO is no municipality, and the lookup closes the connection.
+    QTest::keyPress(form.comune, Qt::Key_Return);
+    QVERIFY(!windows.municipalityRegister->IsConnectionOpen());
+    windows.removeDataFile();
+
+    QTest::keyRelease(form.comune, Qt::Key_Return);
+
+    QCOMPARE(windows.boxes.failures.size(), 1);
+    QCOMPARE(form.DBGrid1->rowCount(), 0);
+    PressAndRelease(form.comune, Qt::Key_Tab);
+    QCOMPARE(windows.boxes.failures.size(), 1);
+    QCOMPARE(form.comune->text(), QStringLiteral("RO"));
+    QCOMPARE(form.StaticText2->text(), QString());
     QVERIFY(ListClosed(windows));
 }
 
