@@ -36,9 +36,16 @@ bool typesVowelOf(const AccentKey& key, QChar typed) {
 }  // namespace
 
 NativeKeyCodes platformKeyCodes() {
-    return QGuiApplication::platformName() == QLatin1String("windows")
-               ? NativeKeyCodes::WindowsVirtualKey
-               : NativeKeyCodes::Xkb;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("windows")) {
+        return NativeKeyCodes::WindowsVirtualKey;
+    }
+    // macOS and the mobile systems number their keys in schemes of their own.
+    if (platform == QLatin1String("cocoa") || platform == QLatin1String("ios") ||
+        platform == QLatin1String("android")) {
+        return NativeKeyCodes::None;
+    }
+    return NativeKeyCodes::Xkb;
 }
 
 int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes) {
@@ -49,9 +56,10 @@ int accentKeyCode(const QKeyEvent& event, NativeKeyCodes codes) {
     // Qt's key of a Latin-1 letter is its capital's code point.
     const QChar qtKey = event.key() > 0 && event.key() <= 0xff ? QChar(event.key()) : QChar();
     for (const AccentKey& key : AccentKeys) {
-        const bool byPlace = codes == NativeKeyCodes::Xkb
-                                 ? event.nativeScanCode() == key.xkbKeyCode
-                                 : event.nativeVirtualKey() == quint32(key.windowsCode);
+        const bool byPlace =
+            (codes == NativeKeyCodes::Xkb && event.nativeScanCode() == key.xkbKeyCode) ||
+            (codes == NativeKeyCodes::WindowsVirtualKey &&
+             event.nativeVirtualKey() == quint32(key.windowsCode));
         const bool byVowel = (text.size() == 1 && typesVowelOf(key, text.front())) ||
                              (!qtKey.isNull() && typesVowelOf(key, qtKey));
         if (byPlace || byVowel) {

@@ -12,6 +12,7 @@ namespace velmoro::ui {
 enum class NativeKeyCodes {
     Xkb,                // X11 and Wayland: the scan code is the XKB key code
     WindowsVirtualKey,  // Windows: the virtual key is the layout-independent key code
+    None,               // elsewhere (macOS): only the vowel typed counts
 };
 
 // The native codes of the platform the program runs on.

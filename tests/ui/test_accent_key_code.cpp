@@ -89,6 +89,10 @@ void AccentKeyCodeTest::releasedKeyGivesItsCode_data() {
         << win << int(Qt::Key_Ugrave) << "ù" << 0x2bu << 191u << false << KeyU;
     QTest::newRow("Windows virtual key of i grave")
         << win << int(Qt::Key_Igrave) << "ì" << 0x0du << 221u << false << KeyI;
+    QTest::newRow("macOS key code 34, the key of i, is no accent key")
+        << NativeKeyCodes::None << int(Qt::Key_I) << "i" << 34u << 0x69u << false << 0;
+    QTest::newRow("macOS: e grave counts by the vowel")
+        << NativeKeyCodes::None << int(Qt::Key_Egrave) << "è" << 33u << 0xe8u << false << KeyE;
     QTest::newRow("Windows scan code 34 is no accent key")
         << win << int(Qt::Key_G) << "g" << 34u << 0x47u << false << 0;
 }
