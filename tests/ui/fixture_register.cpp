@@ -1,8 +1,9 @@
-// The municipality register of the window tests, written into the windows' folder.
+// Window tests over a small municipality register, with a user's clicks and keys.
 #include "fixture_register.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace velmoro::ui::testing {
@@ -23,17 +24,13 @@ const std::vector<velmoro::testing::StoredRow>& StandardRows() {
     return rows;
 }
 
-RegisterWindows::RegisterWindows(const std::vector<velmoro::testing::StoredRow>& rows) {
-    velmoro::testing::WriteDataFile(municipalityRegister->DataFile(), rows);
+RegisterWindows::RegisterWindows() {
+    velmoro::testing::WriteDataFile(municipalityRegister->DataFile(), StandardRows());
 }
 
 void RegisterWindows::removeDataFile() {
     QFile::remove(QString::fromStdString(municipalityRegister->DataFile().string()));
 }
-
-}  // namespace velmoro::ui::testing
-
-namespace velmoro::ui::testing {
 
 void Click(QWidget* control, QPoint at) {
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
@@ -56,9 +53,21 @@ QStringList RedInputs(const TForm1& form) {
     return names;
 }
 
-}  // namespace velmoro::ui::testing
+void SendNativeKey(QWidget* control, QEvent::Type type, quint32 scanCode, const QString& typed,
+                   bool shift, bool autoRepeat) {
+    // Qt's key of a Latin-1 letter is its capital's code point.
+    const int key = typed.isEmpty() ? int(Qt::Key_unknown) : int(typed.front().toUpper().unicode());
+    QKeyEvent event(type, key, shift ? Qt::ShiftModifier : Qt::NoModifier, scanCode, 0,
+                    shift ? 1 : 0, typed, autoRepeat);
+    QApplication::sendEvent(control, &event);
+}
 
-namespace velmoro::ui::testing {
+void StrikeNativeKey(QWidget* control, quint32 scanCode, const QString& typed, bool shift) {
+    if (!typed.isEmpty()) {
+        SendNativeKey(control, QEvent::KeyPress, scanCode, typed, shift);
+    }
+    SendNativeKey(control, QEvent::KeyRelease, scanCode, typed, shift);
+}
 
 void PressAndRelease(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* window = control->window();

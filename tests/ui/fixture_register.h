@@ -1,6 +1,7 @@
-// The municipality register of the window tests, written into the windows' folder.
+// Window tests over a small municipality register, with a user's clicks and keys.
 #pragma once
 
+#include <QEvent>
 #include <QPoint>
 #include <QStringList>
 #include <vector>
@@ -10,31 +11,32 @@
 
 namespace velmoro::ui::testing {
 
-// ROMA (H501, RM) and longer names beginning with ROMA, one with an apostrophe
-// inside; six names with R; CANTU', and CASTRO held twice, with C; FORLI'.
+// ROMA (H501, RM) and two longer names beginning with ROMA, one with an
+// apostrophe inside; six names with R; CANTU', and CASTRO held twice, with C;
+// FORLI'.
 const std::vector<velmoro::testing::StoredRow>& StandardRows();
 
-// The windows over a data file holding these rows, in this order.
+// The windows over a data file holding the standard rows, in this order.
 class RegisterWindows : public Windows {
   public:
-    explicit RegisterWindows(const std::vector<velmoro::testing::StoredRow>& rows = StandardRows());
+    RegisterWindows();
 
     void removeDataFile();
 };
 
-}  // namespace velmoro::ui::testing
-
-namespace velmoro::ui::testing {
-
 // A left click in the middle of a control, or at a point of it.
 void Click(QWidget* control, QPoint at = QPoint(-1, -1));
 
-// The names of the four inputs that can be red and of sesso that are red now.
+// The names of the inputs that are red now, in the order Cognome, Nome,
+// datanasc, sesso, comune.
 QStringList RedInputs(const TForm1& form);
 
-}  // namespace velmoro::ui::testing
-
-namespace velmoro::ui::testing {
+// A key event as the keyboard sends it: its place (the XKB key code) and what
+// it types; an empty text for a key that types nothing.
+void SendNativeKey(QWidget* control, QEvent::Type type, quint32 scanCode, const QString& typed,
+                   bool shift = false, bool autoRepeat = false);
+// Pressed (unless it types nothing) and released.
+void StrikeNativeKey(QWidget* control, quint32 scanCode, const QString& typed, bool shift = false);
 
 // A key pressed in a control and released where the focus is by then, as the
 // keyboard does when the press moves the focus or hides the control.

@@ -8,27 +8,6 @@
 using namespace velmoro::ui;
 using namespace velmoro::ui::testing;
 
-namespace {
-
-// A key as the keyboard sends it: its place (the XKB key code) and what it types.
-void SendKey(QWidget* field, QEvent::Type type, quint32 scanCode, const QString& typed, bool shift,
-             bool autoRepeat) {
-    const int key = typed.isEmpty() ? int(Qt::Key_unknown) : int(typed.front().toUpper().unicode());
-    QKeyEvent event(type, key, shift ? Qt::ShiftModifier : Qt::NoModifier, scanCode, 0,
-                    shift ? 1 : 0, typed, autoRepeat);
-    QApplication::sendEvent(field, &event);
-}
-
-// Pressed and released; an empty text stands for a key that types nothing.
-void StrikeKey(QWidget* field, quint32 scanCode, const QString& typed, bool shift = false) {
-    if (!typed.isEmpty()) {
-        SendKey(field, QEvent::KeyPress, scanCode, typed, shift, false);
-    }
-    SendKey(field, QEvent::KeyRelease, scanCode, typed, shift, false);
-}
-
-}  // namespace
-
 class AccentKeysTest : public QObject {
     Q_OBJECT
   private slots:
@@ -101,7 +80,7 @@ void AccentKeysTest::releasedKeyReplacesTheLetterBeforeTheCaret() {
     edit->setText(text);
     edit->setCursorPosition(caret);
 
-    StrikeKey(edit, scanCode, typed, shift);
+    StrikeNativeKey(edit, scanCode, typed, shift);
 
     QCOMPARE(edit->text(), expected);
     QCOMPARE(edit->cursorPosition(), expectedCaret);
@@ -115,13 +94,13 @@ void AccentKeysTest::heldKeyReplacesOnlyTheLastLetter() {
     edit->setFocus();
     TypeText(edit, QStringLiteral("ROSS"));
     // X11 repeats a held key as pairs of press and release marked as repeats.
-    SendKey(edit, QEvent::KeyPress, 34, QStringLiteral("è"), false, false);
+    SendNativeKey(edit, QEvent::KeyPress, 34, QStringLiteral("è"), false, false);
     for (int repeat = 0; repeat < 2; ++repeat) {
-        SendKey(edit, QEvent::KeyRelease, 34, QStringLiteral("è"), false, true);
-        SendKey(edit, QEvent::KeyPress, 34, QStringLiteral("è"), false, true);
+        SendNativeKey(edit, QEvent::KeyRelease, 34, QStringLiteral("è"), false, true);
+        SendNativeKey(edit, QEvent::KeyPress, 34, QStringLiteral("è"), false, true);
     }
     QCOMPARE(edit->text(), QStringLiteral("ROSSÈÈÈ"));
-    SendKey(edit, QEvent::KeyRelease, 34, QStringLiteral("è"), false, false);
+    SendNativeKey(edit, QEvent::KeyRelease, 34, QStringLiteral("è"), false, false);
 
     QCOMPARE(edit->text(), QStringLiteral("ROSSÈÈE'"));
     QCOMPARE(edit->cursorPosition(), 8);
@@ -134,8 +113,8 @@ void AccentKeysTest::vowelTypedThroughASpareKeyCountsAtItsRelease() {
     edit->setFocus();
     TypeText(edit, QStringLiteral("DE ANDR"));
     // What X11 delivers when a tool maps key code 8 to è for one stroke.
-    SendKey(edit, QEvent::KeyPress, 8, QStringLiteral("è"), false, false);
-    SendKey(edit, QEvent::KeyRelease, 8, QString(), false, false);
+    SendNativeKey(edit, QEvent::KeyPress, 8, QStringLiteral("è"), false, false);
+    SendNativeKey(edit, QEvent::KeyRelease, 8, QString(), false, false);
 
     QCOMPARE(edit->text(), QStringLiteral("DE ANDRE'"));
     QCOMPARE(edit->cursorPosition(), 9);
@@ -150,7 +129,7 @@ void AccentKeysTest::replacementLeavesNothingSelected() {
     edit->setSelection(3, 3);
     QVERIFY(edit->hasSelectedText());
 
-    StrikeKey(edit, 47, QString());
+    StrikeNativeKey(edit, 47, QString());
 
     QCOMPARE(edit->text(), QStringLiteral("NICOLO'"));
     QCOMPARE(edit->cursorPosition(), 7);

@@ -1,6 +1,5 @@
 // The birthplace suggestion list driven as a user drives it: focus moves, key releases, clicks.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -100,12 +99,7 @@ void SuggestionListTest::listFollowsEveryKeyReleased() {
         TypeText(form.comune, typed);
     } else {
         TypeText(form.comune, typed.chopped(1));
-        QKeyEvent press(QEvent::KeyPress, typed.back().unicode(), Qt::NoModifier, accentKey, 0, 0,
-                        typed.right(1));
-        QApplication::sendEvent(form.comune, &press);
-        QKeyEvent release(QEvent::KeyRelease, typed.back().unicode(), Qt::NoModifier, accentKey, 0,
-                          0, typed.right(1));
-        QApplication::sendEvent(form.comune, &release);
+        StrikeNativeKey(form.comune, accentKey, typed.right(1));
     }
 
     QCOMPARE(form.comune->text(), field);

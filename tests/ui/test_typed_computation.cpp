@@ -1,6 +1,5 @@
 // One computation typed key by key into the main window, from start-up to the variants window.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 
 #include "fixture_register.h"
@@ -12,16 +11,6 @@ namespace {
 
 QWidget* Focused() {
     return QApplication::focusWidget();
-}
-
-// The key of o grave on the Italian layout, pressed and released.
-void StrikeOGrave(QWidget* field) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Ograve, Qt::NoModifier, 47, 0xf2, 0,
-                    QStringLiteral("ò"));
-    QApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Ograve, Qt::NoModifier, 47, 0xf2, 0,
-                      QStringLiteral("ò"));
-    QApplication::sendEvent(field, &release);
 }
 
 }  // namespace
@@ -41,7 +30,7 @@ void TypedComputationTest::computationTypedFromStartUpEndsInTheVariants() {
     TypeText(Focused(), QStringLiteral("rossi"));
     PressAndRelease(Focused(), Qt::Key_Tab);
     TypeText(Focused(), QStringLiteral("nicol"));
-    StrikeOGrave(Focused());
+    StrikeNativeKey(Focused(), 47, QStringLiteral("ò"));  // the key of o grave
     QCOMPARE(form.Nome->text(), QStringLiteral("NICOLO'"));
     PressAndRelease(Focused(), Qt::Key_Tab);
     QCOMPARE(FocusedName(), QStringLiteral("comune"));
