@@ -115,28 +115,43 @@ void SuggestionListTest::listFollowsEveryKeyReleased() {
 
 void SuggestionListTest::leavingTheFieldCopiesTheFirstName_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("byCalcola");
+    QTest::addColumn<QString>("leaveBy");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("province");
 
-    QTest::newRow("nothing typed, left with Tab: the first name of the table")
-        << "" << false << "CANTU'"
-        << "CO";
-    QTest::newRow("beginning of a name, left with Tab") << "ROM" << false << "ROMA"
+    QTest::newRow("nothing typed, left with Tab: the first name of the table") << ""
+                                                                               << "Tab"
+                                                                               << "CANTU'"
+                                                                               << "CO";
+    QTest::newRow("beginning of a name, left with Tab") << "ROM"
+                                                        << "Tab"
+                                                        << "ROMA"
                                                         << "RM";
-    QTest::newRow("beginning of a name, left by clicking Calcola") << "RU" << true << "RUFINA"
+    QTest::newRow("beginning of a name, left by clicking Calcola") << "RU"
+                                                                   << "BitBtn1"
+                                                                   << "RUFINA"
                                                                    << "FI";
-    QTest::newRow("a name typed in full receives itself") << "ROMA" << false << "ROMA"
+    QTest::newRow("beginning of a name, left by clicking another field") << "ROV"
+                                                                         << "Cognome"
+                                                                         << "ROVIGO"
+                                                                         << "RO";
+    QTest::newRow("a name typed in full receives itself") << "ROMA"
+                                                          << "Tab"
+                                                          << "ROMA"
                                                           << "RM";
-    QTest::newRow("the first of a name held twice") << "CASTRO" << false << "CASTRO"
+    QTest::newRow("the first of a name held twice") << "CASTRO"
+                                                    << "Tab"
+                                                    << "CASTRO"
                                                     << "BG";
-    QTest::newRow("a text that begins no name: field and province emptied") << "XYZ" << false << ""
+    QTest::newRow("a text that begins no name: field and province emptied") << "XYZ"
+                                                                            << "Tab"
+                                                                            << ""
                                                                             << "";
 }
 
 void SuggestionListTest::leavingTheFieldCopiesTheFirstName() {
     QFETCH(QString, typed);
-    QFETCH(bool, byCalcola);
+    QFETCH(QString, leaveBy);
     QFETCH(QString, field);
     QFETCH(QString, province);
 
@@ -147,11 +162,11 @@ void SuggestionListTest::leavingTheFieldCopiesTheFirstName() {
     TabIntoBirthplace(form);
     TypeText(form.comune, typed);
 
-    if (byCalcola) {
-        Click(form.BitBtn1);
-    } else {
+    if (leaveBy == QLatin1String("Tab")) {
         PressAndRelease(form.comune, Qt::Key_Tab);
         QCOMPARE(FocusedName(), QStringLiteral("datanasc"));
+    } else {
+        Click(form.findChild<QWidget*>(leaveBy));
     }
 
     QCOMPARE(form.comune->text(), field);
