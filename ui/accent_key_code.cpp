@@ -15,8 +15,8 @@ namespace {
 struct AccentKey {
     int windowsCode;
     unsigned xkbKeyCode;  // the key's place: evdev code + 8
-    char16_t grave;       // lower-case vowels the key types, with and without Shift
-    char16_t other;
+    char16_t grave;       // the vowel the key types
+    char16_t acute;       // and the one it types with Shift, where accented (é)
 };
 
 // On the Italian layout: è/é on AD11, ù on BKSL, ò on AC10, ì on AE12, à on AC11.
@@ -30,7 +30,7 @@ constexpr std::array<AccentKey, 5> AccentKeys = {{
 
 bool typesVowelOf(const AccentKey& key, QChar typed) {
     const char16_t lower = typed.toLower().unicode();
-    return lower == key.grave || lower == key.other;
+    return lower == key.grave || lower == key.acute;
 }
 
 }  // namespace
