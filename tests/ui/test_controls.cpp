@@ -38,6 +38,7 @@ class ControlsTest : public QObject {
     void staticTextPaintsBackgroundOnlyWhenOpaque();
     void speedButtonNeverTakesFocus();
     void hidingFocusedControlFocusesNothing();
+    void hidingFocusedControlOfInactiveWindowFocusesNothing();
     void gridMarksRowsAndReportsClicks();
 };
 
@@ -217,6 +218,28 @@ void ControlsTest::hidingFocusedControlFocusesNothing() {
     QCOMPARE(QApplication::focusWidget(), &window);
     QTest::keyClick(&window, Qt::Key_Tab);
     QVERIFY(second->hasFocus());
+}
+
+void ControlsTest::hidingFocusedControlOfInactiveWindowFocusesNothing() {
+    FormWindow window(QStringLiteral("prova"), QSize(200, 100));
+    auto* first = new UpperCaseEdit(&window);
+    auto* second = new UpperCaseEdit(&window);
+    second->move(0, 40);
+    QSignalSpy entered(second, &UpperCaseEdit::focusEntered);
+    window.showCentered();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    // Keys still reach a window that another one has made inactive (an X server
+    // without a window manager); a command they work may hide the focused field.
+    FormWindow other(QStringLiteral("altra"), QSize(100, 50));
+    other.showCentered();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    first->hide();
+    other.hide();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), &window);
+    QCOMPARE(entered.size(), 0);
 }
 
 void ControlsTest::gridMarksRowsAndReportsClicks() {
