@@ -32,6 +32,8 @@ class ControlsTest : public QObject {
     void failureTextEndsWithFullStop();
     void guardReportsFailuresAndGoesOn();
     void failureBoxIsCaptionedVelmoro();
+    void closedBoxMakesItsWindowActiveAgain_data();
+    void closedBoxMakesItsWindowActiveAgain();
 
     void windowsUseTahomaWhereInstalled();
     void upperCaseEditKeepsCapitals();
@@ -124,6 +126,38 @@ void ControlsTest::guardReportsFailuresAndGoesOn() {
     QCOMPARE(boxes.failures.at(0), QStringLiteral("comuni.db: file non trovato – è così."));
     QVERIFY(!boxes.failures.at(1).isEmpty());
     QVERIFY(ranAfter);
+}
+
+void ControlsTest::closedBoxMakesItsWindowActiveAgain_data() {
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("failure box") << true;
+    QTest::newRow("message box") << false;
+}
+
+void ControlsTest::closedBoxMakesItsWindowActiveAgain() {
+    QFETCH(bool, failure);
+    testing::PrepareOnce();
+    FormWindow window(QStringLiteral("prova"), QSize(200, 100));
+    auto* edit = new UpperCaseEdit(&window);
+    window.showCentered();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            box->accept();
+        }
+    });
+    if (failure) {
+        ReportFailure(QStringLiteral("unable to open database file"));
+    } else {
+        ShowMessage(QStringLiteral("Errore!"));
+    }
+    QVERIFY(shown);
+    // The keys typed next reach the field that had the focus.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(edit->hasFocus());
 }
 
 void ControlsTest::windowsUseTahomaWhereInstalled() {
