@@ -221,7 +221,7 @@ class Tool {
                 out_.Buffer() += UsageText();
                 return Success;
             case Command::Version:
-                out_.Line("velmoro-cli 1.0.0");
+                out_.Line("velmoro-cli " VELMORO_VERSION);
                 return Success;
             case Command::Calcola:
                 return request_.csvFile ? ComputeBatch() : ComputeOne();

@@ -384,7 +384,7 @@ TEST(HelpTest, HelpAndVersionGoToStdout) {
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "velmoro-cli 1.0.0\n");
+    EXPECT_EQ(version.out, "velmoro-cli " VELMORO_VERSION "\n");
 }
 
 // A data file that cannot be read: exit 4, its name and SQLite's text on
