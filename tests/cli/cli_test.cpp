@@ -468,6 +468,23 @@ TEST(MissingDataFileTest, PlainNameIsReportedWhenNoFolderHoldsIt) {
     EXPECT_EQ(ReadFolderState(folder.Path()).size(), 1u);
 }
 
+TEST(DataFileSearchTest, AMovedInstallFindsTheDataInstalledWithIt) {
+    // An install unpacked under another prefix: the tool in its bin folder,
+    // the data in the data folder beside it, the work folder empty.
+    TemporaryFolder folder;
+    const auto bin = folder / "moved" / "bin";
+    const auto data = bin / VELMORO_DATADIR_FROM_BINDIR;
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory(folder / "work");
+    std::filesystem::copy_file(VELMORO_CLI_PATH, bin / "velmoro-cli");
+    WriteDataFile(data / "comuni.db", SampleRows);
+    const ToolRun run =
+        RunProgram(bin / "velmoro-cli", {"verifica", "PRVSMP80A01H501R"}, {}, folder / "work");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("ROMA"), std::string::npos) << run.out;
+}
+
 TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
     const ToolRun run = Run({"verifica", "-"},
                             "PRVSMP80A01H501R\r\n"
