@@ -526,6 +526,16 @@ TEST_F(CliTest, BatchVerifyOfCorrectCodesExitsWith0) {
     EXPECT_EQ(Lines(run.out).size(), 2u);
 }
 
+TEST_F(CliTest, BatchVerifySkipsTheByteOrderMarkOfAFileSavedByWindowsTools) {
+    const ToolRun run =
+        Run({"verifica", "-"}, "\xEF\xBB\xBFPRVSMP80A01H501R\r\nPRVSMPULALMHRLMA\r\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMPULALMHRLMA;omocodia;M;01/01/80;H501;ROMA;RM",
+                              }));
+}
+
 TEST_F(CliTest, BatchVerifyJsonGivesTheSameObjectsAsSingleCodes) {
     const std::vector<std::string> codes = {"PRVSMP80A01H501R", "PRVSMP80A00H501S",
                                             "PRVSMP80A01H50MJ", "PRVSMP80A01Z999V"};
