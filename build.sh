@@ -23,13 +23,17 @@ setup() {
   if ((${#missing[@]} == 0)); then
     return
   fi
-  echo "Installing: ${missing[*]}"
   local sudo=()
   if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}. Install them as root (apt-get install), or install sudo." >&2
+      exit 1
+    fi
     sudo=(sudo)
   fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 build() {

@@ -192,6 +192,10 @@ Codici di uscita:
   4   archivio dei comuni non leggibile
   64  riga di comando errata
   66  file di input non leggibile
+  70  errore inatteso
+  74  risultati non scrivibili
+  70  errore imprevisto
+  74  risultati non scrivibili
 )";
 }
 

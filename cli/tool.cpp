@@ -221,7 +221,7 @@ class Tool {
                 out_.Buffer() += UsageText();
                 return Success;
             case Command::Version:
-                out_.Line("velmoro-cli 1.0.0");
+                out_.Line("velmoro-cli " VELMORO_VERSION);
                 return Success;
             case Command::Calcola:
                 return request_.csvFile ? ComputeBatch() : ComputeOne();
@@ -412,7 +412,12 @@ class Tool {
         code.reserve(64);
         bool anyFailed = false;
         bool tooLong = false;
+        bool first = true;
         while (reader.Next(line, tooLong)) {
+            if (first && line.starts_with("\xEF\xBB\xBF")) {
+                line.remove_prefix(3);
+            }
+            first = false;
             std::string& out = out_.Buffer();
             if (tooLong || !CodeField(line, code)) {
                 constexpr std::string_view problem = "riga non leggibile: più di 16 caratteri";

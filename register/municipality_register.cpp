@@ -22,12 +22,19 @@ bool HoldsDataFile(const fs::path& folder) {
 
 }  // namespace
 
-fs::path LocateDataFile(const fs::path& executableDir, const fs::path& installedDataDir) {
+fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFromExecutable,
+                        const fs::path& installedDataDir) {
     if (HoldsDataFile(fs::path())) {
         return DataFileName;
     }
-    if (!executableDir.empty() && HoldsDataFile(executableDir)) {
-        return executableDir / DataFileName;
+    if (!executableDir.empty()) {
+        if (HoldsDataFile(executableDir)) {
+            return executableDir / DataFileName;
+        }
+        const fs::path relocated = (executableDir / dataDirFromExecutable).lexically_normal();
+        if (!dataDirFromExecutable.empty() && HoldsDataFile(relocated)) {
+            return relocated / DataFileName;
+        }
     }
     if (!installedDataDir.empty() && HoldsDataFile(installedDataDir)) {
         return installedDataDir / DataFileName;
@@ -36,7 +43,8 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& installed
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
-    return LocateDataFile(executableDir, fs::path(VELMORO_INSTALL_DATADIR));
+    return LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
+                          fs::path(VELMORO_INSTALL_DATADIR));
 }
 
 struct MunicipalityRegister::Impl {

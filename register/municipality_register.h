@@ -29,12 +29,16 @@ class RegisterError : public std::runtime_error {
 };
 
 // Where the programs find comuni.db: the working directory, then the folder of
-// the executable, then the installed data folder. When none holds it, the plain
-// name, so that the failure names it.
+// the executable, then the installed data folder as seen from the executable's
+// folder (an install moved elsewhere), then the installed data folder where it
+// was configured. When none holds it, the plain name, so that the failure
+// names it.
 std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir);
 
-// The same search with the installed data folder given.
+// The same search with the installed data folder given, relative to the
+// executable's folder and absolute.
 std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
+                                     const std::filesystem::path& dataDirFromExecutable,
                                      const std::filesystem::path& installedDataDir);
 
 class MunicipalityRegister : public rules::PlaceLookup {

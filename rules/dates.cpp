@@ -76,7 +76,9 @@ std::optional<Date> ConvertDate(std::string_view text, std::chrono::year current
     if (yearDigits <= 2) {
         year = WindowedYear(year, currentYear);
     }
-    if (year < 1 || year > 9999 || parts[1] < 1 || parts[1] > 12 || parts[0] < 1) {
+    // No month has more than 31 days; checked before std::chrono::day, which
+    // holds only values up to 255.
+    if (year < 1 || year > 9999 || parts[1] < 1 || parts[1] > 12 || parts[0] < 1 || parts[0] > 31) {
         return std::nullopt;
     }
     const Date date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(parts[1])},

@@ -172,6 +172,10 @@ Text Utf8ToText(std::string_view utf8) {
             valid = (next & 0xC0) == 0x80;
             cp = (cp << 6) | (next & 0x3F);
         }
+        // An overlong form, a surrogate or a value past Unicode is no character.
+        constexpr char32_t ShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && cp >= ShortestOfLength[length] && cp <= 0x10FFFF &&
+                (cp < 0xD800 || cp > 0xDFFF);
         if (!valid) {
             out += '?';
             ++i;

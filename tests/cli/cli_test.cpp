@@ -384,7 +384,7 @@ TEST(HelpTest, HelpAndVersionGoToStdout) {
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "velmoro-cli 1.0.0\n");
+    EXPECT_EQ(version.out, "velmoro-cli " VELMORO_VERSION "\n");
 }
 
 // A data file that cannot be read: exit 4, its name and SQLite's text on
@@ -468,6 +468,23 @@ TEST(MissingDataFileTest, PlainNameIsReportedWhenNoFolderHoldsIt) {
     EXPECT_EQ(ReadFolderState(folder.Path()).size(), 1u);
 }
 
+TEST(DataFileSearchTest, AMovedInstallFindsTheDataInstalledWithIt) {
+    // An install unpacked under another prefix: the tool in its bin folder,
+    // the data in the data folder beside it, the work folder empty.
+    TemporaryFolder folder;
+    const auto bin = folder / "moved" / "bin";
+    const auto data = bin / VELMORO_DATADIR_FROM_BINDIR;
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory(folder / "work");
+    std::filesystem::copy_file(VELMORO_CLI_PATH, bin / "velmoro-cli");
+    WriteDataFile(data / "comuni.db", SampleRows);
+    const ToolRun run =
+        RunProgram(bin / "velmoro-cli", {"verifica", "PRVSMP80A01H501R"}, {}, folder / "work");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("ROMA"), std::string::npos) << run.out;
+}
+
 TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
     const ToolRun run = Run({"verifica", "-"},
                             "PRVSMP80A01H501R\r\n"
@@ -507,6 +524,16 @@ TEST_F(CliTest, BatchVerifyOfCorrectCodesExitsWith0) {
     const ToolRun run = Run({"verifica", "-"}, "PRVSMP80A01H501R\nPRVSMPULALMHRLMA\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(Lines(run.out).size(), 2u);
+}
+
+TEST_F(CliTest, BatchVerifySkipsTheByteOrderMarkOfAFileSavedByWindowsTools) {
+    const ToolRun run =
+        Run({"verifica", "-"}, "\xEF\xBB\xBFPRVSMP80A01H501R\r\nPRVSMPULALMHRLMA\r\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMPULALMHRLMA;omocodia;M;01/01/80;H501;ROMA;RM",
+                              }));
 }
 
 TEST_F(CliTest, BatchVerifyJsonGivesTheSameObjectsAsSingleCodes) {

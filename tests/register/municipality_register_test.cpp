@@ -517,27 +517,34 @@ TEST_F(LockedRegisterTest, EveryRequestThrowsWithTheLockMessage) {
 }
 
 // The search order of the data file: working directory, the executable's
-// folder, the installed data folder, else the plain name.
+// folder, the data folder beside it in an install moved elsewhere, the
+// configured data folder, else the plain name.
 struct LocateCase {
     const char* what;
     bool inWorkingDir;
     bool inExecutableDir;
+    bool inRelocatedDir;
     bool inInstalledDir;
-    const char* expectedFolder;  // "work", "exe", "installed" or "" for the plain name
+    const char* expectedFolder;  // a folder below the fixture's, "" for the plain name
 };
 
 void PrintTo(const LocateCase& c, std::ostream* os) {
     *os << c.what;
 }
 
+constexpr const char* WorkFolder = "work";
+constexpr const char* ExecutableFolder = "moved/bin";
+constexpr const char* RelocatedFolder = "moved/share/velmoro";
+constexpr const char* InstalledFolder = "usr/share/velmoro";
+
 class LocateDataFileTest : public ::testing::TestWithParam<LocateCase> {
   protected:
     void SetUp() override {
-        for (const char* name : {"work", "exe", "installed"}) {
-            std::filesystem::create_directory(folder / name);
+        for (const char* name : {WorkFolder, ExecutableFolder, RelocatedFolder, InstalledFolder}) {
+            std::filesystem::create_directories(folder / name);
         }
         previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder / "work");
+        std::filesystem::current_path(folder / WorkFolder);
     }
     void TearDown() override { std::filesystem::current_path(previous); }
 
@@ -547,16 +554,19 @@ class LocateDataFileTest : public ::testing::TestWithParam<LocateCase> {
 
 TEST_P(LocateDataFileTest, TakesTheFirstFolderHoldingTheFile) {
     const LocateCase& c = GetParam();
-    const std::pair<bool, const char*> places[] = {
-        {c.inWorkingDir, "work"}, {c.inExecutableDir, "exe"}, {c.inInstalledDir, "installed"}};
+    const std::pair<bool, const char*> places[] = {{c.inWorkingDir, WorkFolder},
+                                                   {c.inExecutableDir, ExecutableFolder},
+                                                   {c.inRelocatedDir, RelocatedFolder},
+                                                   {c.inInstalledDir, InstalledFolder}};
     for (const auto& [present, name] : places) {
         if (present) {
             testing::WriteDataFile(folder / name / "comuni.db", SampleRows);
         }
     }
-    const std::filesystem::path found = LocateDataFile(folder / "exe", folder / "installed");
+    const std::filesystem::path found =
+        LocateDataFile(folder / ExecutableFolder, "../share/velmoro", folder / InstalledFolder);
     const std::string expected = c.expectedFolder;
-    if (expected.empty() || expected == "work") {
+    if (expected.empty() || expected == WorkFolder) {
         EXPECT_EQ(found, std::filesystem::path("comuni.db"));
     } else {
         EXPECT_EQ(found, folder / expected / "comuni.db");
@@ -565,10 +575,12 @@ TEST_P(LocateDataFileTest, TakesTheFirstFolderHoldingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Order, LocateDataFileTest,
-    ::testing::Values(LocateCase{"WorkingDirFirst", true, true, true, "work"},
-                      LocateCase{"ExecutableDirNext", false, true, true, "exe"},
-                      LocateCase{"InstalledDirLast", false, false, true, "installed"},
-                      LocateCase{"NoneGivesThePlainName", false, false, false, ""}),
+    ::testing::Values(LocateCase{"WorkingDirFirst", true, true, true, true, WorkFolder},
+                      LocateCase{"ExecutableDirNext", false, true, true, true, ExecutableFolder},
+                      LocateCase{"MovedInstallBeforeConfiguredOne", false, false, true, true,
+                                 RelocatedFolder},
+                      LocateCase{"InstalledDirLast", false, false, false, true, InstalledFolder},
+                      LocateCase{"NoneGivesThePlainName", false, false, false, false, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(LocateDataFileDefaultTest, LooksBesideTheExecutable) {

@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"NoSuchDayFailsWithTheFirstStage",
                     {"", "ESEMPIO", "31/02/1980", "M", "ROMA"},
                     {F::cognome, F::datanasc}},
+        InvalidCase{"DayBeyondAnyMonthFailsWithTheFirstStage",
+                    {"", "ESEMPIO", "257/01/1980", "M", "ROMA"},
+                    {F::cognome, F::datanasc}},
         InvalidCase{
             "YearPartlyTyped", {"PROVA", "ESEMPIO", "01/01/19  ", "M", "ROMA"}, {F::datanasc}},
         InvalidCase{"BlankForLeadingZeroFailsAtSecondStage",

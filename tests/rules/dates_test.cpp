@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"NoSuchDay", "31/02/1980", 0, 0, 0},
                       ConvertCase{"DayZero", "00/01/80", 0, 0, 0},
                       ConvertCase{"DayPastMonth", "32/01/80", 0, 0, 0},
+                      ConvertCase{"DayOneMoreThan256", "257/01/1980", 0, 0, 0},
+                      ConvertCase{"DayOfNineDigits", "100000001/01/1980", 0, 0, 0},
                       ConvertCase{"MonthThirteen", "01/13/1980", 0, 0, 0},
                       ConvertCase{"MissingMonth", "01//80", 0, 0, 0},
                       ConvertCase{"UntouchedField", "  /  /    ", 0, 0, 0},

@@ -80,12 +80,35 @@ TEST(Utf8Test, ConvertsKnownCharacters) {
     EXPECT_EQ(Utf8ToText("Citt\xC3\xA0 \xE2\x82\xAC"), "Citt\xE0 \x80");
 }
 
-TEST(Utf8Test, CharactersOutsideTheCodePageAndBrokenBytesBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToText("\xC4\x9B"), "?");          // ě
-    EXPECT_EQ(Utf8ToText("\xF0\x9F\x98\x80"), "?");  // an emoji
-    EXPECT_EQ(Utf8ToText("a\xC3"), "a?");            // cut short
-    EXPECT_EQ(Utf8ToText("\xFFz"), "?z");
+struct BrokenUtf8Case {
+    const char* label;
+    const char* utf8;
+    const char* text;
+};
+
+inline void PrintTo(const BrokenUtf8Case& c, std::ostream* os) {
+    *os << c.label;
 }
+
+class BrokenUtf8Test : public ::testing::TestWithParam<BrokenUtf8Case> {};
+
+TEST_P(BrokenUtf8Test, BecomesQuestionMarks) {
+    EXPECT_EQ(Utf8ToText(GetParam().utf8), GetParam().text);
+}
+
+// An overlong form is not the character it spells: "\xC0\xAF" is no "/".
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BrokenUtf8Test,
+    ::testing::Values(BrokenUtf8Case{"OutsideTheCodePage", "\xC4\x9B", "?"},
+                      BrokenUtf8Case{"Emoji", "\xF0\x9F\x98\x80", "?"},
+                      BrokenUtf8Case{"CutShort", "a\xC3", "a?"},
+                      BrokenUtf8Case{"ByteThatBeginsNothing", "\xFFz", "?z"},
+                      BrokenUtf8Case{"OverlongSlash", "\xC0\xAF", "??"},
+                      BrokenUtf8Case{"OverlongApostrophe", "\xE0\x80\xA7", "???"},
+                      BrokenUtf8Case{"OverlongAGrave", "\xE0\x83\xA0", "???"},
+                      BrokenUtf8Case{"OverlongInFourBytes", "\xF0\x80\x81\x81", "????"},
+                      BrokenUtf8Case{"Surrogate", "\xED\xA0\x80", "???"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace velmoro::rules
