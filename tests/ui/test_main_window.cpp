@@ -66,6 +66,7 @@ class MainWindowTest : public QObject {
     void controlsSitInTheirPlaces_data();
     void controlsSitInTheirPlaces();
     void startsInComputeEntry();
+    void windowsHaveAFixedFrameWithEveryTitleBarButton();
     void noticesHoldTheirTexts();
     void resultLabelsStartSeeThrough();
 
@@ -177,6 +178,24 @@ void MainWindowTest::startsInComputeEntry() {
     QCOMPARE(form_->SpeedButton2->toolTip(), QStringLiteral("Varianti - Art. 6 D.M. 23/12/1976"));
     QCOMPARE(form_->partitaiva->toolTip(), QStringLiteral("Partita I.V.A."));
     QCOMPARE(form_->SpeedButton2->text(), QStringLiteral("..."));
+}
+
+void MainWindowTest::windowsHaveAFixedFrameWithEveryTitleBarButton() {
+    const std::pair<const QWidget*, QSize> windows[] = {
+        {form_, QSize(514, 323)},
+        {windows_->form2.get(), QSize(419, 218)},
+        {windows_->form3.get(), QSize(339, 124)},
+    };
+    for (const auto& [window, size] : windows) {
+        QCOMPARE(window->minimumSize(), size);
+        QCOMPARE(window->maximumSize(), size);
+        const Qt::WindowFlags flags = window->windowFlags();
+        for (const Qt::WindowType hint :
+             {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+              Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint}) {
+            QVERIFY2(flags.testFlag(hint), qPrintable(window->objectName()));
+        }
+    }
 }
 
 void MainWindowTest::noticesHoldTheirTexts() {

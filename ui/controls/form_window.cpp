@@ -19,9 +19,11 @@
 
 namespace velmoro::ui {
 
+// A fixed single border; the title bar has the system menu and the minimise,
+// maximise and close buttons (maximising leaves the fixed size as it is).
 FormWindow::FormWindow(const QString& caption, QSize clientSize)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
     setFixedSize(clientSize);
