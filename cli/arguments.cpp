@@ -195,8 +195,6 @@ Codici di uscita:
   66  file di input non leggibile
   70  errore inatteso
   74  risultati non scrivibili
-  70  errore imprevisto
-  74  risultati non scrivibili
 )";
 }
 

@@ -32,12 +32,15 @@ class ControlsTest : public QObject {
     void failureTextEndsWithFullStop();
     void guardReportsFailuresAndGoesOn();
     void failureBoxIsCaptionedVelmoro();
+    void closedBoxMakesItsWindowActiveAgain_data();
+    void closedBoxMakesItsWindowActiveAgain();
 
     void windowsUseTahomaWhereInstalled();
     void upperCaseEditKeepsCapitals();
     void staticTextPaintsBackgroundOnlyWhenOpaque();
     void speedButtonNeverTakesFocus();
     void hidingFocusedControlFocusesNothing();
+    void hidingFocusedControlOfInactiveWindowFocusesNothing();
     void gridMarksRowsAndReportsClicks();
 };
 
@@ -123,6 +126,38 @@ void ControlsTest::guardReportsFailuresAndGoesOn() {
     QCOMPARE(boxes.failures.at(0), QStringLiteral("comuni.db: file non trovato – è così."));
     QVERIFY(!boxes.failures.at(1).isEmpty());
     QVERIFY(ranAfter);
+}
+
+void ControlsTest::closedBoxMakesItsWindowActiveAgain_data() {
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("failure box") << true;
+    QTest::newRow("message box") << false;
+}
+
+void ControlsTest::closedBoxMakesItsWindowActiveAgain() {
+    QFETCH(bool, failure);
+    testing::PrepareOnce();
+    FormWindow window(QStringLiteral("prova"), QSize(200, 100));
+    auto* edit = new UpperCaseEdit(&window);
+    window.showCentered();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            box->accept();
+        }
+    });
+    if (failure) {
+        ReportFailure(QStringLiteral("unable to open database file"));
+    } else {
+        ShowMessage(QStringLiteral("Errore!"));
+    }
+    QVERIFY(shown);
+    // The keys typed next reach the field that had the focus.
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(edit->hasFocus());
 }
 
 void ControlsTest::windowsUseTahomaWhereInstalled() {
@@ -217,6 +252,28 @@ void ControlsTest::hidingFocusedControlFocusesNothing() {
     QCOMPARE(QApplication::focusWidget(), &window);
     QTest::keyClick(&window, Qt::Key_Tab);
     QVERIFY(second->hasFocus());
+}
+
+void ControlsTest::hidingFocusedControlOfInactiveWindowFocusesNothing() {
+    FormWindow window(QStringLiteral("prova"), QSize(200, 100));
+    auto* first = new UpperCaseEdit(&window);
+    auto* second = new UpperCaseEdit(&window);
+    second->move(0, 40);
+    QSignalSpy entered(second, &UpperCaseEdit::focusEntered);
+    window.showCentered();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    // Keys still reach a window that another one has made inactive (an X server
+    // without a window manager); a command they work may hide the focused field.
+    FormWindow other(QStringLiteral("altra"), QSize(100, 50));
+    other.showCentered();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    first->hide();
+    other.hide();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), &window);
+    QCOMPARE(entered.size(), 0);
 }
 
 void ControlsTest::gridMarksRowsAndReportsClicks() {

@@ -42,6 +42,8 @@ class SecondaryWindowsTest : public QObject {
 
     void escapeClosesNeitherWindow_data();
     void escapeClosesNeitherWindow();
+    void closingEitherWindowMakesTheMainWindowActiveAgain_data();
+    void closingEitherWindowMakesTheMainWindowActiveAgain();
     void variantsWindowKeepsItsListAndEdits();
     void variantsWindowChiudiWorksOnlyWhenFocused();
 
@@ -220,6 +222,25 @@ void SecondaryWindowsTest::escapeClosesNeitherWindow() {
     QTest::mouseClick(variants ? form1.SpeedButton2 : form1.partitaiva, Qt::LeftButton);
     QVERIFY(stayedOpen);
     QVERIFY(!window->isVisible());
+}
+
+void SecondaryWindowsTest::closingEitherWindowMakesTheMainWindowActiveAgain_data() {
+    escapeClosesNeitherWindow_data();
+}
+
+void SecondaryWindowsTest::closingEitherWindowMakesTheMainWindowActiveAgain() {
+    QFETCH(bool, variants);
+    TForm1& form1 = *windows_->form1;
+    FormWindow* window = variants ? static_cast<FormWindow*>(windows_->form2.get()) : form3_;
+    if (variants) {
+        form1.showComputeResult();
+    }
+    const QString focusedBefore = FocusedName();
+    WhenModal(*window, [&] { window->close(); });
+    QTest::mouseClick(variants ? form1.SpeedButton2 : form1.partitaiva, Qt::LeftButton);
+    // The keys typed next reach the main window, where the focus was left.
+    QTRY_COMPARE(QApplication::activeWindow(), &form1);
+    QCOMPARE(FocusedName(), focusedBefore);
 }
 
 void SecondaryWindowsTest::variantsWindowKeepsItsListAndEdits() {

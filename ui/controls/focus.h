@@ -16,9 +16,10 @@ inline bool IsFocusMoveInWindow(Qt::FocusReason reason) {
 // A control that is about to be hidden gives up the focus to no other control:
 // the window itself keeps it, so that Enter still reaches the window, Tab starts
 // from the top of the tab order, and coming back to the window focuses nothing.
-// Qt itself would pass the focus along the tab chain.
+// Qt itself would pass the focus along the tab chain. The window's own focus
+// control counts, so that this holds while another window is active too.
 inline void ReleaseFocusBeforeHiding(QWidget* control, bool visible) {
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = control->window()->focusWidget();
     if (!visible && focused != nullptr && (focused == control || control->isAncestorOf(focused))) {
         control->window()->setFocus(Qt::OtherFocusReason);
     }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
@@ -63,12 +64,17 @@ void FormWindow::showCentered() {
 }
 
 void FormWindow::showModal() {
+    const QPointer<QWidget> opener = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     showCentered();
     QEventLoop loop;
     modalLoop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
+    // The window that opened this one takes the keys again, with its focus as it was.
+    if (opener != nullptr && opener->isVisible()) {
+        opener->activateWindow();
+    }
 }
 
 bool FormWindow::event(QEvent* event) {
