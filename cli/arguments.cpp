@@ -169,6 +169,7 @@ Comandi:
       Calcola i codici delle righe "cognome;nome;datanasc;sesso;comune" di FILE
       ("-" per lo standard input) e scrive ogni riga seguita da ";" e dal codice
       o dall'errore. Una prima riga che comincia con "cognome" è l'intestazione.
+      Una riga che non è UTF-8 si legge nella codifica di Windows (Windows-1252).
   verifica CODICE [--json]
       Verifica il carattere di controllo e decodifica il codice. Con "-" al posto
       del codice legge un codice per riga dallo standard input e scrive un
@@ -193,8 +194,6 @@ Codici di uscita:
   64  riga di comando errata
   66  file di input non leggibile
   70  errore inatteso
-  74  risultati non scrivibili
-  70  errore imprevisto
   74  risultati non scrivibili
 )";
 }

@@ -167,9 +167,16 @@ void ToText(std::string_view utf8, rules::Text& text) {
     }
 }
 
+// How the texts of the input are written.
+enum class Encoding { Utf8, Windows1252 };
+
+rules::Text InputText(std::string_view bytes, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? rules::Utf8ToText(bytes) : rules::Text(bytes);
+}
+
 // A name field: upper case, accented vowels as the vowel and an apostrophe.
-rules::Text NameField(std::string_view utf8) {
-    return rules::WriteAccentsAsApostrophes(rules::Utf8ToText(utf8));
+rules::Text NameField(std::string_view bytes, Encoding encoding) {
+    return rules::WriteAccentsAsApostrophes(InputText(bytes, encoding));
 }
 
 // The code as the code entry field gives it: letters in upper case, padded
@@ -188,9 +195,9 @@ bool CodeField(std::string_view utf8, rules::Text& code) {
 
 rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,
                                      std::string_view data, std::string_view sesso,
-                                     std::string_view comune) {
-    return {NameField(cognome), NameField(nome), rules::Utf8ToText(data),
-            rules::UpperCase1252(rules::Utf8ToText(sesso)), NameField(comune)};
+                                     std::string_view comune, Encoding encoding = Encoding::Utf8) {
+    return {NameField(cognome, encoding), NameField(nome, encoding), InputText(data, encoding),
+            rules::UpperCase1252(InputText(sesso, encoding)), NameField(comune, encoding)};
 }
 
 class Tool {
@@ -359,9 +366,15 @@ class Tool {
                 out += std::to_string(count);
                 anyFailed = true;
             } else {
-                const rules::ComputeOutcome outcome = rules::ComputeCode(
-                    PersonFromFields(fields[0], fields[1], fields[2], fields[3], fields[4]), places,
-                    environment_.today);
+                // A line that is no UTF-8 comes from a program writing the
+                // Windows code page, as a spreadsheet's plain CSV does on an
+                // Italian Windows: its bytes are the program's text already.
+                const Encoding encoding =
+                    rules::IsUtf8(line) ? Encoding::Utf8 : Encoding::Windows1252;
+                const rules::ComputeOutcome outcome =
+                    rules::ComputeCode(PersonFromFields(fields[0], fields[1], fields[2], fields[3],
+                                                        fields[4], encoding),
+                                       places, environment_.today);
                 switch (outcome.status) {
                     case rules::ComputeStatus::Computed:
                         AppendUtf8(out, outcome.code);

@@ -145,38 +145,50 @@ char FromCodePoint1252(char32_t codePoint) {
     return '?';
 }
 
+namespace {
+
+// Decodes the sequence at `i`: its length and code point, or length 0 when the
+// bytes there are no well-formed UTF-8.
+int DecodeUtf8(std::string_view utf8, std::size_t i, char32_t& cp) {
+    const unsigned char lead = Byte(utf8[i]);
+    int length = 0;
+    cp = 0;
+    if (lead < 0x80) {
+        length = 1;
+        cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    }
+    bool valid = length > 0 && i + length <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+        const unsigned char next = Byte(utf8[i + k]);
+        valid = (next & 0xC0) == 0x80;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    // An overlong form, a surrogate or a value past Unicode is no character.
+    constexpr char32_t ShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid =
+        valid && cp >= ShortestOfLength[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    return valid ? length : 0;
+}
+
+}  // namespace
+
 Text Utf8ToText(std::string_view utf8) {
     Text out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const unsigned char lead = Byte(utf8[i]);
-        int length = 0;
         char32_t cp = 0;
-        if (lead < 0x80) {
-            length = 1;
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            cp = lead & 0x07;
-        }
-        bool valid = length > 0 && i + length <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = Byte(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // An overlong form, a surrogate or a value past Unicode is no character.
-        constexpr char32_t ShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && cp >= ShortestOfLength[length] && cp <= 0x10FFFF &&
-                (cp < 0xD800 || cp > 0xDFFF);
-        if (!valid) {
+        const int length = DecodeUtf8(utf8, i, cp);
+        if (length == 0) {
             out += '?';
             ++i;
             continue;
@@ -185,6 +197,19 @@ Text Utf8ToText(std::string_view utf8) {
         i += length;
     }
     return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t cp = 0;
+        const int length = DecodeUtf8(bytes, i, cp);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 std::string TextToUtf8(std::string_view text) {

@@ -35,4 +35,7 @@ char FromCodePoint1252(char32_t codePoint);
 Text Utf8ToText(std::string_view utf8);
 std::string TextToUtf8(std::string_view text);
 
+// True when the bytes are well-formed UTF-8 (plain ASCII included).
+bool IsUtf8(std::string_view bytes);
+
 }  // namespace velmoro::rules

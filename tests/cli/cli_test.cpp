@@ -583,6 +583,18 @@ TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
               }));
 }
 
+TEST_F(CliTest, CsvComputeReadsALineInTheWindowsCodePageAsSpreadsheetsWriteIt) {
+    // DÈ, NICOLÒ and AGLIÈ in Windows-1252, and the same row in UTF-8.
+    const ToolRun run = Run({"calcola", "--csv", "-"},
+                            "D\xC8;NICOL\xD2;01/01/1980;M;AGLI\xC8\r\n"
+                            "DÈ;NICOLÒ;01/01/1980;M;AGLIÈ\r\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "D\xC8;NICOL\xD2;01/01/1980;M;AGLI\xC8;DEXNCL80A01A074Y",
+                                  "DÈ;NICOLÒ;01/01/1980;M;AGLIÈ;DEXNCL80A01A074Y",
+                              }));
+}
+
 TEST_F(CliTest, CsvComputeFromStandardInputWithoutHeaderExitsWith0WhenAllRowsSucceed) {
     const ToolRun run = Run({"calcola", "--csv", "-"},
                             "PROVA;ESEMPIO;01/01/1980;M;ROMA\nPROVA;ESEMPIO;09/12/2003;F;ROMA");

@@ -110,5 +110,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenUtf8Case{"Surrogate", "\xED\xA0\x80", "???"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct Utf8FormCase {
+    const char* label;
+    const char* bytes;
+    bool wellFormed;
+};
+
+inline void PrintTo(const Utf8FormCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class IsUtf8Test : public ::testing::TestWithParam<Utf8FormCase> {};
+
+TEST_P(IsUtf8Test, TellsWellFormedUtf8) {
+    EXPECT_EQ(IsUtf8(GetParam().bytes), GetParam().wellFormed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, IsUtf8Test,
+    ::testing::Values(Utf8FormCase{"Empty", "", true},
+                      Utf8FormCase{"Ascii", "ROSSI;MARIO;01/01/1980;M;ROMA", true},
+                      Utf8FormCase{"AccentedLetter", "AGLI\xC3\x88", true},
+                      Utf8FormCase{"OutsideTheCodePage", "\xC4\x9B \xF0\x9F\x98\x80", true},
+                      Utf8FormCase{"Windows1252Accent", "AGLI\xC8", false},
+                      Utf8FormCase{"CutShort", "a\xC3", false},
+                      Utf8FormCase{"Overlong", "\xC0\xAF", false},
+                      Utf8FormCase{"Surrogate", "\xED\xA0\x80", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace velmoro::rules
