@@ -180,9 +180,13 @@ rules::Text NameField(std::string_view bytes, Encoding encoding) {
 }
 
 // The code as the code entry field gives it: letters in upper case, padded
-// with blanks to 16. False when it is longer.
+// with blanks to 16. Blanks past the 16th character (pasted lists carry them)
+// are dropped, since padding gives them back. False when it is longer.
 bool CodeField(std::string_view utf8, rules::Text& code) {
     ToText(utf8, code);
+    while (code.size() > CodeLength && (code.back() == ' ' || code.back() == '\t')) {
+        code.pop_back();
+    }
     if (code.size() > CodeLength) {
         return false;
     }

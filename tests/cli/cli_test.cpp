@@ -536,6 +536,15 @@ TEST_F(CliTest, BatchVerifySkipsTheByteOrderMarkOfAFileSavedByWindowsTools) {
                               }));
 }
 
+TEST_F(CliTest, BatchVerifyIgnoresBlanksPastTheSixteenthCharacter) {
+    const ToolRun run = Run({"verifica", "-"}, "PRVSMP80A01H501R   \t\nPRVSMP80A  H501R  \n");
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMP80A  H501R;errato;;;H501;ROMA;RM",
+                              }));
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+}
+
 TEST_F(CliTest, BatchVerifyJsonGivesTheSameObjectsAsSingleCodes) {
     const std::vector<std::string> codes = {"PRVSMP80A01H501R", "PRVSMP80A00H501S",
                                             "PRVSMP80A01H50MJ", "PRVSMP80A01Z999V"};
