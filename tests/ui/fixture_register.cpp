@@ -63,9 +63,7 @@ void SendNativeKey(QWidget* control, QEvent::Type type, quint32 scanCode, const 
 }
 
 void StrikeNativeKey(QWidget* control, quint32 scanCode, const QString& typed, bool shift) {
-    if (!typed.isEmpty()) {
-        SendNativeKey(control, QEvent::KeyPress, scanCode, typed, shift);
-    }
+    SendNativeKey(control, QEvent::KeyPress, scanCode, typed, shift);
     SendNativeKey(control, QEvent::KeyRelease, scanCode, typed, shift);
 }
 

@@ -279,6 +279,10 @@ void SuggestionListTest::missingDataFileLeavesTheFieldAsTyped() {
     QVERIFY(!form.DBGrid1->isVisible());
     TypeText(form.comune, QStringLiteral("ROMA"));
     QCOMPARE(windows.boxes.failures.size(), 6);
+    // The release of the Enter that closed the box was pressed in the box: it
+    // is no key typed in the field and brings no new box.
+    QTest::keyRelease(form.comune, Qt::Key_Return);
+    QCOMPARE(windows.boxes.failures.size(), 6);
 
     PressAndRelease(form.comune, Qt::Key_Tab);
 

@@ -19,6 +19,16 @@
 
 namespace velmoro::ui {
 
+namespace {
+
+// The physical key where the platform tells it, else Qt's key.
+quint64 KeyIdentity(const QKeyEvent* key) {
+    return key->nativeScanCode() != 0 ? (quint64{1} << 32) | key->nativeScanCode()
+                                      : static_cast<quint32>(key->key());
+}
+
+}  // namespace
+
 // A fixed single border; the title bar has the system menu and the minimise,
 // maximise and close buttons (maximising leaves the fixed size as it is).
 FormWindow::FormWindow(const QString& caption, QSize clientSize)
@@ -124,15 +134,19 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         Guarded([&] { consumed = refusedByExitCheck(receiver != nullptr ? receiver : this); });
         return consumed;
     }
-    if (type != QEvent::KeyPress || !watched->isWidgetType()) {
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()) {
         return false;
     }
     auto* receiver = static_cast<QWidget*>(watched);
     if (receiver->window() != this) {
         return false;
     }
+    if (type == QEvent::KeyRelease) {
+        return releaseWithoutPress(static_cast<QKeyEvent*>(event));
+    }
     Guarded([&] {
         auto* key = static_cast<QKeyEvent*>(event);
+        pressedKeys_.insert(KeyIdentity(key));
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers mods =
             key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -141,6 +155,17 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     });
     return consumed;
+}
+
+// A release whose press went elsewhere (the Enter that closed a box, the key
+// that closed another window) is no key typed here: it never reaches the
+// controls, whose key-up handlers would otherwise act on it, and a failure they
+// report would come back with every box closed by the keyboard.
+bool FormWindow::releaseWithoutPress(const QKeyEvent* key) {
+    if (key->isAutoRepeat()) {
+        return false;
+    }
+    return !pressedKeys_.remove(KeyIdentity(key));
 }
 
 // Enter on a button presses it; in a field, on a closed list or on no control

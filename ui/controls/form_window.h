@@ -2,9 +2,11 @@
 // the exit check of masked edits on mouse presses, and the guarded window events.
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 class QEventLoop;
+class QKeyEvent;
 
 namespace velmoro::ui {
 
@@ -42,9 +44,12 @@ class FormWindow : public QWidget {
   private:
     bool dispatchEnter(QWidget* receiver);
     bool refusedByExitCheck(QWidget* receiver);
+    bool releaseWithoutPress(const QKeyEvent* key);
 
     QEventLoop* modalLoop_ = nullptr;
     bool activationPending_ = true;
+    // Keys pressed in this window and not yet released.
+    QSet<quint64> pressedKeys_;
 };
 
 }  // namespace velmoro::ui
