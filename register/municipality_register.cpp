@@ -120,6 +120,31 @@ class LookupScope {
     Connection& connection_;
 };
 
+// What a lookup gives: how many rows match the key, and the two columns of the
+// first of them (empty when there is none).
+struct FirstRow {
+    int rowCount = 0;
+    Text first;
+    Text second;
+};
+
+FirstRow RunLookup(Connection& connection, const fs::path& dataFile, const char* sql,
+                   const Text& key) {
+    const LookupScope scope(connection, dataFile);
+    // Declared after the scope, so that it is finalised before the connection closes.
+    Statement statement(connection, sql);
+    statement.BindText(1, rules::TextToUtf8(key));
+    FirstRow row;
+    while (statement.Step()) {
+        if (row.rowCount == 0) {
+            row.first = rules::Utf8ToText(statement.ColumnText(0));
+            row.second = rules::Utf8ToText(statement.ColumnText(1));
+        }
+        ++row.rowCount;
+    }
+    return row;
+}
+
 }  // namespace
 
 MunicipalityRegister::MunicipalityRegister(fs::path dataFile) : impl_(std::make_unique<Impl>()) {
@@ -133,35 +158,15 @@ const fs::path& MunicipalityRegister::DataFile() const {
 }
 
 rules::NameMatch MunicipalityRegister::FindByName(const Text& name) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
-    Statement statement(impl_->connection,
-                        "select codice, provincia from comuni1 where comune = ?");
-    statement.BindText(1, rules::TextToUtf8(name));
-    rules::NameMatch match;
-    while (statement.Step()) {
-        if (match.rowCount == 0) {
-            match.codice = rules::Utf8ToText(statement.ColumnText(0));
-            match.provincia = rules::Utf8ToText(statement.ColumnText(1));
-        }
-        ++match.rowCount;
-    }
-    return match;
+    const FirstRow row = RunLookup(impl_->connection, impl_->dataFile,
+                                   "select codice, provincia from comuni1 where comune = ?", name);
+    return {row.rowCount, row.first, row.second};
 }
 
 rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
-    Statement statement(impl_->connection,
-                        "select comune, provincia from comuni1 where codice = ?");
-    statement.BindText(1, rules::TextToUtf8(code));
-    rules::CodeMatch match;
-    while (statement.Step()) {
-        if (match.rowCount == 0) {
-            match.comune = rules::Utf8ToText(statement.ColumnText(0));
-            match.provincia = rules::Utf8ToText(statement.ColumnText(1));
-        }
-        ++match.rowCount;
-    }
-    return match;
+    const FirstRow row = RunLookup(impl_->connection, impl_->dataFile,
+                                   "select comune, provincia from comuni1 where codice = ?", code);
+    return {row.rowCount, row.first, row.second};
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {
