@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "campi non validi: cognome, nome, datanasc, sesso, comune\n"},
         ComputeCase{"NoSuchDay", Person("PROVA", "ESEMPIO", "31/02/1980", "M", "ROMA"), 1, "",
                     "campi non validi: datanasc\n"},
-        ComputeCase{"DateAfterToday", Person("PROVA", "ESEMPIO", "01/01/2999", "M", "ROMA"), 1, "",
+        ComputeCase{"DateAfterToday", Person("PROVA", "ESEMPIO", "31/12/9999", "M", "ROMA"), 1, "",
                     "campi non validi: datanasc\n"},
         ComputeCase{"DateNotInItsCanonicalForm",
                     Person("PROVA", "ESEMPIO", "1 /01/1980", "M", "ROMA"), 1, "",
@@ -210,8 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"WomanDay31", "PRVSMP80A71H501Y", false, "H501", "F", "31/01/80", false},
         VerifyCase{"WomanDay32", "PRVSMP80A72H501D", false, "H501", "F", "", false},
         VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false},
-        VerifyCase{"LeapDay2000", "PRVSMP00B29H501V", false, "H501", "M", "29/02/00", false},
-        VerifyCase{"NoLeapDay2001", "PRVSMP01B29H501W", false, "H501", "M", "", false},
+        // The tool reads a two-digit year against today's date: 80 is a leap year in
+        // either century it can fall in, 81 in neither.
+        VerifyCase{"LeapDayOfALeapYear", "PRVSMP80B29H501N", false, "H501", "M", "29/02/80", false},
+        VerifyCase{"NoLeapDayInACommonYear", "PRVSMP81B29H501O", false, "H501", "M", "", false},
         VerifyCase{"DigitThenLetterInDay", "PRVSMP80A5AH501X", false, "H501", "M", "05/01/80",
                    false},
         VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false},
