@@ -19,6 +19,10 @@ QString DateText(QDate date) {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// Stand-ins in the table for the dates of the day the row runs on.
+const QString TodayMark = QStringLiteral("<today>");
+const QString TomorrowMark = QStringLiteral("<tomorrow>");
+
 struct Inputs {
     QString cognome;
     QString nome;
@@ -66,8 +70,9 @@ void ComputeCommandTest::outcomeShowsAsColoursFocusAndMessage_data() {
     QTest::addColumn<QString>("province");
 
     const QString empty = QStringLiteral("  /  /    ");
-    const QString tomorrow = DateText(QDate::currentDate().addDays(1));
-    const QString today = DateText(QDate::currentDate());
+    // Filled in with the real dates as the row runs.
+    const QString tomorrow = TomorrowMark;
+    const QString today = TodayMark;
 
     QTest::newRow("everything untouched: four inputs red, surname focused")
         << ""
@@ -150,10 +155,19 @@ void ComputeCommandTest::outcomeShowsAsColoursFocusAndMessage() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
+    const QDate day = QDate::currentDate();
+    if (datanasc == TodayMark) {
+        datanasc = DateText(day);
+    } else if (datanasc == TomorrowMark) {
+        datanasc = DateText(day.addDays(1));
+    }
     Fill(form, {cognome, nome, datanasc, sesso, comune});
     form.StaticText2->setText(QStringLiteral("??"));
 
     Click(form.BitBtn1);
+    if (QDate::currentDate() != day) {
+        QSKIP("midnight passed while the row ran");
+    }
 
     QCOMPARE(RedInputs(form), red);
     QCOMPARE(FocusedName(), focus);
