@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fake_places.h"
-#include "rules/code_body.h"
 
 namespace velmoro::rules {
 namespace {
@@ -127,8 +126,7 @@ TEST(VerifyCodeTest, ShowsTheFirstSixLettersBetweenPoints) {
 
 TEST(VerifyCodeTest, UnknownPlaceIsNoError) {
     auto places = SamplePlaces();
-    const Text body = "PRVSMP80A01Z999";
-    const VerifyOutcome out = VerifyCode(body + CheckCharacter(body), places, Today);
+    const VerifyOutcome out = VerifyCode("PRVSMP80A01Z999V", places, Today);
     EXPECT_FALSE(out.placeFound);
     EXPECT_TRUE(out.municipality.empty());
     EXPECT_TRUE(out.province.empty());
@@ -137,8 +135,7 @@ TEST(VerifyCodeTest, UnknownPlaceIsNoError) {
 
 TEST(VerifyCodeTest, FirstRowOfACodeHeldTwiceIsShown) {
     testing::FakePlaces places({{"PRIMO", "AA", "A001"}, {"SECONDO", "BB", "A001"}});
-    const Text body = "PRVSMP80A01A001";
-    const VerifyOutcome out = VerifyCode(body + CheckCharacter(body), places, Today);
+    const VerifyOutcome out = VerifyCode("PRVSMP80A01A001Y", places, Today);
     EXPECT_EQ(out.municipality, "PRIMO");
     EXPECT_EQ(out.province, "AA");
 }
