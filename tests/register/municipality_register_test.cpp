@@ -159,6 +159,30 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(info.param).what;
     });
 
+// The sample holds its repeated names and codes in name order too; here the
+// row stored first is the last by every column, so that only table order gives it.
+TEST(RegisterTableOrderTest, RepeatedNameOrCodeGivesTheRowStoredFirst) {
+    TemporaryFolder folder;
+    const auto dataFile = folder / "comuni.db";
+    testing::WriteDataFile(dataFile, {{"SAN MARCO", "ZZ", "I999"},
+                                      {"SAN MARCO", "AA", "I100"},
+                                      {"BORGO NUOVO", "PV", "B001"},
+                                      {"BORGO", "AL", "B001"}});
+    MunicipalityRegister perRequest(dataFile);
+    LoadedRegister loaded(dataFile);
+    for (rules::PlaceLookup* places : {static_cast<rules::PlaceLookup*>(&perRequest),
+                                       static_cast<rules::PlaceLookup*>(&loaded)}) {
+        const rules::NameMatch byName = places->FindByName("SAN MARCO");
+        EXPECT_EQ(byName.rowCount, 2);
+        EXPECT_EQ(byName.codice, "I999");
+        EXPECT_EQ(byName.provincia, "ZZ");
+        const rules::CodeMatch byCode = places->FindByCode("B001");
+        EXPECT_EQ(byCode.rowCount, 2);
+        EXPECT_EQ(byCode.comune, "BORGO NUOVO");
+        EXPECT_EQ(byCode.provincia, "PV");
+    }
+}
+
 struct ListCase {
     const char* what;
     std::string fieldText;  // Windows-1252
