@@ -121,11 +121,13 @@ TEST_F(CliTest, ComputeWithVariantsPrintsTheCodeFirstAndAll128) {
 }
 
 TEST_F(CliTest, ComputeFindsComuniDbInTheWorkingDirectory) {
-    auto arguments = Person("PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA");
+    // SANT'ANGELO is in the sample only: the comuni.db that the build puts
+    // beside the tool does not hold it.
+    auto arguments = Person("PROVA", "ESEMPIO", "01/01/1980", "M", "SANT'ANGELO");
     arguments.insert(arguments.begin(), "calcola");
     const ToolRun run = RunTool(arguments, {}, folder.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "PRVSMP80A01H501R\n");
+    EXPECT_EQ(run.out, "PRVSMP80A01I200L\n");
 }
 
 // verifica --json: every field of the outcome.
@@ -481,10 +483,12 @@ TEST(DataFileSearchTest, AMovedInstallFindsTheDataInstalledWithIt) {
     std::filesystem::create_directory(folder / "work");
     std::filesystem::copy_file(VELMORO_CLI_PATH, bin / "velmoro-cli");
     WriteDataFile(data / "comuni.db", SampleRows);
+    // I200 is SANT'ANGELO in the sample only, so that a comuni.db installed on
+    // this machine cannot answer in its place.
     const ToolRun run =
-        RunProgram(bin / "velmoro-cli", {"verifica", "PRVSMP80A01H501R"}, {}, folder / "work");
+        RunProgram(bin / "velmoro-cli", {"verifica", "PRVSMP80A01I200L"}, {}, folder / "work");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("ROMA"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Comune:           SANT'ANGELO"), std::string::npos) << run.out;
 }
 
 TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
