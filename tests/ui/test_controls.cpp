@@ -161,7 +161,9 @@ void ControlsTest::closedBoxMakesItsWindowActiveAgain() {
 }
 
 void ControlsTest::windowsUseTahomaWhereInstalled() {
-    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
+    // The folders where Debian's Windows compatibility fonts may lie.
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) &&
+        !QFile::exists(QStringLiteral("/usr/lib/wine/fonts/tahoma.ttf"))) {
         QSKIP("Tahoma is not installed here");
     }
     testing::Windows windows;
