@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "01/01/80", "H501"},
         VerifyCase{"DayZeroHasNoSex", "PRVSMP80A00H501S", true, false, true, false, "", "", "H501"},
         VerifyCase{"DayThirtyFive", "PRVSMP80A35H501H", true, false, true, false, "M", "", "H501"},
+        VerifyCase{"DayFortyIsStillAMans", "PRVSMP80A40H501W", true, false, true, false, "M", "",
+                   "H501"},
         VerifyCase{"WomansThirtyFirst", "PRVSMP80A71H501Y", false, false, false, false, "F",
                    "31/01/80", "H501"},
         VerifyCase{"WomansThirtySecond", "PRVSMP80A72H501D", true, false, true, false, "F", "",
