@@ -51,6 +51,11 @@ TEST(BuildVariantsTest, GivesOneHundredTwentyEightDistinctCodesWithTheirOwnCheck
     }
 }
 
+TEST(BuildVariantsTest, EachDigitHasItsOwnLetter) {
+    EXPECT_EQ(BuildVariants("AAAAAA01A23H456")[127].substr(0, 15), "AAAAAALMANPHQRS");
+    EXPECT_EQ(BuildVariants("AAAAAA78A90H123")[127].substr(0, 15), "AAAAAATUAVLHMNP");
+}
+
 TEST(BuildVariantsTest, ZeroBecomesLAndNineBecomesV) {
     const auto variants = BuildVariants("AAAAAA09A01H999");
     EXPECT_EQ(variants[127].substr(6, 2), "LV");
