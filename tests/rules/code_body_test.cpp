@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Days, DayFieldTest,
                                            DayCase{"WomanFifth", 5, "F", "45"},
                                            DayCase{"WomanThirtyFirst", 31, "F", "71"},
                                            DayCase{"ManThirtyFirst", 31, "M", "31"},
-                                           DayCase{"ManFirst", 1, "M", "01"}),
+                                           DayCase{"ManFirst", 1, "M", "01"},
+                                           DayCase{"ManTenthNeedsNoPadding", 10, "M", "10"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MonthLetterTest, MapsEveryMonthAndNothingOutside) {

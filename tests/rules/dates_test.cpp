@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"TwoTrailingSlashes", "01/01/80//", 0, 0, 0},
                       ConvertCase{"OtherSeparator", "01-01-1980", 0, 0, 0},
                       ConvertCase{"YearZero", "01/01/0000", 0, 0, 0},
+                      ConvertCase{"FirstYear", "01/01/0001", 1, 1, 1},
+                      ConvertCase{"LastYear", "31/12/9999", 9999, 12, 31},
+                      ConvertCase{"YearMissingAfterItsSlash", "01/01/", 0, 0, 0},
                       ConvertCase{"HugeNumber", "01/01/99999999999999", 0, 0, 0},
                       ConvertCase{"OnlyTwoParts", "01/01", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -36,8 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"MinusAndDigit", "-3", -3}, IntCase{"MinusAndLetter", "-A", 0},
                       IntCase{"MinusNotReachingTheEnd", "-3A", 3}, IntCase{"Plus", "+7", 7},
                       IntCase{"HexWithX", "X5", 5}, IntCase{"HexWithDollar", "$A", 10},
-                      IntCase{"HexWithZeroX", "0X1F", 31}, IntCase{"Fortyone", "41", 41},
-                      IntCase{"SingleDigit", "9", 9}, IntCase{"Punctuation", "'", 0}),
+                      IntCase{"HexWithZeroX", "0X1F", 31}, IntCase{"HexInLowerCase", "$fa", 250},
+                      IntCase{"Fortyone", "41", 41}, IntCase{"SingleDigit", "9", 9},
+                      IntCase{"Punctuation", "'", 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct VerifyCase {
