@@ -29,11 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseCase{"SharpSStays", "\xDF", "\xDF"},
                       CaseCase{"DivisionSignStays", "\xF7", "\xF7"},
                       CaseCase{"CaronAndLigatures", "\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},
-                      CaseCase{"DigitsAndPunctuationStay", "12/ab-c", "12/AB-C"}),
+                      CaseCase{"DigitsAndPunctuationStay", "12/ab-c", "12/AB-C"},
+                      CaseCase{"EndsOfTheAlphabetAndThorn", "az\xFE", "AZ\xDE"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(IsLetter1252Test, AdmitsAccentedLettersAndRejectsSigns) {
-    for (char c : std::string("aZ\xC0\xE8\xDF\xFF\x8A")) {
+    for (char c : std::string("aAzZ\xC0\xE8\xDF\xFF\x8A")) {
         EXPECT_TRUE(IsLetter1252(c)) << static_cast<int>(static_cast<unsigned char>(c));
     }
     for (char c : std::string(" 0'/\xD7\xF7\xA7\x80")) {
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenUtf8Case{"OverlongApostrophe", "\xE0\x80\xA7", "???"},
                       BrokenUtf8Case{"OverlongAGrave", "\xE0\x83\xA0", "???"},
                       BrokenUtf8Case{"OverlongInFourBytes", "\xF0\x80\x81\x81", "????"},
-                      BrokenUtf8Case{"Surrogate", "\xED\xA0\x80", "???"}),
+                      BrokenUtf8Case{"Surrogate", "\xED\xA0\x80", "???"},
+                      BrokenUtf8Case{"ControlOutsideTheCodePage", "\xC2\x80", "?"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct Utf8FormCase {
@@ -135,7 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8FormCase{"Windows1252Accent", "AGLI\xC8", false},
                       Utf8FormCase{"CutShort", "a\xC3", false},
                       Utf8FormCase{"Overlong", "\xC0\xAF", false},
-                      Utf8FormCase{"Surrogate", "\xED\xA0\x80", false}),
+                      Utf8FormCase{"Surrogate", "\xED\xA0\x80", false},
+                      Utf8FormCase{"LastSurrogate", "\xED\xBF\xBF", false},
+                      Utf8FormCase{"FirstAfterTheSurrogates", "\xEE\x80\x80", true},
+                      Utf8FormCase{"SmallestOfTwoBytes", "\xC2\x80", true},
+                      Utf8FormCase{"LastCodePoint", "\xF4\x8F\xBF\xBF", true},
+                      Utf8FormCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", false},
+                      Utf8FormCase{"LoneContinuationByte", "\x80", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
