@@ -576,6 +576,7 @@ TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
                "PROVA;ESEMPIO;01/01/1980;M;ROMA\r\n"
                "prova;esempio;09/12/2003;f;Roma\n"
                "PROVA;ESEMPIO;01/01/1980\n"
+               "PROVA;ESEMPIO;01/01/1980;M;ROMA;X\n"
                ";;31/02/1980;M;ROMA\n"
                "PROVA;ESEMPIO;01/01/1980;M;MILANO\n"
                "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO\n"
@@ -590,6 +591,8 @@ TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
                   "prova;esempio;09/12/2003;f;Roma;PRVSMP03T49H501O",
                   "PROVA;ESEMPIO;01/01/1980;riga non leggibile: servono 5 campi separati da "
                   "\";\", ce ne sono 3",
+                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;X;riga non leggibile: servono 5 campi separati "
+                  "da \";\", ce ne sono 6",
                   ";;31/02/1980;M;ROMA;campi non validi: cognome, nome, datanasc",
                   "PROVA;ESEMPIO;01/01/1980;M;MILANO;comune non trovato nell'archivio",
                   "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO;Errore! non ci possono essere più comuni "
