@@ -2,6 +2,7 @@
 #include "run_tool.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@
 namespace velmoro::testing {
 
 namespace {
+
+constexpr rlim_t OutputLimit = 16 << 20;
+constexpr rlim_t ProcessorSeconds = 60;
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -59,6 +63,13 @@ ToolRun RunProgram(const std::filesystem::path& program, const std::vector<std::
             _exit(127);
         }
         if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
+            _exit(127);
+        }
+        // A tool caught in a loop is stopped, and its test fails, before its
+        // output fills the disk.
+        const rlimit fileSize{OutputLimit, OutputLimit};
+        const rlimit processorTime{ProcessorSeconds, ProcessorSeconds};
+        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || setrlimit(RLIMIT_CPU, &processorTime) != 0) {
             _exit(127);
         }
         execv(argvPointers[0], argvPointers.data());
