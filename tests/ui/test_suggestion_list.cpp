@@ -70,6 +70,9 @@ void SuggestionListTest::listFollowsEveryKeyReleased_data() {
         << "RO" << 0u << "RO" << r.mid(0, 5) << true;
     QTest::newRow("three names begin with ROM: no scroll bar")
         << "ROM" << 0u << "ROM" << r.mid(0, 3) << false;
+    QTest::newRow("four names hold an S: the most without a scroll bar")
+        << "%S" << 0u << "%S" << QStringList{"CASTRO", "CASTRO", "ROMAGNANO SESIA", "RONCO SCRIVIA"}
+        << false;
     QTest::newRow("a name held twice is listed twice")
         << "CAS" << 0u << "CAS" << QStringList{"CASTRO", "CASTRO"} << false;
     QTest::newRow("an apostrophe narrows to the names with one there")
