@@ -1,6 +1,7 @@
 // velmoro-cli: runs one request of the command line.
 #include "cli/tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -330,6 +331,12 @@ class Tool {
         while (reader.Next(line, tooLong)) {
             if (first && line.starts_with("\xEF\xBB\xBF")) {
                 line.remove_prefix(3);
+            }
+            // Spreadsheets end a row with empty cells where other rows are
+            // longer; separators past the fifth field carry nothing.
+            while (line.ends_with(';') &&
+                   std::count(line.begin(), line.end(), ';') >= static_cast<long>(CsvFieldCount)) {
+                line.remove_suffix(1);
             }
             std::string& out = out_.Buffer();
             out += line;

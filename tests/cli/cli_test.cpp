@@ -601,6 +601,19 @@ TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
               }));
 }
 
+TEST_F(CliTest, CsvComputeIgnoresEmptyCellsAfterTheFifthField) {
+    const ToolRun run = Run({"calcola", "--csv", "-"},
+                            "Cognome;Nome;Datanasc;Sesso;Comune;;\n"
+                            "PROVA;ESEMPIO;01/01/1980;M;ROMA;;;\n"
+                            "PROVA;ESEMPIO;01/01/1980;M;\n");
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "Cognome;Nome;Datanasc;Sesso;Comune;codice",
+                                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                                  "PROVA;ESEMPIO;01/01/1980;M;;campi non validi: comune",
+                              }));
+    EXPECT_EQ(run.exitCode, 1);
+}
+
 TEST_F(CliTest, CsvComputeReadsALineInTheWindowsCodePageAsSpreadsheetsWriteIt) {
     // DÈ, NICOLÒ and AGLIÈ in Windows-1252, and the same row in UTF-8.
     const ToolRun run = Run({"calcola", "--csv", "-"},
