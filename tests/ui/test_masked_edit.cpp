@@ -61,11 +61,13 @@ class MaskedEditTest : public QObject {
     void typedTextReadsThroughTheMask();
     void backspaceAndDeleteClearPositions();
     void pasteIsFilteredThroughTheMask();
+    void copyAndCutTakeTheSelectionWithBlanks();
     void programTextFillsPositions();
     void editMenuReadsItalianAndPastesThroughTheMask();
 
     void leavingIncompleteEditedFieldIsRefused_data();
     void leavingIncompleteEditedFieldIsRefused();
+    void emptiedFirstPositionIsRefused();
     void escapeGivesBackTheEntryText();
     void untouchedFieldLeavesWithoutCheck();
     void completeFieldLeaves();
@@ -88,6 +90,12 @@ void MaskedEditTest::typedTextReadsThroughTheMask_data() {
     QTest::newRow("typed separator leaves optional digits as leading blanks")
         << kDateMask << QStringLiteral("5/3/1980") << QStringLiteral(" 5/ 3/1980")
         << QStringLiteral("5_/3_/1980");
+    QTest::newRow("blanks typed into optional digits leave them unfilled")
+        << kDateMask << QStringLiteral(" 5 3") << QStringLiteral(" 5/ 3/    ")
+        << QStringLiteral("_5/_3/____");
+    QTest::newRow("blank refused where a digit is required")
+        << kDateMask << QStringLiteral("0102 1980") << QStringLiteral("01/02/1980")
+        << QStringLiteral("01/02/1980");
     QTest::newRow("letters refused in a date")
         << kDateMask << QStringLiteral("a1b2") << QStringLiteral("12/  /    ")
         << QStringLiteral("12/__/____");
@@ -108,6 +116,9 @@ void MaskedEditTest::typedTextReadsThroughTheMask_data() {
     QTest::newRow("blank typed into an optional position")
         << kCodeMask << QStringLiteral("abcdef 8a") << QStringLiteral("ABCDEF 8A       ")
         << QStringLiteral("ABCDEF 8A_______");
+    QTest::newRow("character outside Windows-1252 refused in an optional position")
+        << kCodeMask << QStringLiteral("abcdef\u0142x") << QStringLiteral("ABCDEFX         ")
+        << QStringLiteral("ABCDEFX_________");
     QTest::newRow("typing stops at the end")
         << kVatMask << QStringLiteral("123456789012345") << QStringLiteral("12345678901")
         << QStringLiteral("12345678901");
@@ -148,6 +159,11 @@ void MaskedEditTest::backspaceAndDeleteClearPositions() {
     QTest::keyClick(w.edit, Qt::Key_Delete);
     QCOMPARE(w.edit->text(), QStringLiteral("  /  /    "));
     QCOMPARE(w.edit->QLineEdit::text(), QStringLiteral("__/__/____"));
+    QTest::keyClicks(w.edit, QStringLiteral("7"));
+    QCOMPARE(w.edit->cursorPosition(), 1);
+    QTest::keyClick(w.edit, Qt::Key_Backspace);  // clears the first position
+    QCOMPARE(w.edit->text(), QStringLiteral("  /  /    "));
+    QCOMPARE(w.edit->cursorPosition(), 0);
 }
 
 void MaskedEditTest::pasteIsFilteredThroughTheMask() {
@@ -165,6 +181,45 @@ void MaskedEditTest::pasteIsFilteredThroughTheMask() {
     code.edit->setCursorPosition(0);
     QTest::keyClick(code.edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(code.edit->text(), QStringLiteral("RSSMRA80A       "));
+    QCOMPARE(code.edit->cursorPosition(), 9);
+
+    // Blanks clear optional digits; what the mask refuses leaves the caret.
+    QApplication::clipboard()->setText(QStringLiteral(" 5/ 3/1980"));
+    w.edit->setCursorPosition(0);
+    QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.edit->text(), QStringLiteral(" 5/ 3/1980"));
+    QCOMPARE(w.edit->QLineEdit::text(), QStringLiteral("_5/_3/1980"));
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    w.edit->setCursorPosition(0);
+    QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.edit->text(), QStringLiteral(" 5/ 3/1980"));
+    QCOMPARE(w.edit->cursorPosition(), 0);
+}
+
+void MaskedEditTest::copyAndCutTakeTheSelectionWithBlanks() {
+    MaskWindow w(kDateMask);
+    QVERIFY(w.active);
+    w.edit->setCursorPosition(0);
+    QTest::keyClicks(w.edit, QStringLiteral("0102"));
+    w.edit->selectAll();
+    QTest::keyClick(w.edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("01/02/    "));
+
+    // Without a selection neither touches the clipboard or the field.
+    QApplication::clipboard()->setText(QStringLiteral("prima"));
+    w.edit->setCursorPosition(4);
+    QTest::keyClick(w.edit, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("prima"));
+    QCOMPARE(w.edit->text(), QStringLiteral("01/02/    "));
+    QCOMPARE(w.edit->cursorPosition(), 4);
+
+    w.edit->setSelection(1, 3);
+    QTest::keyClick(w.edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1/0"));
+    QCOMPARE(w.edit->text(), QStringLiteral(" 0/ 2/    "));
+    QCOMPARE(w.edit->QLineEdit::text(), QStringLiteral("0_/_2/____"));
+    QCOMPARE(w.edit->cursorPosition(), 1);
 }
 
 void MaskedEditTest::programTextFillsPositions() {
@@ -173,6 +228,9 @@ void MaskedEditTest::programTextFillsPositions() {
     w.edit->setText(QStringLiteral("rssmra80a01h501u"));
     QCOMPARE(w.edit->text(), QStringLiteral("RSSMRA80A01H501U"));
     QVERIFY(!w.edit->isEditedByUser());
+    w.edit->setText(QStringLiteral("1ssmra80a01h501u"));  // a digit where a letter goes
+    QCOMPARE(w.edit->text(), QStringLiteral(" SSMRA80A01H501U"));
+    QCOMPARE(w.edit->QLineEdit::text(), QStringLiteral("_SSMRA80A01H501U"));
     w.edit->clear();
     QCOMPARE(w.edit->text(), QString(16, QLatin1Char(' ')));
 }
@@ -235,6 +293,21 @@ void MaskedEditTest::leavingIncompleteEditedFieldIsRefused() {
     QCOMPARE(w.boxes.failures.size(), 2);
 }
 
+void MaskedEditTest::emptiedFirstPositionIsRefused() {
+    MaskWindow w(kVatMask);
+    QVERIFY(w.active);
+    w.edit->setCursorPosition(0);
+    QTest::keyClicks(w.edit, QStringLiteral("12345678903"));
+    w.edit->setCursorPosition(0);
+    QTest::keyClick(w.edit, Qt::Key_Delete);
+    QCOMPARE(w.edit->text(), QStringLiteral(" 2345678903"));
+    w.edit->setCursorPosition(5);
+    QTest::keyClick(w.edit, Qt::Key_Tab);
+    QVERIFY(w.edit->hasFocus());
+    QCOMPARE(w.boxes.failures, QStringList{kRefused});
+    QCOMPARE(w.edit->cursorPosition(), 0);
+}
+
 void MaskedEditTest::escapeGivesBackTheEntryText() {
     MaskWindow w(kDateMask);
     QVERIFY(w.active);
@@ -254,7 +327,9 @@ void MaskedEditTest::escapeGivesBackTheEntryText() {
 void MaskedEditTest::untouchedFieldLeavesWithoutCheck() {
     MaskWindow w(kVatMask);
     QVERIFY(w.active);
-    QTest::keyClick(w.edit, Qt::Key_Right);  // moving the caret edits nothing
+    QTest::keyClick(w.edit, Qt::Key_Right);   // moving the caret edits nothing
+    QTest::keyClick(w.edit, Qt::Key_Delete);  // nor does clearing empty positions
+    QTest::keyClick(w.edit, Qt::Key_Backspace);
     QTest::keyClick(w.edit, Qt::Key_Tab);
     QVERIFY(w.other->hasFocus());
     QVERIFY(w.boxes.failures.isEmpty());
