@@ -38,9 +38,20 @@ const std::vector<StoredRow> SampleRows = {
     {"AGLIE'", "TO", "A074"},
 };
 
+// Lookups by name and by code, through the per-request connection and through
+// the table loaded once; both must answer alike.
+enum class Lookup { PerRequest, Loaded };
+
 class RegisterTest : public ::testing::Test {
   protected:
     void SetUp() override { testing::WriteDataFile(dataFile, SampleRows); }
+
+    std::unique_ptr<rules::PlaceLookup> Places(Lookup lookup) const {
+        if (lookup == Lookup::PerRequest) {
+            return std::make_unique<MunicipalityRegister>(dataFile);
+        }
+        return std::make_unique<LoadedRegister>(dataFile);
+    }
 
     TemporaryFolder folder;
     std::filesystem::path dataFile = folder / "comuni.db";
@@ -53,10 +64,6 @@ std::vector<std::string> ListedNames(const MunicipalityRegister& reg) {
     }
     return names;
 }
-
-// Lookups by name and by code, through the per-request connection and through
-// the table loaded once; both must answer alike.
-enum class Lookup { PerRequest, Loaded };
 
 struct NameCase {
     const char* what;
@@ -75,12 +82,7 @@ class FindByNameTest : public RegisterTest,
 
 TEST_P(FindByNameTest, GivesTheCountAndTheFirstRow) {
     const auto& [lookup, c] = GetParam();
-    std::unique_ptr<rules::PlaceLookup> places;
-    if (lookup == Lookup::PerRequest) {
-        places = std::make_unique<MunicipalityRegister>(dataFile);
-    } else {
-        places = std::make_unique<LoadedRegister>(dataFile);
-    }
+    const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
     const rules::NameMatch match = places->FindByName(c.name);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.codice, c.codice);
@@ -129,12 +131,7 @@ class FindByCodeTest : public RegisterTest,
 
 TEST_P(FindByCodeTest, GivesTheCountAndTheFirstRow) {
     const auto& [lookup, c] = GetParam();
-    std::unique_ptr<rules::PlaceLookup> places;
-    if (lookup == Lookup::PerRequest) {
-        places = std::make_unique<MunicipalityRegister>(dataFile);
-    } else {
-        places = std::make_unique<LoadedRegister>(dataFile);
-    }
+    const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
     const rules::CodeMatch match = places->FindByCode(c.code);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.comune, c.comune);
