@@ -122,6 +122,15 @@ void MaskedEditTest::typedTextReadsThroughTheMask_data() {
     QTest::newRow("typing stops at the end")
         << kVatMask << QStringLiteral("123456789012345") << QStringLiteral("12345678901")
         << QStringLiteral("12345678901");
+    QTest::newRow("lower case, then case kept")
+        << QStringLiteral("<ll<>ll;1;_") << QStringLiteral("ABcD") << QStringLiteral("abcD")
+        << QStringLiteral("abcD");
+    QTest::newRow("letter or digit, then digit or sign")
+        << QStringLiteral("AA##;1;_") << QStringLiteral("x1a-5") << QStringLiteral("x1-5")
+        << QStringLiteral("x1-5");
+    QTest::newRow("escaped literal left out of the text")
+        << QStringLiteral("00\\-00;0;*") << QStringLiteral("123") << QStringLiteral("123 ")
+        << QStringLiteral("12-3*");
     QTest::newRow("number with letters")
         << kVatMask << QStringLiteral("12a3") << QStringLiteral("123        ")
         << QStringLiteral("123________");
