@@ -25,30 +25,42 @@ std::vector<std::string> ListedNames(const registry::MunicipalityRegister& place
     return names;
 }
 
-TEST(ShippedRegisterUseTest, ComputesTheWorkedExampleForRome) {
-    registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
-    const rules::ComputeOutcome outcome =
-        rules::ComputeCode({"PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"}, places, Today);
-    EXPECT_EQ(outcome.status, rules::ComputeStatus::Computed);
-    EXPECT_EQ(outcome.code, "PRVSMP80A01H501R");
-    EXPECT_EQ(outcome.province, "RM");
+struct ComputeCase {
+    const char* label;
+    const char* comune;
+    rules::ComputeStatus status;
+    const char* code;  // empty unless computed
+    const char* placeCode;
+    const char* province;
+};
+
+void PrintTo(const ComputeCase& c, std::ostream* os) {
+    *os << c.label;
 }
 
-TEST(ShippedRegisterUseTest, ComputesForABirthplaceWithAnAccent) {
+class ShippedRegisterComputeTest : public ::testing::TestWithParam<ComputeCase> {};
+
+TEST_P(ShippedRegisterComputeTest, ComputesForTheBirthplaceAsStored) {
+    const ComputeCase& c = GetParam();
     registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
     const rules::ComputeOutcome outcome =
-        rules::ComputeCode({"PROVA", "ESEMPIO", "01/01/1980", "M", "AGLIE'"}, places, Today);
-    EXPECT_EQ(outcome.status, rules::ComputeStatus::Computed);
-    EXPECT_EQ(outcome.placeCode, "A074");
-    EXPECT_EQ(outcome.province, "TO");
+        rules::ComputeCode({"PROVA", "ESEMPIO", "01/01/1980", "M", c.comune}, places, Today);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.placeCode, c.placeCode);
+    EXPECT_EQ(outcome.province, c.province);
 }
 
-TEST(ShippedRegisterUseTest, NeverFindsANameTwice) {
-    registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
-    const rules::ComputeOutcome outcome =
-        rules::ComputeCode({"PROVA", "ESEMPIO", "01/01/1980", "M", "CASTRO"}, places, Today);
-    EXPECT_EQ(outcome.status, rules::ComputeStatus::PlaceNotFound);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Birthplaces, ShippedRegisterComputeTest,
+    ::testing::Values(ComputeCase{"WorkedExampleForRome", "ROMA", rules::ComputeStatus::Computed,
+                                  "PRVSMP80A01H501R", "H501", "RM"},
+                      ComputeCase{"BirthplaceWithAnAccent", "AGLIE'",
+                                  rules::ComputeStatus::Computed, "PRVSMP80A01A074O", "A074", "TO"},
+                      // Namesakes carry their province, so the plain name is no row.
+                      ComputeCase{"NeverFindsANameTwice", "CASTRO",
+                                  rules::ComputeStatus::PlaceNotFound, "", "", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ShippedRegisterUseTest, VerificationNamesTheBirthplace) {
     registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
