@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
+#include "register/file_uri.h"
 #include "register/loaded_register.h"
 #include "register/municipality_register.h"
 #include "rules/compute.h"
@@ -265,7 +266,7 @@ class Tool {
 
     std::filesystem::path DataFile() const {
         if (request_.dataFile) {
-            return std::filesystem::path(*request_.dataFile);
+            return registry::PathFromText(*request_.dataFile);
         }
         return registry::LocateDataFile(environment_.executableDir);
     }
@@ -306,7 +307,11 @@ class Tool {
         if (name == "-") {
             return environment_.in;
         }
+#ifdef _WIN32
+        std::FILE* file = _wfopen(registry::PathFromText(name).c_str(), L"rb");
+#else
         std::FILE* file = std::fopen(name.c_str(), "rb");
+#endif
         if (file == nullptr) {
             Error("impossibile leggere il file " + name + ": " + std::strerror(errno));
         }
