@@ -13,6 +13,7 @@
 #include "register/loaded_register.h"
 #include "register/municipality_register.h"
 #include "rules/compute.h"
+#include "rules/name_text.h"
 #include "rules/omocodia.h"
 #include "rules/text.h"
 #include "rules/vat_number.h"
@@ -176,9 +177,12 @@ rules::Text InputText(std::string_view bytes, Encoding encoding) {
     return encoding == Encoding::Utf8 ? rules::Utf8ToText(bytes) : rules::Text(bytes);
 }
 
-// A name field: upper case, accented vowels as the vowel and an apostrophe.
+// A name field as the window's field takes it pasted: trimmed, upper case,
+// accented vowels as the vowel and an apostrophe, other diacritics dropped.
 rules::Text NameField(std::string_view bytes, Encoding encoding) {
-    return rules::WriteAccentsAsApostrophes(InputText(bytes, encoding));
+    return rules::CodePointsToText(rules::PastedNameText(encoding == Encoding::Utf8
+                                                             ? rules::Utf8ToCodePoints(bytes)
+                                                             : rules::TextToCodePoints(bytes)));
 }
 
 // The code as the code entry field gives it: letters in upper case, padded
