@@ -1,69 +1,27 @@
 // Fiscal codes for the benchmarks.
 #include "sample_codes.h"
 
-#include <sqlite3.h>
-
 #include <random>
 #include <stdexcept>
 
+#include "register/sqlite_handles.h"
 #include "rules/code_body.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::bench {
 
-std::vector<Place> ReadPlaces(const std::filesystem::path& dataFile) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dataFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + dataFile.string());
+std::vector<std::string> PlaceCodes(const std::filesystem::path& dataFile) {
+    const registry::Connection connection(dataFile);
+    registry::Statement statement(connection,
+                                  "select codice from comuni1 group by codice order by min(rowid)");
+    std::vector<std::string> codes;
+    while (statement.Step()) {
+        codes.emplace_back(statement.ColumnText(0));
     }
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "select comune, provincia, codice from comuni1;", -1, &statement,
-                       nullptr);
-    auto column = [statement](int i) {
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-    };
-    std::vector<Place> places;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        places.push_back({column(0), column(1), column(2)});
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    if (places.empty()) {
+    if (codes.empty()) {
         throw std::runtime_error(dataFile.string() + " holds no place");
     }
-    return places;
-}
-
-std::vector<std::string> PlaceCodes(const std::filesystem::path& dataFile) {
-    std::vector<std::string> codes;
-    for (Place& place : ReadPlaces(dataFile)) {
-        codes.push_back(std::move(place.codice));
-    }
     return codes;
-}
-
-InMemoryPlaces::InMemoryPlaces(const std::filesystem::path& dataFile) {
-    for (const Place& place : ReadPlaces(dataFile)) {
-        byName_.emplace(place.comune, place);
-        byCode_.emplace(place.codice, place);
-    }
-}
-
-rules::NameMatch InMemoryPlaces::FindByName(const rules::Text& name) {
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) {
-        return {};
-    }
-    return {1, found->second.codice, found->second.provincia};
-}
-
-rules::CodeMatch InMemoryPlaces::FindByCode(const rules::Text& code) {
-    const auto found = byCode_.find(code);
-    if (found == byCode_.end()) {
-        return {};
-    }
-    return {1, found->second.comune, found->second.provincia};
 }
 
 std::vector<std::string> SampleCodes(const std::vector<std::string>& placeCodes,

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "rules/messages.h"
 #include "rules/text.h"
 
 namespace velmoro::cli {
@@ -196,6 +197,15 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
 
 std::string PlaceNotFoundMessage(std::string_view comune) {
     return "comune non trovato nell'archivio: " + Utf8(comune);
+}
+
+std::string PlaceAmbiguousMessage() {
+    return std::string(rules::PlaceAmbiguousMessage);
+}
+
+std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
+                                       const rules::ComputeOutcome& outcome) {
+    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods);
 }
 
 }  // namespace velmoro::cli

@@ -34,8 +34,13 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields);
 // The message of a birthplace the register does not hold, in UTF-8.
 std::string PlaceNotFoundMessage(std::string_view comune);
 
-// The message of a birthplace held by several rows.
-inline constexpr std::string_view PlaceAmbiguousMessage =
-    "Errore! non ci possono essere più comuni con lo stesso nome.";
+// The message of a birthplace that several places carried on the birth
+// date, in UTF-8.
+std::string PlaceAmbiguousMessage();
+
+// The message of a birthplace name that was no place on the birth date, with
+// the periods in which it was one, in UTF-8.
+std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
+                                       const rules::ComputeOutcome& outcome);
 
 }  // namespace velmoro::cli

@@ -295,8 +295,11 @@ class Tool {
                 Error(PlaceNotFoundMessage(person.comune));
                 return PlaceNotFound;
             case rules::ComputeStatus::PlaceAmbiguous:
-                Error(PlaceAmbiguousMessage);
+                Error(PlaceAmbiguousMessage());
                 return PlaceAmbiguous;
+            case rules::ComputeStatus::PlaceNotValidOnDate:
+                Error(PlaceNotValidOnDateMessage(person, outcome));
+                return PlaceNotFound;
         }
         return Failed;
     }
@@ -382,10 +385,10 @@ class Tool {
                 // Italian Windows: its bytes are the program's text already.
                 const Encoding encoding =
                     rules::IsUtf8(line) ? Encoding::Utf8 : Encoding::Windows1252;
+                const rules::PersonalData person = PersonFromFields(fields[0], fields[1], fields[2],
+                                                                    fields[3], fields[4], encoding);
                 const rules::ComputeOutcome outcome =
-                    rules::ComputeCode(PersonFromFields(fields[0], fields[1], fields[2], fields[3],
-                                                        fields[4], encoding),
-                                       places, environment_.today);
+                    rules::ComputeCode(person, places, environment_.today);
                 switch (outcome.status) {
                     case rules::ComputeStatus::Computed:
                         AppendUtf8(out, outcome.code);
@@ -397,7 +400,10 @@ class Tool {
                         out += "comune non trovato nell'archivio";
                         break;
                     case rules::ComputeStatus::PlaceAmbiguous:
-                        out += PlaceAmbiguousMessage;
+                        out += PlaceAmbiguousMessage();
+                        break;
+                    case rules::ComputeStatus::PlaceNotValidOnDate:
+                        out += PlaceNotValidOnDateMessage(person, outcome);
                         break;
                 }
                 anyFailed = anyFailed || outcome.status != rules::ComputeStatus::Computed;

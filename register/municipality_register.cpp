@@ -2,10 +2,12 @@
 #include "register/municipality_register.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 #include <utility>
 
 #include "register/sqlite_handles.h"
+#include "rules/birthplace.h"
 
 namespace velmoro::registry {
 
@@ -75,10 +77,16 @@ struct MunicipalityRegister::Impl {
             std::vector<MunicipalityRow> fresh;
             {
                 const bool all = fieldText.empty();
-                Statement statement(connection,
-                                    all ? "select comune, provincia from comuni1 order by comune"
-                                        : "select comune, provincia from comuni1 where comune "
-                                          "like ? order by comune");
+                const std::string where = all ? "" : " where comune like ?";
+                // One line per name and code; the bare columns come from the
+                // row of the latest start.
+                const std::string sql =
+                    HasColumn(connection, "comuni1", "dal")
+                        ? "select comune, provincia, codice, max(coalesce(dal, '')) from comuni1" +
+                              where + " group by comune, codice order by comune, codice"
+                        : "select comune, provincia, codice from comuni1" + where +
+                              " order by comune";
+                Statement statement(connection, sql);
                 if (!all) {
                     // The pattern is bound whole, so that SQLite reads a prefix
                     // through the index on comune instead of scanning the table.
@@ -87,6 +95,8 @@ struct MunicipalityRegister::Impl {
                 while (statement.Step()) {
                     fresh.push_back({rules::Utf8ToText(statement.ColumnText(0)),
                                      rules::Utf8ToText(statement.ColumnText(1)),
+                                     rules::Utf8ToText(statement.ColumnText(2)),
+                                     {},
                                      {}});
                 }
             }
@@ -120,27 +130,20 @@ class LookupScope {
     Connection& connection_;
 };
 
-// What a lookup gives: how many rows match the key, and the two columns of the
-// first of them (empty when there is none).
-struct FirstRow {
-    int rowCount = 0;
-    Text first;
-    Text second;
-};
+// Whether the table gives each row its period.
+bool HasPeriods(const Connection& connection) {
+    return HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
+}
 
-FirstRow RunLookup(Connection& connection, const fs::path& dataFile, const char* sql,
-                   const Text& key) {
-    const LookupScope scope(connection, dataFile);
-    // Declared after the scope, so that it is finalised before the connection closes.
-    Statement statement(connection, sql);
-    statement.BindText(1, rules::TextToUtf8(key));
-    FirstRow row;
-    while (statement.Step()) {
-        if (row.rowCount == 0) {
-            row.first = rules::Utf8ToText(statement.ColumnText(0));
-            row.second = rules::Utf8ToText(statement.ColumnText(1));
-        }
-        ++row.rowCount;
+MunicipalityRow ReadRow(const Statement& statement, int first, bool periods) {
+    MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
+                        rules::Utf8ToText(statement.ColumnText(first + 1)),
+                        rules::Utf8ToText(statement.ColumnText(first + 2)),
+                        {},
+                        {}};
+    if (periods) {
+        row.dal = rules::Utf8ToText(statement.ColumnText(first + 3));
+        row.al = rules::Utf8ToText(statement.ColumnText(first + 4));
     }
     return row;
 }
@@ -157,16 +160,57 @@ const fs::path& MunicipalityRegister::DataFile() const {
     return impl_->dataFile;
 }
 
-rules::NameMatch MunicipalityRegister::FindByName(const Text& name) {
-    const FirstRow row = RunLookup(impl_->connection, impl_->dataFile,
-                                   "select codice, provincia from comuni1 where comune = ?", name);
-    return {row.rowCount, row.first, row.second};
+rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    // Every row of the codes that carry the name, marked when it carries it
+    // itself (compared as the table compares names), so that each code's life
+    // is known.
+    Statement statement(
+        impl_->connection,
+        periods ? "select comune = ?1, comune, provincia, codice, dal, al from comuni1 where "
+                  "codice in (select codice from comuni1 where comune = ?1) order by rowid"
+                : "select 1, comune, provincia, codice from comuni1 where comune = ?1");
+    statement.BindText(1, rules::TextToUtf8(name));
+    std::vector<MunicipalityRow> rows;
+    std::vector<bool> carriesName;
+    std::map<Text, rules::Period> lives;
+    while (statement.Step()) {
+        rows.push_back(ReadRow(statement, 1, periods));
+        carriesName.push_back(statement.ColumnInt(0) != 0);
+        const MunicipalityRow& row = rows.back();
+        const rules::Period period{row.dal, row.al};
+        const auto [life, added] = lives.try_emplace(row.codice, period);
+        if (!added) {
+            life->second = rules::SpanOfBoth(life->second, period);
+        }
+    }
+    std::vector<rules::NameCandidate> candidates;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (carriesName[i]) {
+            candidates.push_back({&rows[i], lives[rows[i].codice]});
+        }
+    }
+    return rules::ChooseByName(candidates, birthDate);
 }
 
-rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code) {
-    const FirstRow row = RunLookup(impl_->connection, impl_->dataFile,
-                                   "select comune, provincia from comuni1 where codice = ?", code);
-    return {row.rowCount, row.first, row.second};
+rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    Statement statement(impl_->connection,
+                        periods ? "select comune, provincia, codice, dal, al from comuni1 where "
+                                  "codice = ?"
+                                : "select comune, provincia, codice from comuni1 where codice = ?");
+    statement.BindText(1, rules::TextToUtf8(code));
+    std::vector<MunicipalityRow> rows;
+    while (statement.Step()) {
+        rows.push_back(ReadRow(statement, 0, periods));
+    }
+    std::vector<const MunicipalityRow*> ofCode;
+    for (const MunicipalityRow& row : rows) {
+        ofCode.push_back(&row);
+    }
+    return rules::ChooseByCode(ofCode, birthDate);
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {

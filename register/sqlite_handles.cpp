@@ -27,9 +27,9 @@ bool IsWalDatabase(const std::filesystem::path& file) {
            (header[18] == 2 || header[19] == 2);
 }
 
-// A "file:" URI for the path, read-only, every byte outside the unreserved set
+// A "file:" URI for the path and mode, every byte outside the unreserved set
 // percent-encoded so that "?", "#" and "%" in a folder name keep their meaning.
-std::string ReadOnlyUri(const std::filesystem::path& file, bool immutable) {
+std::string FileUri(const std::filesystem::path& file, std::string_view mode, bool immutable) {
     constexpr char hex[] = "0123456789ABCDEF";
     const std::string path = file.string();
     std::string uri = file.is_absolute() ? "file://" : "file:";
@@ -46,7 +46,8 @@ std::string ReadOnlyUri(const std::filesystem::path& file, bool immutable) {
             uri.push_back(hex[byte & 0x0F]);
         }
     }
-    uri += "?mode=ro";
+    uri += "?mode=";
+    uri += mode;
     if (immutable) {
         uri += "&immutable=1";
     }
@@ -63,14 +64,34 @@ std::string FailureMessage(const std::filesystem::path& file, std::string_view s
     return message;
 }
 
-Connection::Connection(const std::filesystem::path& file) : file_(file) {
-    const std::string uri = ReadOnlyUri(file, IsWalDatabase(file));
-    const int rc =
-        sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+bool HasColumn(const Connection& connection, std::string_view table, std::string_view column) {
+    Statement statement(connection, "select 1 from pragma_table_info(?) where name = ?");
+    statement.BindText(1, table);
+    statement.BindText(2, column);
+    return statement.Step();
+}
+
+Connection::Connection(const std::filesystem::path& file)
+    : Connection(file, SQLITE_OPEN_READONLY, IsWalDatabase(file)) {}
+
+Connection Connection::Writable(const std::filesystem::path& file) {
+    return Connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+}
+
+Connection::Connection(const std::filesystem::path& file, int flags, bool immutable) : file_(file) {
+    const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    const std::string uri = FileUri(file, readOnly ? "ro" : "rwc", immutable);
+    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
         throw RegisterError(FailureMessage(file_, message));
+    }
+}
+
+void Connection::Execute(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail();
     }
 }
 
@@ -122,6 +143,19 @@ void Statement::BindText(int index, std::string_view utf8) {
     }
 }
 
+void Statement::BindNull(int index) {
+    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) {
+        connection_.Fail();
+    }
+}
+
+void Statement::Run() {
+    if (const int rc = sqlite3_step(statement_); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        connection_.Fail();
+    }
+    sqlite3_reset(statement_);
+}
+
 bool Statement::Step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) {
@@ -139,6 +173,10 @@ std::string_view Statement::ColumnText(int index) const {
         return {};
     }
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+}
+
+int Statement::ColumnInt(int index) const {
+    return sqlite3_column_int(statement_, index);
 }
 
 }  // namespace velmoro::registry

@@ -22,4 +22,10 @@ std::optional<Date> ConvertDate(std::string_view text, std::chrono::year current
 // The short date format: two-digit day, "/", two-digit month, "/", four-digit year.
 Text FormatShortDate(Date date);
 
+// The stored form of a date: YYYY-MM-DD.
+Text IsoDate(Date date);
+
+// Reads exactly YYYY-MM-DD, a day that exists; nullopt for anything else.
+std::optional<Date> ParseIsoDate(std::string_view text);
+
 }  // namespace velmoro::rules

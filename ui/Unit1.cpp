@@ -8,6 +8,7 @@
 
 #include "rules/accent_keys.h"
 #include "rules/compute.h"
+#include "rules/messages.h"
 #include "rules/omocodia.h"
 #include "rules/verify.h"
 #include "ui/Unit2.h"
@@ -430,9 +431,17 @@ void TForm1::BitBtn1Click(QObject*) {
         case rules::ComputeStatus::PlaceNotFound:
             comune->setColor(Red);
             return;
+        case rules::ComputeStatus::PlaceNotValidOnDate:
+            // As for a place not found, and the periods in which the name was one.
+            comune->setColor(Red);
+            ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
+                data.comune, data.datanasc, outcome.placePeriods)));
+            comune->setFocus();
+            return;
         case rules::ComputeStatus::PlaceAmbiguous:
             ShowMessage(
-                QStringLiteral("Errore! non ci possono essere più comuni con lo stesso nome."));
+                QString::fromUtf8(rules::PlaceAmbiguousMessage.data(),
+                                  static_cast<qsizetype>(rules::PlaceAmbiguousMessage.size())));
             return;
         case rules::ComputeStatus::Computed:
             break;
