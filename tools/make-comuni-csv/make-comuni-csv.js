@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Writes data/comuni.csv from ISTAT's list of municipalities and the ANPR archive of places.
 //
 //   node tools/make-comuni-csv/make-comuni-csv.js [output.csv]
