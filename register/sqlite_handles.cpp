@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "register/file_uri.h"
 #include "register/municipality_register.h"
 
 namespace velmoro::registry {
@@ -27,25 +28,9 @@ bool IsWalDatabase(const std::filesystem::path& file) {
            (header[18] == 2 || header[19] == 2);
 }
 
-// A "file:" URI for the path and mode, every byte outside the unreserved set
-// percent-encoded so that "?", "#" and "%" in a folder name keep their meaning.
-std::string FileUri(const std::filesystem::path& file, std::string_view mode, bool immutable) {
-    constexpr char hex[] = "0123456789ABCDEF";
-    const std::string path = file.string();
-    std::string uri = file.is_absolute() ? "file://" : "file:";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~' || c == '/';
-        if (unreserved) {
-            uri.push_back(c);
-        } else {
-            uri.push_back('%');
-            uri.push_back(hex[byte >> 4]);
-            uri.push_back(hex[byte & 0x0F]);
-        }
-    }
+// A "file:" URI for the path and mode.
+std::string ModeUri(const std::filesystem::path& file, std::string_view mode, bool immutable) {
+    std::string uri = FileUri(PathText(file), HostPathStyle);
     uri += "?mode=";
     uri += mode;
     if (immutable) {
@@ -58,7 +43,7 @@ std::string FileUri(const std::filesystem::path& file, std::string_view mode, bo
 
 std::string FailureMessage(const std::filesystem::path& file, std::string_view sqliteMessage) {
     std::string message = "Archivio dei comuni \"";
-    message += file.string();
+    message += PathText(file);
     message += "\": ";
     message += sqliteMessage;
     return message;
@@ -80,7 +65,7 @@ Connection Connection::Writable(const std::filesystem::path& file) {
 
 Connection::Connection(const std::filesystem::path& file, int flags, bool immutable) : file_(file) {
     const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
-    const std::string uri = FileUri(file, readOnly ? "ro" : "rwc", immutable);
+    const std::string uri = ModeUri(file, readOnly ? "ro" : "rwc", immutable);
     const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

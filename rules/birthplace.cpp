@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rules/birth_date.h"
 #include "rules/code_body.h"
 
 namespace velmoro::rules {

@@ -1,24 +1,39 @@
-// The program's own Italian texts that the window and the tool both show, in
-// UTF-8.
+// The Italian texts that the window and the tool both show, in UTF-8.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/place_lookup.h"
-#include "rules/text.h"
 
 namespace velmoro::rules {
 
-// A birthplace name that several places carried on the birth date.
+// A birthplace name that more than one place carried on the birth date (in a
+// table without periods: held by more than one row).
 inline constexpr std::string_view PlaceAmbiguousMessage =
     "Errore! non ci possono essere più comuni con lo stesso nome.";
+
+// The verdicts of a VAT number.
+inline constexpr std::string_view VatNumberRight = "Corretta!";
+inline constexpr std::string_view VatNumberWrong = "Errata!";
+
+// The notice of a code in omocodia, in the three lines of the window's notice;
+// joined, they are one sentence.
+inline constexpr std::array<std::string_view, 3> OmocodiaNoticeLines = {
+    "ATTENZIONE! il codice fiscale inserito si riferisce ad un soggetto in omocodìa. "
+    "In presenza di soggetti ",
+    "con eguali dati anagrafici, il Ministero delle Finanze attribuisce codici differenziati "
+    "(e quindi particolari) in ",
+    "base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
+};
 
 // A birthplace name that was no place on the birth date, with the periods in
 // which it was one: "PORRETTA TERME non era un comune il 01/06/2020 (comune dal
 // 27/09/1931 al 31/12/2015)."; several periods are joined by ", " and " e ".
-// `comune` and `birthDate` are the program's text as the user wrote them.
+// `comune` and `birthDate` are the program's text (Windows-1252) as the user
+// wrote them.
 std::string PlaceNotValidOnDateMessage(std::string_view comune, std::string_view birthDate,
                                        const std::vector<Period>& periods);
 

@@ -32,8 +32,13 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
     return RunProgram(VELMORO_CLI_PATH, arguments, input, workingDir);
 }
 
+ToolRun RunToolWithoutInput(const std::vector<std::string>& arguments) {
+    return RunProgram(VELMORO_CLI_PATH, arguments, {}, {}, false);
+}
+
 ToolRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::string& input, const std::filesystem::path& workingDir) {
+                   const std::string& input, const std::filesystem::path& workingDir,
+                   bool inputOpen) {
     // The captured streams live in a folder of their own, so that a test's
     // folder holds only what the test put there.
     const TemporaryFolder streams;
@@ -61,6 +66,9 @@ ToolRun RunProgram(const std::filesystem::path& program, const std::vector<std::
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
             dup2(err, 2) < 0) {
             _exit(127);
+        }
+        if (!inputOpen) {
+            close(0);
         }
         if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
             _exit(127);
