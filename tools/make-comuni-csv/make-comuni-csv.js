@@ -234,7 +234,7 @@ function installSources() {
 }
 
 // The (comune, codice) pairs of a table written earlier, of three or more
-// columns, and whether the row was in force (its `al` empty).
+// columns, and whether the pair was in force (a row with `al` empty).
 function readPreviousNames(file) {
     if (!file || !fs.existsSync(file)) {
         return [];
@@ -243,10 +243,15 @@ function readPreviousNames(file) {
     if (!lines[0].startsWith('comune;provincia;codice')) {
         throw new Error(`${file}: not a table of places`);
     }
-    return lines.slice(1).map((l) => {
+    const pairs = new Map();
+    for (const l of lines.slice(1)) {
         const f = l.split(';');
-        return {name: f[0], code: f[2], inForce: !f[4]};
-    });
+        const key = `${f[0]}\u0000${f[2]}`;
+        const pair = pairs.get(key) || {name: f[0], code: f[2], inForce: false};
+        pair.inForce = pair.inForce || !f[4];
+        pairs.set(key, pair);
+    }
+    return [...pairs.values()];
 }
 
 // ---- Periods --------------------------------------------------------------
@@ -309,8 +314,8 @@ function buildPeriods(records, packagePlaces, report) {
             last.to = ends;
             report.closed.push(`${code} ${storedNames(last.names[0])[0]} to ${ends}`);
         }
-        // A later name (a rename since the archive was published) is one more
-        // name of the latest period; names the archive knows are left alone.
+        // A name ANPR lacks (a rename since the archive was published, a short
+        // form) is one more name of the latest period.
         const known = new Set(periods.flatMap((q) => [...q.names, ...q.others].flatMap(storedNames)));
         const latest = storedNames(p.name)[0];
         if (!known.has(latest) && last.to === OPEN_END) {
@@ -489,12 +494,7 @@ function buildRows(periodsByCode, previous, report) {
     const byName = groupBy(rows, (r) => r.name);
     const keptNames = [];
     const extendedNames = [];
-    const seen = new Set();
     for (const {name, code, inForce} of previous) {
-        if (seen.has(`${name}\u0000${code}`)) {
-            continue;
-        }
-        seen.add(`${name}\u0000${code}`);
         const periods = periodsByCode.get(code);
         if (periods === undefined) {
             throw new Error(`${name} ${code} of the previous table is no place of the sources`);
@@ -646,7 +646,7 @@ async function main() {
     printList('ANPR records skipped, without a code (ND)', report.skipped);
     printList('periods the package closes', report.closed);
     printList('places the package adds', report.added);
-    printList('later names the package gives', report.renamed);
+    printList('names of the present period ANPR lacks', report.renamed);
     console.log(`  foreign states: ${report.states.length} ` +
                 `(${report.states.filter((c) => periods.get(c)[0].to !== OPEN_END).length} ceased)`);
     console.log(`  Italian places: ${[...periods.keys()].filter((c) => !isForeign(c)).length} ` +
