@@ -445,20 +445,15 @@ function buildRows(periodsByCode, previous, report) {
             }
         }
     }
-    rows = mergeRows(rows);
 
-    // A further name (second language, without its inner accent, a later
-    // name) gives way on the days when another place carries it as its
+    // A further name (second language, without its inner accent, one ANPR
+    // lacks) gives way on the days when another place carries it as its
     // Italian name; there it is given only with its province.
-    const primaryByName = groupBy(rows.filter((r) => r.primary), (r) => r.name);
+    const primaryByName = groupBy(mergeRows(rows.filter((r) => r.primary)), (r) => r.name);
     const suffixedOnly = new Map();
     const excludedRows = new Map();
-    const kept = [];
-    for (const r of rows) {
-        if (r.primary) {
-            kept.push(r);
-            continue;
-        }
+    const kept = [...primaryByName.values()].flat();
+    for (const r of mergeRows(rows.filter((r) => !r.primary))) {
         const blocks = (primaryByName.get(r.name) || []).filter((b) => b.code !== r.code && overlaps(r, b));
         if (blocks.length === 0) {
             kept.push(r);
@@ -477,13 +472,10 @@ function buildRows(periodsByCode, previous, report) {
         report.givingWay.push(`${r.name} of ${r.code} ${r.from}..${r.to} (Italian name of ` +
                               `${[...new Set(blocks.map((b) => b.code))].join(', ')})`);
     }
-    rows = kept;
-    const attachExcluded = (list) => {
-        for (const group of groupBy(list, (r) => r.name).values()) {
-            group[0].excluded = excludedRows.get(group[0].name);
-        }
-    };
-    attachExcluded(rows);
+    rows = mergeRows(kept);
+    for (const group of groupBy(rows, (r) => r.name).values()) {
+        group[0].excluded = excludedRows.get(group[0].name);
+    }
     rows = rows.concat(addSharedNameSuffixes(rows, suffixedOnly));
     rows = mergeRows(rows.map((r) => ({...r, excluded: undefined})));
 
@@ -494,6 +486,7 @@ function buildRows(periodsByCode, previous, report) {
     const byName = groupBy(rows, (r) => r.name);
     const keptNames = [];
     const extendedNames = [];
+    const namesAdded = new Set();
     for (const {name, code, inForce} of previous) {
         const periods = periodsByCode.get(code);
         if (periods === undefined) {
@@ -512,15 +505,14 @@ function buildRows(periodsByCode, previous, report) {
             continue;
         }
         (known ? extendedNames : keptNames).push(`${code} ${name}`);
+        namesAdded.add(name);
         rows.push(...pieces);
     }
     report.extendedNames = extendedNames;
     report.keptNames = keptNames;
     rows = mergeRows(rows);
-    // A kept name that another place carries on the same day is a shared name too.
-    const keptSet = new Set(previous.filter(({name, code}) => keptNames.includes(`${code} ${name}`))
-                                .map(({name}) => name));
-    const sharedKept = addSharedNameSuffixes(rows.filter((r) => keptSet.has(r.name)), new Map());
+    // Two places given one kept name on the same day share it.
+    const sharedKept = addSharedNameSuffixes(rows.filter((r) => namesAdded.has(r.name)), new Map());
     report.sharedKeptNames = [...new Set(sharedKept.map((r) => r.name))];
     rows = mergeRows(rows.concat(sharedKept));
     return rows;
