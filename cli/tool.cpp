@@ -9,9 +9,11 @@
 
 #include "cli/arguments.h"
 #include "cli/output.h"
+#include "register/file_uri.h"
 #include "register/loaded_register.h"
 #include "register/municipality_register.h"
 #include "rules/compute.h"
+#include "rules/name_text.h"
 #include "rules/omocodia.h"
 #include "rules/text.h"
 #include "rules/vat_number.h"
@@ -175,9 +177,12 @@ rules::Text InputText(std::string_view bytes, Encoding encoding) {
     return encoding == Encoding::Utf8 ? rules::Utf8ToText(bytes) : rules::Text(bytes);
 }
 
-// A name field: upper case, accented vowels as the vowel and an apostrophe.
+// A name field as the window's field takes it pasted: trimmed, upper case,
+// accented vowels as the vowel and an apostrophe, other diacritics dropped.
 rules::Text NameField(std::string_view bytes, Encoding encoding) {
-    return rules::WriteAccentsAsApostrophes(InputText(bytes, encoding));
+    return rules::CodePointsToText(rules::PastedNameText(encoding == Encoding::Utf8
+                                                             ? rules::Utf8ToCodePoints(bytes)
+                                                             : rules::TextToCodePoints(bytes)));
 }
 
 // The code as the code entry field gives it: letters in upper case, padded
@@ -265,7 +270,7 @@ class Tool {
 
     std::filesystem::path DataFile() const {
         if (request_.dataFile) {
-            return std::filesystem::path(*request_.dataFile);
+            return registry::PathFromText(*request_.dataFile);
         }
         return registry::LocateDataFile(environment_.executableDir);
     }
@@ -306,7 +311,11 @@ class Tool {
         if (name == "-") {
             return environment_.in;
         }
+#ifdef _WIN32
+        std::FILE* file = _wfopen(registry::PathFromText(name).c_str(), L"rb");
+#else
         std::FILE* file = std::fopen(name.c_str(), "rb");
+#endif
         if (file == nullptr) {
             Error("impossibile leggere il file " + name + ": " + std::strerror(errno));
         }

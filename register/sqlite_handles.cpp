@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "register/file_uri.h"
 #include "register/municipality_register.h"
 
 namespace velmoro::registry {
@@ -27,25 +28,9 @@ bool IsWalDatabase(const std::filesystem::path& file) {
            (header[18] == 2 || header[19] == 2);
 }
 
-// A "file:" URI for the path, read-only, every byte outside the unreserved set
-// percent-encoded so that "?", "#" and "%" in a folder name keep their meaning.
+// A read-only "file:" URI for the path.
 std::string ReadOnlyUri(const std::filesystem::path& file, bool immutable) {
-    constexpr char hex[] = "0123456789ABCDEF";
-    const std::string path = file.string();
-    std::string uri = file.is_absolute() ? "file://" : "file:";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~' || c == '/';
-        if (unreserved) {
-            uri.push_back(c);
-        } else {
-            uri.push_back('%');
-            uri.push_back(hex[byte >> 4]);
-            uri.push_back(hex[byte & 0x0F]);
-        }
-    }
+    std::string uri = FileUri(PathText(file), HostPathStyle);
     uri += "?mode=ro";
     if (immutable) {
         uri += "&immutable=1";
@@ -57,7 +42,7 @@ std::string ReadOnlyUri(const std::filesystem::path& file, bool immutable) {
 
 std::string FailureMessage(const std::filesystem::path& file, std::string_view sqliteMessage) {
     std::string message = "Archivio dei comuni \"";
-    message += file.string();
+    message += PathText(file);
     message += "\": ";
     message += sqliteMessage;
     return message;

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Remakes velmoro.ico from icon.svg.
 
 The icon holds 16 and 32 pixels in 256 colours, and 16 to 256 pixels in true colour with

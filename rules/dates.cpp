@@ -89,6 +89,58 @@ std::optional<Date> ConvertDate(std::string_view text, std::chrono::year current
     return date;
 }
 
+std::optional<Text> PastedDateText(std::string_view pasted) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!pasted.empty() && isBlank(pasted.front())) {
+        pasted.remove_prefix(1);
+    }
+    while (!pasted.empty() && isBlank(pasted.back())) {
+        pasted.remove_suffix(1);
+    }
+    // Three runs of digits and the two separators between them.
+    int numbers[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    char separators[2] = {0, 0};
+    Cursor cursor{pasted};
+    for (int part = 0; part < 3; ++part) {
+        if (!cursor.ReadNumber(numbers[part], digits[part])) {
+            return std::nullopt;
+        }
+        if (part < 2) {
+            if (cursor.AtEnd()) {
+                return std::nullopt;
+            }
+            separators[part] = cursor.Peek();
+            ++cursor.pos;
+        }
+    }
+    if (!cursor.AtEnd() || separators[0] != separators[1]) {
+        return std::nullopt;
+    }
+    const char separator = separators[0];
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (digits[0] <= 2 && digits[1] <= 2 && digits[2] == 4 &&
+        (separator == '/' || separator == '-' || separator == '.')) {
+        day = numbers[0];
+        month = numbers[1];
+        year = numbers[2];
+    } else if (digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2 && separator == '-') {
+        year = numbers[0];
+        month = numbers[1];
+        day = numbers[2];
+    } else {
+        return std::nullopt;
+    }
+    if (day < 1 || day > 31 || month < 1 || month > 12) {
+        return std::nullopt;
+    }
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", day, month, year);
+    return Text(buffer);
+}
+
 Text FormatShortDate(Date date) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),

@@ -22,4 +22,13 @@ std::optional<Date> ConvertDate(std::string_view text, std::chrono::year current
 // The short date format: two-digit day, "/", two-digit month, "/", four-digit year.
 Text FormatShortDate(Date date);
 
+// A date pasted into the date field in one of the common forms with a
+// four-digit year: day, month and year separated by "/", "-" or "." (the same
+// one twice: 1/2/1990, 01-02-1990, 01.02.1990), or year, month and day
+// separated by "-" (1990-02-01); blanks, tabs and line breaks around it are
+// ignored. Gives the field's text "01/02/1990". Nothing for any other text, a
+// two-digit year or a day or month out of range (31/02 passes: the
+// computation judges the date); such a text goes through the field's mask.
+std::optional<Text> PastedDateText(std::string_view pasted);
+
 }  // namespace velmoro::rules

@@ -199,6 +199,37 @@ Text Utf8ToText(std::string_view utf8) {
     return out;
 }
 
+std::u32string Utf8ToCodePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        const int length = DecodeUtf8(utf8, i, cp);
+        out += length == 0 ? U'?' : cp;
+        i += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+std::u32string TextToCodePoints(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += CodePoint1252(Byte(c));
+    }
+    return out;
+}
+
+Text CodePointsToText(std::u32string_view codePoints) {
+    Text out;
+    out.reserve(codePoints.size());
+    for (const char32_t cp : codePoints) {
+        out += FromCodePoint1252(cp);
+    }
+    return out;
+}
+
 bool IsUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {

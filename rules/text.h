@@ -38,4 +38,11 @@ std::string TextToUtf8(std::string_view text);
 // True when the bytes are well-formed UTF-8 (plain ASCII included).
 bool IsUtf8(std::string_view bytes);
 
+// The same conversions through code points, for rules that look at characters
+// outside the code page: an invalid UTF-8 sequence gives '?', and so does a
+// code point that Windows-1252 has no byte for.
+std::u32string Utf8ToCodePoints(std::string_view utf8);
+std::u32string TextToCodePoints(std::string_view text);
+Text CodePointsToText(std::u32string_view codePoints);
+
 }  // namespace velmoro::rules

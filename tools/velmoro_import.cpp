@@ -163,7 +163,11 @@ std::vector<Place> ReadPlaces(const Options& options, std::vector<std::string>& 
 class Database {
   public:
     explicit Database(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        // SQLite takes file names in UTF-8 everywhere; on Windows a path's own
+        // characters are wide.
+        const std::u8string name = file.u8string();
+        const std::string utf8Name(name.begin(), name.end());
+        if (sqlite3_open_v2(utf8Name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
             Fail("cannot create " + file.string());
         }

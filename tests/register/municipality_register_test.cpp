@@ -106,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                           NameCase{"Unknown", "MILANO", 0, "", ""},
                           NameCase{"PrefixIsNoMatch", "ROM", 0, "", ""},
                           NameCase{"PatternCharactersAreLiteral", "ROMA%", 0, "", ""},
+                          NameCase{"PercentIsNoPattern", "SAN%", 0, "", ""},
+                          NameCase{"PercentAloneIsNoPattern", "%", 0, "", ""},
+                          NameCase{"UnderscoreIsNoPattern", "SAN_MARCO", 0, "", ""},
+                          NameCase{"UnderscoreMatchesItself", "SAN_TO", 1, "I300", "DD"},
+                          NameCase{"ApostropheAloneIsPlain", "'", 0, "", ""},
+                          NameCase{"DoubledApostropheIsTwoApostrophes", "SANT''ANGELO", 0, "", ""},
                           NameCase{"LowerCaseIsAnotherName", "roma", 0, "", ""},
                           NameCase{"QuoteCannotBreakTheStatement", "' OR '1'='1", 0, "", ""},
                           NameCase{"Empty", "", 0, "", ""})),
@@ -150,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          CodeCase{"ForeignState", "Z110", 1, "FRANCIA", "EE"},
                                          CodeCase{"Unknown", "X000", 0, "", ""},
                                          CodeCase{"LowerCaseIsAnotherCode", "h501", 0, "", ""},
-                                         CodeCase{"Blanks", "    ", 0, "", ""})),
+                                         CodeCase{"Blanks", "    ", 0, "", ""},
+                                         CodeCase{"UnderscoreIsNoPattern", "H50_", 0, "", ""},
+                                         CodeCase{"PercentIsNoPattern", "H5%", 0, "", ""},
+                                         CodeCase{"PercentAloneIsNoPattern", "%", 0, "", ""},
+                                         CodeCase{"ApostropheIsPlain", "I2'0", 0, "", ""},
+                                         CodeCase{"QuoteCannotBreakTheStatement", "' OR '1'='1", 0,
+                                                  "", ""})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == Lookup::Loaded ? "Loaded_" : "") +
                std::get<1>(info.param).what;
@@ -390,6 +402,14 @@ TEST(RegisterWalTest, ReadingAWriteAheadLogFileCreatesNoFileBesideIt) {
     EXPECT_EQ(ReadFolderState(folder.Path()), before);
 }
 
+TEST(RegisterPathTest, EmptyPathIsRefused) {
+    MunicipalityRegister reg("");
+    EXPECT_THROW(reg.FindByName("ROMA"), RegisterError);
+    EXPECT_THROW(reg.OpenList(""), RegisterError);
+    EXPECT_FALSE(reg.IsConnectionOpen());
+    EXPECT_THROW(LoadedRegister(""), RegisterError);
+}
+
 TEST(RegisterPathTest, FolderNameWithUriCharactersIsReadAsAPath) {
     TemporaryFolder folder;
     const auto subfolder = folder / "a?b#c%20d e";
@@ -432,11 +452,32 @@ void MakeUnreadableFile(const std::filesystem::path& file) {
     std::filesystem::permissions(file, std::filesystem::perms::none);
 }
 
+void MakeEmptyFile(const std::filesystem::path& file) {
+    testing::WriteBytes(file, "");
+}
+
+void MakeFolder(const std::filesystem::path& file) {
+    std::filesystem::create_directory(file);
+}
+
+void MakeDanglingLink(const std::filesystem::path& file) {
+    std::filesystem::create_symlink(file.parent_path() / "spostato.db", file);
+}
+
 class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
   protected:
     void SetUp() override {
         if (std::string_view(GetParam().what) == "UnreadableFile" && geteuid() == 0) {
-            GTEST_SKIP() << "file permissions do not stop the superuser";
+            const ::testing::TestInfo* test =
+                ::testing::UnitTest::GetInstance()->current_test_info();
+            const testing::UnprivilegedRun run = testing::RerunTestAsNobody(
+                std::string(test->test_suite_name()) + "." + test->name());
+            if (!run.ran) {
+                GTEST_SKIP() << "file permissions do not stop the superuser, and " << run.reason;
+            }
+            EXPECT_TRUE(run.passed) << "the same test run as nobody failed";
+            ranAsNobody = true;
+            return;
         }
         GetParam().make(dataFile);
         before = ReadFolderState(folder.Path());
@@ -459,9 +500,13 @@ class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
     TemporaryFolder folder;
     std::filesystem::path dataFile = folder / "comuni.db";
     FolderState before;
+    bool ranAsNobody = false;  // the body ran in the run as nobody
 };
 
 TEST_P(RegisterFailureTest, LookupsThrowAndCloseTheConnection) {
+    if (ranAsNobody) {
+        return;
+    }
     MunicipalityRegister reg(dataFile);
     ExpectFailure([&] { reg.FindByName("ROMA"); });
     EXPECT_FALSE(reg.IsConnectionOpen());
@@ -470,6 +515,9 @@ TEST_P(RegisterFailureTest, LookupsThrowAndCloseTheConnection) {
 }
 
 TEST_P(RegisterFailureTest, ListThrowsAndStaysClosed) {
+    if (ranAsNobody) {
+        return;
+    }
     MunicipalityRegister reg(dataFile);
     ExpectFailure([&] { reg.OpenList(""); });
     EXPECT_FALSE(reg.IsListOpen());
@@ -482,6 +530,9 @@ TEST_P(RegisterFailureTest, ListThrowsAndStaysClosed) {
 }
 
 TEST_P(RegisterFailureTest, LoadingTheTableThrows) {
+    if (ranAsNobody) {
+        return;
+    }
     ExpectFailure([&] { LoadedRegister loaded(dataFile); });
 }
 
@@ -492,7 +543,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NotADatabase", MakeTextFile, "file is not a database"},
         FailureCase{"MissingTable", MakeOtherTable, "no such table: comuni1"},
         FailureCase{"MissingColumn", MakeTableWithoutProvince, "no such column: provincia"},
-        FailureCase{"UnreadableFile", MakeUnreadableFile, "unable to open database file"}),
+        FailureCase{"UnreadableFile", MakeUnreadableFile, "unable to open database file"},
+        FailureCase{"EmptyFile", MakeEmptyFile, "no such table: comuni1"},
+        FailureCase{"Folder", MakeFolder, ""},
+        FailureCase{"DanglingLink", MakeDanglingLink, "unable to open database file"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Another connection writing under an exclusive lock keeps every reader out.

@@ -1,8 +1,14 @@
 // Small comuni1 data files made by the tests in a temporary folder.
 #include "register/sample_database.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -81,12 +87,82 @@ FolderState ReadFolderState(const std::filesystem::path& folder) {
     FolderState state;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         FileState file;
+        if (entry.is_symlink()) {
+            // A link is its target; it may point nowhere.
+            file.bytes = "-> " + std::filesystem::read_symlink(entry.path()).string();
+            state.emplace(entry.path().filename().string(), std::move(file));
+            continue;
+        }
         file.modified = entry.last_write_time();
+        if (entry.is_directory()) {
+            // A folder is the names it holds.
+            for (const auto& inner : std::filesystem::directory_iterator(entry.path())) {
+                file.bytes += inner.path().filename().string() + "\n";
+            }
+            state.emplace(entry.path().filename().string(), std::move(file));
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         state.emplace(entry.path().filename().string(), std::move(file));
     }
     return state;
+}
+
+namespace {
+
+// Runs the command as nobody through setpriv, its output dropped when quiet;
+// the exit status, or -1 when it could not be started or did not end normally.
+int RunAsNobody(const std::vector<std::string>& command, bool quiet) {
+    std::vector<std::string> arguments = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                          "--clear-groups"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "setpriv", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+UnprivilegedRun RerunTestAsNobody(const std::string& testName) {
+    UnprivilegedRun run;
+    if (getpwnam("nobody") == nullptr || getgrnam("nogroup") == nullptr) {
+        run.reason = "there is no user nobody or no group nogroup";
+        return run;
+    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        run.reason = "the test program cannot find itself";
+        return run;
+    }
+    const std::string filter = "--gtest_filter=" + testName;
+    // A listing shows that setpriv is there and that nobody may run the program.
+    if (RunAsNobody({self.string(), "--gtest_list_tests", filter}, true) != 0) {
+        run.reason = "setpriv cannot run " + self.string() + " as nobody";
+        return run;
+    }
+    run.ran = true;
+    run.passed = RunAsNobody({self.string(), filter}, false) == 0;
+    return run;
 }
 
 }  // namespace velmoro::testing

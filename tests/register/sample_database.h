@@ -51,4 +51,15 @@ struct FileState {
 using FolderState = std::map<std::string, FileState>;
 FolderState ReadFolderState(const std::filesystem::path& folder);
 
+// File permissions do not stop the superuser, so a test of an unreadable file
+// run as root runs itself again as the unprivileged user nobody, through
+// setpriv, with only that test (`testName`, "Suite.Name") selected. The
+// outcome of that run; with `ran` false, the reason it could not be done.
+struct UnprivilegedRun {
+    bool ran = false;
+    bool passed = false;
+    std::string reason;
+};
+UnprivilegedRun RerunTestAsNobody(const std::string& testName);
+
 }  // namespace velmoro::testing

@@ -116,6 +116,87 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"ShortBodyCountsWhatIsThere", "P", 'D'}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The check-character tables of the decree, written out: a character alone
+// among blanks (which add nothing) gives the letter of its own value.
+struct ValueCase {
+    const char* label;
+    char character;
+    int odd;
+    int even;
+};
+
+inline void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class PositionValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(PositionValueTest, AddsTheDecreesValueAtEveryOddAndEvenPosition) {
+    const ValueCase& c = GetParam();
+    for (std::size_t p = 1; p <= 15; ++p) {
+        Text body(15, ' ');
+        body[p - 1] = c.character;
+        const int value = p % 2 == 1 ? c.odd : c.even;
+        EXPECT_EQ(CheckCharacter(body), static_cast<char>('A' + value)) << "position " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, PositionValueTest,
+    ::testing::Values(ValueCase{"Digit0", '0', 1, 0}, ValueCase{"Digit1", '1', 0, 1},
+                      ValueCase{"Digit2", '2', 5, 2}, ValueCase{"Digit3", '3', 7, 3},
+                      ValueCase{"Digit4", '4', 9, 4}, ValueCase{"Digit5", '5', 13, 5},
+                      ValueCase{"Digit6", '6', 15, 6}, ValueCase{"Digit7", '7', 17, 7},
+                      ValueCase{"Digit8", '8', 19, 8}, ValueCase{"Digit9", '9', 21, 9},
+                      ValueCase{"LetterA", 'A', 1, 0}, ValueCase{"LetterB", 'B', 0, 1},
+                      ValueCase{"LetterC", 'C', 5, 2}, ValueCase{"LetterD", 'D', 7, 3},
+                      ValueCase{"LetterE", 'E', 9, 4}, ValueCase{"LetterF", 'F', 13, 5},
+                      ValueCase{"LetterG", 'G', 15, 6}, ValueCase{"LetterH", 'H', 17, 7},
+                      ValueCase{"LetterI", 'I', 19, 8}, ValueCase{"LetterJ", 'J', 21, 9},
+                      ValueCase{"LetterK", 'K', 2, 10}, ValueCase{"LetterL", 'L', 4, 11},
+                      ValueCase{"LetterM", 'M', 18, 12}, ValueCase{"LetterN", 'N', 20, 13},
+                      ValueCase{"LetterO", 'O', 11, 14}, ValueCase{"LetterP", 'P', 3, 15},
+                      ValueCase{"LetterQ", 'Q', 6, 16}, ValueCase{"LetterR", 'R', 8, 17},
+                      ValueCase{"LetterS", 'S', 12, 18}, ValueCase{"LetterT", 'T', 14, 19},
+                      ValueCase{"LetterU", 'U', 16, 20}, ValueCase{"LetterV", 'V', 10, 21},
+                      ValueCase{"LetterW", 'W', 22, 22}, ValueCase{"LetterX", 'X', 25, 23},
+                      ValueCase{"LetterY", 'Y', 24, 24}, ValueCase{"LetterZ", 'Z', 23, 25},
+                      // The characters just outside the digits and the capitals add nothing.
+                      ValueCase{"SlashBeforeTheDigits", '/', 0, 0},
+                      ValueCase{"ColonAfterTheDigits", ':', 0, 0},
+                      ValueCase{"AtSignBeforeTheCapitals", '@', 0, 0},
+                      ValueCase{"BracketAfterTheCapitals", '[', 0, 0},
+                      ValueCase{"LowerCaseLetter", 'a', 0, 0}, ValueCase{"HighByte", '\xC0', 0, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct RemainderCase {
+    const char* label;
+    const char* body;
+    char check;
+};
+
+inline void PrintTo(const RemainderCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RemainderTest : public ::testing::TestWithParam<RemainderCase> {};
+
+TEST_P(RemainderTest, TakesTheLetterOfTheSumModulo26) {
+    EXPECT_EQ(CheckCharacter(GetParam().body), GetParam().check);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sums, RemainderTest,
+    ::testing::Values(RemainderCase{"SumTwentyFiveIsZ", "X              ", 'Z'},
+                      RemainderCase{"SumTwentySixIsA", "XB             ", 'A'},
+                      RemainderCase{"SumTwentySevenIsB", "XC             ", 'B'},
+                      RemainderCase{"SumFiftyTwoIsA", "XBXB           ", 'A'},
+                      RemainderCase{"FifteenZ", "ZZZZZZZZZZZZZZZ", 'V'},
+                      RemainderCase{"SixteenthPositionAddsNothing", "               Z", 'A'},
+                      RemainderCase{"FifteenthPositionIsOdd", "              X", 'Z'},
+                      RemainderCase{"FourteenthPositionIsEven", "             X ", 'X'}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(CheckCharacterTest, DigitAndLetterAtSameIndexShareValues) {
     for (int i = 0; i < 10; ++i) {
         const Text digit(15, static_cast<char>('0' + i));

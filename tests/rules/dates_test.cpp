@@ -73,4 +73,50 @@ TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {
 }
 
 }  // namespace
+struct PastedDateCase {
+    const char* label;
+    const char* pasted;
+    const char* field;  // nullptr: the text goes through the mask
+};
+
+inline void PrintTo(const PastedDateCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class PastedDateTest : public ::testing::TestWithParam<PastedDateCase> {};
+
+TEST_P(PastedDateTest, GivesTheFieldTextOfACommonFormOnly) {
+    const std::optional<Text> field = PastedDateText(GetParam().pasted);
+    if (GetParam().field == nullptr) {
+        EXPECT_FALSE(field.has_value()) << *field;
+    } else {
+        ASSERT_TRUE(field.has_value());
+        EXPECT_EQ(*field, GetParam().field);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PastedDateTest,
+    ::testing::Values(
+        PastedDateCase{"DayAndMonthOfOneDigitWithSlashes", "1/2/1990", "01/02/1990"},
+        PastedDateCase{"TwoDigitsWithDashes", "01-02-1990", "01/02/1990"},
+        PastedDateCase{"TwoDigitsWithDots", "01.02.1990", "01/02/1990"},
+        PastedDateCase{"YearFirst", "1990-02-01", "01/02/1990"},
+        PastedDateCase{"YearFirstWithOneDigitMonthAndDay", "1990-2-1", "01/02/1990"},
+        PastedDateCase{"FieldFormAsItIs", "31/12/2000", "31/12/2000"},
+        PastedDateCase{"BlanksTabsAndLineBreakAround", " \t01/02/1990\r\n", "01/02/1990"},
+        PastedDateCase{"DayOutOfTheMonthLeftToTheComputation", "31/02/1990", "31/02/1990"},
+        PastedDateCase{"TwoDigitYearNotGuessed", "1/2/90", nullptr},
+        PastedDateCase{"ThreeDigitYear", "1/2/199", nullptr},
+        PastedDateCase{"MixedSeparators", "01/02-1990", nullptr},
+        PastedDateCase{"YearFirstWithSlashes", "1990/02/01", nullptr},
+        PastedDateCase{"DayZero", "0/2/1990", nullptr},
+        PastedDateCase{"DayThirtyTwo", "32/1/1990", nullptr},
+        PastedDateCase{"MonthThirteen", "1/13/1990", nullptr},
+        PastedDateCase{"BlankInside", "01/02/ 1990", nullptr},
+        PastedDateCase{"TimeAfterTheDate", "01/02/1990 10:30", nullptr},
+        PastedDateCase{"DigitsOnly", "01021990", nullptr}, PastedDateCase{"Empty", "", nullptr},
+        PastedDateCase{"Words", "primo febbraio", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace velmoro::rules

@@ -117,6 +117,126 @@ INSTANTIATE_TEST_SUITE_P(
                    "M", "01/01/80", "H501"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The month letters of the decree, written out: each gives its month, every
+// other letter none (the check character is beside the point here).
+struct MonthCase {
+    const char* label;
+    char letter;
+    const char* dateText;  // "" when the date is invalid
+};
+
+inline void PrintTo(const MonthCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class MonthLetterDecodingTest : public ::testing::TestWithParam<MonthCase> {};
+
+TEST_P(MonthLetterDecodingTest, GivesTheMonthOfTheLetter) {
+    auto places = SamplePlaces();
+    Text code = "PRVSMP80A01H501R";
+    code[8] = GetParam().letter;
+    const VerifyOutcome out = VerifyCode(code, places, Today);
+    EXPECT_EQ(out.dateText, GetParam().dateText);
+    EXPECT_EQ(out.dateInvalid, *GetParam().dateText == '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, MonthLetterDecodingTest,
+    ::testing::Values(
+        MonthCase{"AJanuary", 'A', "01/01/80"}, MonthCase{"BFebruary", 'B', "01/02/80"},
+        MonthCase{"CMarch", 'C', "01/03/80"}, MonthCase{"DApril", 'D', "01/04/80"},
+        MonthCase{"EMay", 'E', "01/05/80"}, MonthCase{"HJune", 'H', "01/06/80"},
+        MonthCase{"LJuly", 'L', "01/07/80"}, MonthCase{"MAugust", 'M', "01/08/80"},
+        MonthCase{"PSeptember", 'P', "01/09/80"}, MonthCase{"ROctober", 'R', "01/10/80"},
+        MonthCase{"SNovember", 'S', "01/11/80"}, MonthCase{"TDecember", 'T', "01/12/80"},
+        MonthCase{"FIsNoMonth", 'F', ""}, MonthCase{"GIsNoMonth", 'G', ""},
+        MonthCase{"IIsNoMonth", 'I', ""}, MonthCase{"NIsNoMonth", 'N', ""},
+        MonthCase{"UIsNoMonth", 'U', ""}, MonthCase{"ZIsNoMonth", 'Z', ""},
+        MonthCase{"LowerCaseIsNoMonth", 'a', ""}, MonthCase{"DigitIsNoMonth", '1', ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The omocodia letters of the decree, written out, each at position 15.
+struct OmocodiaLetterCase {
+    const char* label;
+    char letter;
+    const char* placeCode;
+    bool substituted;
+};
+
+inline void PrintTo(const OmocodiaLetterCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class OmocodiaLetterDecodingTest : public ::testing::TestWithParam<OmocodiaLetterCase> {};
+
+TEST_P(OmocodiaLetterDecodingTest, GivesTheDigitOfTheLetter) {
+    auto places = SamplePlaces();
+    Text code = "PRVSMP80A01H501R";
+    code[14] = GetParam().letter;
+    const VerifyOutcome out = VerifyCode(code, places, Today);
+    EXPECT_EQ(out.placeCode, GetParam().placeCode);
+    EXPECT_EQ(out.hasOmocodia, GetParam().substituted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, OmocodiaLetterDecodingTest,
+    ::testing::Values(OmocodiaLetterCase{"LIsZero", 'L', "H500", true},
+                      OmocodiaLetterCase{"MIsOne", 'M', "H501", true},
+                      OmocodiaLetterCase{"NIsTwo", 'N', "H502", true},
+                      OmocodiaLetterCase{"PIsThree", 'P', "H503", true},
+                      OmocodiaLetterCase{"QIsFour", 'Q', "H504", true},
+                      OmocodiaLetterCase{"RIsFive", 'R', "H505", true},
+                      OmocodiaLetterCase{"SIsSix", 'S', "H506", true},
+                      OmocodiaLetterCase{"TIsSeven", 'T', "H507", true},
+                      OmocodiaLetterCase{"UIsEight", 'U', "H508", true},
+                      OmocodiaLetterCase{"VIsNine", 'V', "H509", true},
+                      OmocodiaLetterCase{"KIsNoOmocodiaLetter", 'K', "H50K", false},
+                      OmocodiaLetterCase{"OIsNoOmocodiaLetter", 'O', "H50O", false},
+                      OmocodiaLetterCase{"WIsNoOmocodiaLetter", 'W', "H50W", false},
+                      OmocodiaLetterCase{"LowerCaseIsNoOmocodiaLetter", 'l', "H50l", false},
+                      OmocodiaLetterCase{"DigitStays", '7', "H507", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// One omocodia letter at each position in turn: the seven digit positions are
+// read back as digits, every other position keeps its letter.
+struct PositionCase {
+    const char* label;
+    const char* code;
+    bool hasOmocodia;
+    const char* dateText;
+    const char* placeCode;
+};
+
+inline void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class OmocodiaPositionTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(OmocodiaPositionTest, DesubstitutesOnlyTheSevenDigitPositions) {
+    auto places = SamplePlaces();
+    const VerifyOutcome out = VerifyCode(GetParam().code, places, Today);
+    EXPECT_EQ(out.hasOmocodia, GetParam().hasOmocodia);
+    EXPECT_EQ(out.dateText, GetParam().dateText);
+    EXPECT_EQ(out.placeCode, GetParam().placeCode);
+    EXPECT_EQ(out.omocodiaWarning, GetParam().hasOmocodia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, OmocodiaPositionTest,
+    ::testing::Values(PositionCase{"Position7", "PRVSMPU0A01H501O", true, "01/01/80", "H501"},
+                      PositionCase{"Position8", "PRVSMP8LA01H501C", true, "01/01/80", "H501"},
+                      PositionCase{"Position10", "PRVSMP80AL1H501C", true, "01/01/80", "H501"},
+                      PositionCase{"Position11", "PRVSMP80A0MH501J", true, "01/01/80", "H501"},
+                      PositionCase{"Position13", "PRVSMP80A01HR01M", true, "01/01/80", "H501"},
+                      PositionCase{"Position14", "PRVSMP80A01H5L1C", true, "01/01/80", "H501"},
+                      PositionCase{"Position15", "PRVSMP80A01H50MJ", true, "01/01/80", "H501"},
+                      PositionCase{"Position12KeepsItsLetter", "PRVSMP80A01M501H", false,
+                                   "01/01/80", "M501"},
+                      PositionCase{"SurnameAndNameKeepTheirLetters", "LMNPQR80A01H501X", false,
+                                   "01/01/80", "H501"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(VerifyCodeTest, ShowsTheFirstSixLettersBetweenPoints) {
     auto places = SamplePlaces();
     const VerifyOutcome out = VerifyCode("PRVSMP80A01H501R", places, Today);

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Checks a new place table against the one it replaces: for every place in
 // force in the previous table, the name it had there must still give its code
 // for every birth date of the place's present period, by the rule that chooses a birthplace by date. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Writes data/comuni.csv, every name and period of every Italian place since
 // 1861 and of every foreign state, from the ANPR archive of municipalities and
 // the archive of places shipped in an npm package.
