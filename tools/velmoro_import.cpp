@@ -5,9 +5,9 @@
 // The list is ';'-separated UTF-8. With the header comune;provincia;codice;dal;al
 // each row is one name of a place for one period, its first and last day as
 // YYYY-MM-DD (both inclusive; an empty dal is an open start, an empty al a
-// period still in force), and the table gets the columns dal and al. A header
-// that begins comune;provincia;codice otherwise gives the plain three-column
-// table (further columns document a row and are not imported). Names and
+// period still in force), and the table gets the columns dal and al. The
+// header comune;provincia;codice gives the plain three-column table, its rows
+// valid on every date. Names and
 // codes may repeat. Every fault of the list is reported with its line and no
 // file is written: a malformed line, a code that is not a letter and three
 // digits, a malformed date, a period that ends before it starts, and two
@@ -54,6 +54,9 @@ struct PlaceList {
 constexpr std::string_view Usage = "usage: velmoro-import INPUT.csv OUTPUT.db\n";
 
 const std::vector<std::string> DatedHeader = {"comune", "provincia", "codice", "dal", "al"};
+const std::vector<std::string> PlainHeader = {"comune", "provincia", "codice"};
+constexpr std::string_view HeaderFault =
+    "the header must be comune;provincia;codice;dal;al or comune;provincia;codice";
 
 std::vector<std::string> SplitFields(std::string_view line) {
     std::vector<std::string> fields;
@@ -163,13 +166,12 @@ PlaceList ReadPlaces(const Options& options, std::vector<std::string>& faults) {
         }
         const std::vector<std::string> fields = SplitFields(line);
         if (number == 1) {
-            if (fields.size() < 3 || fields[0] != "comune" || fields[1] != "provincia" ||
-                fields[2] != "codice") {
-                fault(number, "the header must begin with comune;provincia;codice");
+            list.dated = fields == DatedHeader;
+            if (!list.dated && fields != PlainHeader) {
+                fault(number, std::string(HeaderFault));
                 return list;
             }
             headerFields = fields.size();
-            list.dated = fields == DatedHeader;
             continue;
         }
         if (fields.size() != headerFields) {
@@ -209,7 +211,7 @@ PlaceList ReadPlaces(const Options& options, std::vector<std::string>& faults) {
         list.lines.push_back(number);
     }
     if (number == 0) {
-        fault(1, "the header must begin with comune;provincia;codice");
+        fault(1, std::string(HeaderFault));
         return list;
     }
     if (list.dated) {

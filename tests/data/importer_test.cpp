@@ -182,8 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
               "ROMA;RM;H501;1871-02-03;\nRoma;RM;H501;1990-01-01;\n", true, 3,
               "shares days with the one on line 2"},
         Fault{"HeaderMissing", "ROMA;RM;H501;1871-02-03;\n", false, 1,
-              "the header must begin with comune;provincia;codice"},
-        Fault{"EmptyFile", "", false, 1, "the header must begin"}),
+              "the header must be comune;provincia;codice;dal;al or comune;provincia;codice"},
+        Fault{"HeaderWithFurtherColumns",
+              "comune;provincia;codice;dal;al;fonte\nROMA;RM;H501;1871-02-03;;istat\n", false, 1,
+              "the header must be"},
+        Fault{"HeaderWithTheDaysOnly", "comune;provincia;codice;dal\nROMA;RM;H501;1871-02-03\n",
+              false, 1, "the header must be"},
+        Fault{"EmptyFile", "", false, 1, "the header must be"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 // Lists that differ only in their form give the same rows.
@@ -198,7 +203,7 @@ void PrintTo(const GoodList& list, std::ostream* out) {
 
 class ImporterAcceptsTest : public ImporterTest, public ::testing::WithParamInterface<GoodList> {};
 
-TEST_P(ImporterAcceptsTest, ImportsTheFirstThreeColumns) {
+TEST_P(ImporterAcceptsTest, ImportsTheNamesProvincesAndCodes) {
     const ImportRun run = Import(GetParam().text);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     SqliteFile db(db_);
@@ -211,9 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoodList{"WithPeriods",
                                "comune;provincia;codice;dal;al\nROMA;RM;H501;1871-02-03;\n"
                                "L'AQUILA;AQ;A345;;\n"},
-                      GoodList{"WithDocumentingColumns",
-                               "comune;provincia;codice;dal;al;fonte\nROMA;RM;H501;1884;;istat\n"
-                               "L'AQUILA;AQ;A345;1863;;istat\n"},
                       GoodList{"WithTheThreeColumnsOnly",
                                "comune;provincia;codice\nROMA;RM;H501\nL'AQUILA;AQ;A345\n"},
                       GoodList{"WithWindowsLineEnds",
