@@ -2,6 +2,7 @@
 #include "register/municipality_register.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* DataFileName = "comuni.db";
+
+// Whether the table gives each row its period.
+bool HasPeriods(const Connection& connection) {
+    return HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
+}
 
 bool HoldsDataFile(const fs::path& folder) {
     std::error_code error;
@@ -56,12 +62,6 @@ struct MunicipalityRegister::Impl {
     std::vector<MunicipalityRow> rows;
     int current = -1;
 
-    void Open() {
-        if (!connection.IsOpen()) {
-            connection = Connection(dataFile);
-        }
-    }
-
     void EndList() {
         listOpen = false;
         rows.clear();
@@ -72,32 +72,44 @@ struct MunicipalityRegister::Impl {
     // connection stays open while the list is shown.
     void ReadList(const Text& fieldText) {
         EndList();
-        Open();
         try {
+            if (!connection.IsOpen()) {
+                connection = Connection(dataFile);
+                listHasPeriods = HasPeriods(connection);
+            }
             std::vector<MunicipalityRow> fresh;
             {
                 const bool all = fieldText.empty();
-                const std::string where = all ? "" : " where comune like ?";
-                // One line per name and code; the bare columns come from the
-                // row of the latest start.
-                const std::string sql =
-                    HasColumn(connection, "comuni1", "dal")
-                        ? "select comune, provincia, codice, max(coalesce(dal, '')) from comuni1" +
-                              where + " group by comune, codice order by comune, codice"
-                        : "select comune, provincia, codice from comuni1" + where +
-                              " order by comune";
-                Statement statement(connection, sql);
+                // Rows in name order through the index on comune; a table with
+                // periods is grouped here, one line per name and code.
+                Statement statement(connection,
+                                    std::string("select comune, provincia, codice") +
+                                        (listHasPeriods ? ", dal" : "") + " from comuni1" +
+                                        (all ? "" : " where comune like ?") + " order by comune");
                 if (!all) {
                     // The pattern is bound whole, so that SQLite reads a prefix
                     // through the index on comune instead of scanning the table.
                     statement.BindText(1, rules::TextToUtf8(fieldText) + "%");
                 }
+                std::size_t nameStart = 0;
                 while (statement.Step()) {
-                    fresh.push_back({rules::Utf8ToText(statement.ColumnText(0)),
-                                     rules::Utf8ToText(statement.ColumnText(1)),
-                                     rules::Utf8ToText(statement.ColumnText(2)),
-                                     {},
-                                     {}});
+                    MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(0)),
+                                        rules::Utf8ToText(statement.ColumnText(1)),
+                                        rules::Utf8ToText(statement.ColumnText(2))};
+                    if (!listHasPeriods) {
+                        fresh.push_back(std::move(row));
+                        continue;
+                    }
+                    row.dal = rules::Utf8ToText(statement.ColumnText(3));
+                    if (nameStart < fresh.size() &&
+                        !SameName(fresh[nameStart].comune, row.comune)) {
+                        SortByCode(fresh, nameStart);
+                        nameStart = fresh.size();
+                    }
+                    AddLine(fresh, nameStart, std::move(row));
+                }
+                if (listHasPeriods) {
+                    SortByCode(fresh, nameStart);
                 }
             }
             rows = std::move(fresh);
@@ -108,6 +120,42 @@ struct MunicipalityRegister::Impl {
         listOpen = true;
         current = rows.empty() ? -1 : 0;
     }
+
+    // Names compare as the table's index orders them: ASCII letters without case.
+    static bool SameName(const Text& a, const Text& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) ==
+                          std::toupper(static_cast<unsigned char>(y));
+               });
+    }
+
+    // The line of the row's code among the lines of its name from `nameStart`,
+    // with the province of the period that began last.
+    static void AddLine(std::vector<MunicipalityRow>& lines, std::size_t nameStart,
+                        MunicipalityRow row) {
+        for (std::size_t i = nameStart; i < lines.size(); ++i) {
+            if (lines[i].codice == row.codice) {
+                if (!row.dal.empty() && (lines[i].dal.empty() || lines[i].dal < row.dal)) {
+                    lines[i] = std::move(row);
+                }
+                return;
+            }
+        }
+        lines.push_back(std::move(row));
+    }
+
+    // The lines of one name in the order of their codes, without their days.
+    static void SortByCode(std::vector<MunicipalityRow>& lines, std::size_t nameStart) {
+        std::sort(
+            lines.begin() + static_cast<std::ptrdiff_t>(nameStart), lines.end(),
+            [](const MunicipalityRow& a, const MunicipalityRow& b) { return a.codice < b.codice; });
+        for (std::size_t i = nameStart; i < lines.size(); ++i) {
+            lines[i].dal.clear();
+        }
+    }
+
+    bool listHasPeriods = false;
 };
 
 namespace {
@@ -129,11 +177,6 @@ class LookupScope {
   private:
     Connection& connection_;
 };
-
-// Whether the table gives each row its period.
-bool HasPeriods(const Connection& connection) {
-    return HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
-}
 
 MunicipalityRow ReadRow(const Statement& statement, int first, bool periods) {
     MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
