@@ -13,7 +13,8 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 4> CommandNames = {{{"calcola", Command::Calcola},
+constexpr std::array<CommandName, 5> CommandNames = {{{"calcola", Command::Calcola},
+                                                      {"confronta", Command::Confronta},
                                                       {"verifica", Command::Verifica},
                                                       {"varianti", Command::Varianti},
                                                       {"iva", Command::Iva}}};
@@ -22,6 +23,9 @@ constexpr std::array<CommandName, 4> CommandNames = {{{"calcola", Command::Calco
 std::optional<std::string>* ValueOption(Request& request, std::string_view name) {
     if (name == "--dati") {
         return &request.dataFile;
+    }
+    if (request.command == Command::Confronta && name == "--csv") {
+        return &request.csvFile;
     }
     if (request.command != Command::Calcola) {
         return nullptr;
@@ -80,20 +84,32 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
             optionsEnded = true;
             continue;
         }
+        const auto flag = [&](bool& given) {
+            if (given) {
+                return false;
+            }
+            given = true;
+            return true;
+        };
+        bool known = true;
+        bool fresh = true;
         if (argument == "--help" || argument == "-h") {
-            help = true;
-            continue;
+            fresh = flag(help);
+        } else if (argument == "--version") {
+            fresh = flag(version);
+        } else if (request.command == Command::Calcola && argument == "--varianti") {
+            fresh = flag(request.varianti);
+        } else if ((request.command == Command::Verifica || request.command == Command::Varianti ||
+                    request.command == Command::Confronta) &&
+                   argument == "--json") {
+            fresh = flag(request.json);
+        } else {
+            known = false;
         }
-        if (argument == "--version") {
-            version = true;
-            continue;
+        if (!fresh) {
+            return Problem(std::move(request), "opzione ripetuta: " + std::string(argument));
         }
-        if (request.command == Command::Calcola && argument == "--varianti") {
-            request.varianti = true;
-            continue;
-        }
-        if (request.command == Command::Verifica && argument == "--json") {
-            request.json = true;
+        if (known) {
             continue;
         }
         // --name value or --name=value
@@ -114,9 +130,18 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
             }
             value = arguments[++i];
         }
+        if (*field) {
+            return Problem(std::move(request), "opzione ripetuta: " + std::string(name));
+        }
         *field = std::string(*value);
     }
 
+    if ((help || version) && (request.command != Command::None || (help && version))) {
+        return Problem(std::move(request), help && version
+                                               ? "--help e --version non vanno insieme"
+                                               : std::string(help ? "--help" : "--version") +
+                                                     " non va insieme a un comando");
+    }
     if (help) {
         request.command = Command::Help;
         return {std::move(request), std::nullopt};
@@ -141,6 +166,15 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
             }
             break;
         }
+        case Command::Confronta:
+            if (!positionals.empty()) {
+                return Problem(std::move(request),
+                               "argomento inatteso: " + std::string(positionals.front()));
+            }
+            if (!request.csvFile) {
+                return Problem(std::move(request), "manca --csv FILE");
+            }
+            break;
         case Command::Verifica:
         case Command::Varianti:
         case Command::Iva:
@@ -169,15 +203,28 @@ Comandi:
       Calcola i codici delle righe "cognome;nome;datanasc;sesso;comune" di FILE
       ("-" per lo standard input) e scrive ogni riga seguita da ";" e dal codice
       o dall'errore. Una prima riga che comincia con "cognome" è l'intestazione.
-      Una riga che non è UTF-8 si legge nella codifica di Windows (Windows-1252).
+      Il separatore è ";", "," o il tabulatore, quello della prima riga; le celle
+      possono stare tra virgolette. Una riga che non è UTF-8 si legge nella
+      codifica di Windows (Windows-1252); i risultati sono sempre in UTF-8.
+  confronta --csv FILE [--json]
+      Confronta il codice dichiarato di ogni riga
+      "cognome;nome;datanasc;sesso;comune;codice" di FILE ("-" per lo standard
+      input) con quello calcolato dai dati, e scrive la riga seguita dal codice
+      calcolato e dall'esito: "coincide", "omocodia" (un'altra delle 128
+      varianti), "diverso: " con le parti che differiscono (cognome, nome, data,
+      sesso, comune, controllo) o l'errore della riga. Esce con 0 quando ogni
+      riga coincide o è in omocodia. --json scrive un oggetto JSON per riga.
   verifica CODICE [--json]
       Verifica il carattere di controllo e decodifica il codice. Con "-" al posto
       del codice legge un codice per riga dallo standard input e scrive un
       risultato per riga. --json scrive ogni risultato come oggetto JSON.
-  varianti CODICE
-      Scrive i 128 codici di omocodia dei primi 15 caratteri del codice.
+  varianti CODICE [--json]
+      Scrive i 128 codici di omocodia della persona del codice (15 o 16
+      caratteri; le lettere di omocodia sono prima riportate a cifre). Con "-"
+      legge un codice per riga dallo standard input e scrive le 128 varianti di
+      ciascuno su una riga; --json le scrive come un array JSON.
   iva NUMERO
-      Controlla la cifra di controllo della partita IVA.
+      Controlla la cifra di controllo della partita IVA di 11 cifre.
 
 Opzioni:
   --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,
@@ -192,7 +239,7 @@ Codici di uscita:
   3   più comuni con lo stesso nome
   4   archivio dei comuni non leggibile
   64  riga di comando errata
-  66  file di input non leggibile
+  66  file di input o standard input non leggibile
   70  errore inatteso
   74  risultati non scrivibili
 )";

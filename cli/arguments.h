@@ -8,9 +8,10 @@
 
 namespace velmoro::cli {
 
-enum class Command { None, Help, Version, Calcola, Verifica, Varianti, Iva };
+enum class Command { None, Help, Version, Calcola, Confronta, Verifica, Varianti, Iva };
 
-// What the user asked for; texts are the arguments as given, in UTF-8.
+// What the user asked for; texts are the arguments' bytes as given (UTF-8, or
+// else the Windows code page).
 struct Request {
     Command command = Command::None;
     std::optional<std::string> dataFile;  // --dati
@@ -23,10 +24,10 @@ struct Request {
     std::optional<std::string> sesso;
     std::optional<std::string> comune;
     bool varianti = false;
-    std::optional<std::string> csvFile;  // "-" for the standard input
+    std::optional<std::string> csvFile;  // calcola, confronta; "-" for the standard input
 
-    // verifica, varianti, iva: the one argument; "-" for verifica reads codes
-    // from the standard input.
+    // verifica, varianti, iva: the one argument; "-" for verifica and
+    // varianti reads codes from the standard input.
     std::string argument;
     bool json = false;
 };
@@ -42,7 +43,9 @@ struct ParseResult {
 };
 
 // Reads the arguments after the program name. Global options (--dati, --help,
-// --version) may stand anywhere; "--" ends the options.
+// --version) may stand anywhere; "--" ends the options. An option given twice,
+// and --help or --version given with a command or with each other, are usage
+// problems.
 ParseResult ParseArguments(const std::vector<std::string_view>& arguments);
 
 // The text of --help.

@@ -8,14 +8,16 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
 #include <fcntl.h>
+#ifdef _WIN32
 #include <io.h>
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "cli/tool.h"
@@ -89,6 +91,13 @@ int Run(const std::vector<std::string>& texts, std::filesystem::path executableD
     try {
         const std::vector<std::string_view> arguments(texts.begin(), texts.end());
         velmoro::cli::Environment environment;
+        // Asked before anything is opened: the first file opened would
+        // otherwise take the free descriptor 0.
+#ifdef _WIN32
+        environment.inputOpen = _get_osfhandle(0) != -1;
+#else
+        environment.inputOpen = fcntl(STDIN_FILENO, F_GETFD) >= 0;
+#endif
         environment.executableDir = std::move(executableDir);
         environment.today = Today();
         return velmoro::cli::RunTool(arguments, environment);

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "cli/csv.h"
+#include "rules/birth_date.h"
 #include "rules/text.h"
 
 namespace velmoro::cli {
@@ -48,14 +50,6 @@ void AppendBool(std::string& out, std::string_view key, bool value, bool last = 
     if (!last) {
         out += ',';
     }
-}
-
-void AppendText(std::string& out, std::string_view key, std::string_view value) {
-    out += '"';
-    out += key;
-    out += "\":";
-    AppendJsonString(out, value);
-    out += ',';
 }
 
 std::string Utf8(std::string_view text) {
@@ -107,17 +101,53 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendJson(std::string& out, const rules::VerifyOutcome& outcome) {
+void AppendJsonText(std::string& out, std::string_view key, std::string_view value) {
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendJsonString(out, value);
+    out += ',';
+}
+
+void AppendJsonDate(std::string& out, const std::optional<rules::Date>& date) {
+    out += "\"birthDate\":";
+    if (date) {
+        out += '"';
+        out += rules::IsoDate(*date);
+        out += '"';
+    } else {
+        out += "null";
+    }
+    out += ',';
+}
+
+void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view input,
+                          std::string_view error) {
+    out += "{\"row\":";
+    out += std::to_string(row);
+    out += ',';
+    AppendJsonText(out, "input", input);
+    out += "\"code\":null,\"birthDate\":null,";
+    out += "\"error\":";
+    AppendJsonString(out, rules::Utf8ToText(error));
+    out += '}';
+}
+
+void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
+                rules::Date today) {
     out += '{';
+    AppendJsonText(out, "code", code);
     AppendBool(out, "checkMismatch", outcome.checkMismatch);
-    AppendText(out, "surnameShown", outcome.surnameShown);
-    AppendText(out, "nameShown", outcome.nameShown);
-    AppendText(out, "placeCode", outcome.placeCode);
+    AppendJsonText(out, "surnameShown", outcome.surnameShown);
+    AppendJsonText(out, "nameShown", outcome.nameShown);
+    AppendJsonText(out, "placeCode", outcome.placeCode);
     AppendBool(out, "placeFound", outcome.placeFound);
-    AppendText(out, "municipality", outcome.municipality);
-    AppendText(out, "province", outcome.province);
-    AppendText(out, "sex", outcome.sex);
-    AppendText(out, "dateText", outcome.dateText);
+    AppendJsonText(out, "municipality", outcome.municipality);
+    AppendJsonText(out, "province", outcome.province);
+    AppendJsonText(out, "sex", outcome.sex);
+    AppendJsonText(out, "dateText", outcome.dateText);
+    AppendJsonDate(
+        out, outcome.dateInvalid ? std::nullopt : rules::FullBirthDate(outcome.dateText, today));
     AppendBool(out, "dateInvalid", outcome.dateInvalid);
     AppendBool(out, "hasOmocodia", outcome.hasOmocodia);
     AppendBool(out, "codeError", outcome.codeError);
@@ -125,21 +155,26 @@ void AppendJson(std::string& out, const rules::VerifyOutcome& outcome) {
     out += '}';
 }
 
-void AppendSummaryLine(std::string& out, std::string_view code,
-                       const rules::VerifyOutcome& outcome) {
-    AppendUtf8(out, code);
-    out += ';';
-    out += Verdict(outcome);
-    out += ';';
-    AppendUtf8(out, outcome.sex);
-    out += ';';
-    AppendUtf8(out, outcome.dateText);
-    out += ';';
-    AppendUtf8(out, outcome.placeCode);
-    out += ';';
-    AppendUtf8(out, outcome.municipality);
-    out += ';';
-    AppendUtf8(out, outcome.province);
+void AppendSummaryLine(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
+                       char separator) {
+    const std::string_view cells[] = {code,
+                                      Verdict(outcome),
+                                      outcome.sex,
+                                      outcome.dateText,
+                                      outcome.placeCode,
+                                      outcome.municipality,
+                                      outcome.province};
+    std::string cell;
+    bool first = true;
+    for (const std::string_view text : cells) {
+        if (!first) {
+            out += separator;
+        }
+        first = false;
+        cell.clear();
+        AppendUtf8(cell, text);
+        csv::AppendCell(out, cell, separator);
+    }
 }
 
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {
@@ -172,11 +207,11 @@ std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) 
     }
     out += '\n';
     if (outcome.omocodiaWarning) {
-        out +=
-            "\nATTENZIONE! il codice fiscale inserito si riferisce ad un soggetto in omocodìa. "
-            "In presenza di soggetti con eguali dati anagrafici, il Ministero delle Finanze "
-            "attribuisce codici differenziati (e quindi particolari) in base ai criteri "
-            "indicati dall'Art. 6 del D.M. 23/12/1976.\n";
+        out += '\n';
+        for (const std::string_view line : rules::OmocodiaNoticeLines) {
+            out += line;
+        }
+        out += '\n';
     }
     return out;
 }
@@ -192,6 +227,20 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
         first = false;
     }
     return message;
+}
+
+std::string ComputeFailureText(const rules::ComputeOutcome& outcome) {
+    switch (outcome.status) {
+        case rules::ComputeStatus::InvalidInput:
+            return InvalidFieldsMessage(outcome.invalidInputs);
+        case rules::ComputeStatus::PlaceNotFound:
+            return "comune non trovato nell'archivio";
+        case rules::ComputeStatus::PlaceAmbiguous:
+            return std::string(PlaceAmbiguousMessage);
+        case rules::ComputeStatus::Computed:
+            break;
+    }
+    return {};
 }
 
 std::string PlaceNotFoundMessage(std::string_view comune) {

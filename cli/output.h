@@ -1,11 +1,14 @@
 // Texts that velmoro-cli writes: JSON, summaries of a verification, field lists.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "rules/compute.h"
+#include "rules/dates.h"
+#include "rules/messages.h"
 #include "rules/verify.h"
 
 namespace velmoro::cli {
@@ -16,14 +19,29 @@ void AppendUtf8(std::string& out, std::string_view text);
 // Appends the text as a JSON string, quoted and escaped, in UTF-8.
 void AppendJsonString(std::string& out, std::string_view text);
 
-// Appends the outcome as one JSON object, without a line end.
-void AppendJson(std::string& out, const rules::VerifyOutcome& outcome);
+// Appends "key": and the text as a JSON string, with a comma after it.
+void AppendJsonText(std::string& out, std::string_view key, std::string_view text);
+
+// Appends "birthDate": and the date as YYYY-MM-DD, or null, with a comma after it.
+void AppendJsonDate(std::string& out, const std::optional<rules::Date>& date);
+
+// Appends the verification of `code` (16 characters, as judged) as one JSON
+// object, without a line end: the code, every field of the outcome and the
+// birth date in full.
+void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
+                rules::Date today);
+
+// Appends the object of an input row that could not be read:
+// {"row":N,"input":"...","code":null,"birthDate":null,"error":"..."}.
+void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view input,
+                          std::string_view error);
 
 // Appends one line (without its end) for a code of a batch:
 // code;esito;sesso;data;codice del comune;comune;provincia
-// where esito is "corretto", "omocodia" or "errato".
-void AppendSummaryLine(std::string& out, std::string_view code,
-                       const rules::VerifyOutcome& outcome);
+// where esito is "corretto", "omocodia" or "errato"; the cells in UTF-8,
+// joined by the separator and quoted where they need it.
+void AppendSummaryLine(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
+                       char separator = ';');
 
 // The readable summary of one verification, several lines, in UTF-8.
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome);
@@ -34,8 +52,9 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields);
 // The message of a birthplace the register does not hold, in UTF-8.
 std::string PlaceNotFoundMessage(std::string_view comune);
 
-// The message of a birthplace held by several rows.
-inline constexpr std::string_view PlaceAmbiguousMessage =
-    "Errore! non ci possono essere più comuni con lo stesso nome.";
+// What a batch row gets for a computation that failed, in UTF-8.
+std::string ComputeFailureText(const rules::ComputeOutcome& outcome);
+
+using rules::PlaceAmbiguousMessage;
 
 }  // namespace velmoro::cli

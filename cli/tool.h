@@ -25,6 +25,7 @@ enum ExitCode : int {
 
 struct Environment {
     std::FILE* in = stdin;
+    bool inputOpen = true;  // false when the program started without a standard input
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     std::filesystem::path executableDir;  // where comuni.db is looked for after the working dir

@@ -4,10 +4,13 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include "rules/accent_keys.h"
 #include "rules/compute.h"
+#include "rules/messages.h"
 #include "rules/omocodia.h"
 #include "rules/verify.h"
 #include "ui/Unit2.h"
@@ -19,13 +22,27 @@ namespace velmoro::ui {
 namespace {
 
 // Lines of a fixed notice: a line ending in a blank runs on into the next one.
+void AppendNoticeLine(QString& text, const QString& line) {
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char(' '))) {
+        text.append(QLatin1Char('\n'));
+    }
+    text.append(line);
+}
+
 QString NoticeText(std::initializer_list<const char16_t*> lines) {
     QString text;
     for (const char16_t* line : lines) {
-        if (!text.isEmpty() && !text.endsWith(QLatin1Char(' '))) {
-            text.append(QLatin1Char('\n'));
-        }
-        text.append(QString::fromUtf16(line));
+        AppendNoticeLine(text, QString::fromUtf16(line));
+    }
+    return text;
+}
+
+// The same from the shared texts, in UTF-8.
+template <std::size_t Count>
+QString NoticeText(const std::array<std::string_view, Count>& lines) {
+    QString text;
+    for (const std::string_view line : lines) {
+        AppendNoticeLine(text, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     }
     return text;
 }
@@ -159,15 +176,8 @@ void TForm1::createControls() {
                      QRect(14, 248, 75, 25));
     BitBtn5->hide();
 
-    Memo2 = Placed(new Notice(NoticeText({
-                                  u"ATTENZIONE! il codice fiscale inserito si riferisce ad un "
-                                  u"soggetto in omocodìa. In presenza di soggetti ",
-                                  u"con eguali dati anagrafici, il Ministero delle Finanze "
-                                  u"attribuisce codici differenziati (e quindi particolari) in ",
-                                  u"base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
-                              }),
-                              this),
-                   "Memo2", QRect(4, 4, 506, 79));
+    Memo2 = Placed(new Notice(NoticeText(rules::OmocodiaNoticeLines), this), "Memo2",
+                   QRect(4, 4, 506, 79));
     Memo2->hide();
 
     BitBtn6 = Placed(new BitButton(QStringLiteral("Continua"), continuePicture, this), "BitBtn6",
@@ -432,7 +442,8 @@ void TForm1::BitBtn1Click(QObject*) {
             return;
         case rules::ComputeStatus::PlaceAmbiguous:
             ShowMessage(
-                QStringLiteral("Errore! non ci possono essere più comuni con lo stesso nome."));
+                QString::fromUtf8(rules::PlaceAmbiguousMessage.data(),
+                                  static_cast<qsizetype>(rules::PlaceAmbiguousMessage.size())));
             return;
         case rules::ComputeStatus::Computed:
             break;

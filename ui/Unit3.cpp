@@ -1,6 +1,7 @@
 // The VAT number window.
 #include "ui/Unit3.h"
 
+#include "rules/messages.h"
 #include "rules/vat_number.h"
 #include "ui/controls/failure.h"
 #include "ui/controls/labels.h"
@@ -78,7 +79,8 @@ void TForm3::FormCloseQuery(QObject*, bool& CanClose) {
 
 void TForm3::BitBtn1Click(QObject*) {
     const bool right = rules::CheckVatNumber(ToWindows1252(MaskEdit1->text()));
-    Label2->setText(right ? QStringLiteral("Corretta!") : QStringLiteral("Errata!"));
+    const std::string_view verdict = right ? rules::VatNumberRight : rules::VatNumberWrong;
+    Label2->setText(QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size())));
     // The verdict widens the label to fit; its height stays.
     Label2->resize(qMax(5, Label2->sizeHint().width()), 19);
     Label2->show();

@@ -8,32 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "register/sample_database.h"
 #include "run_tool.h"
 
 namespace velmoro::testing {
 namespace {
-
-// Stored in UTF-8, as the data file holds it.
-const std::vector<StoredRow> SampleRows = {
-    {"ROMA", "RM", "H501"},        {"AGLIE'", "TO", "A074"},  {"SAN MARCO", "AA", "I100"},
-    {"SAN MARCO", "BB", "I101"},   {"FRANCIA", "EE", "Z110"}, {"CURAÇAO", "EE", "Z999"},
-    {"SANT'ANGELO", "CC", "I200"},
-};
-
-class CliTest : public ::testing::Test {
-  protected:
-    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
-
-    // Runs the tool on the sample data file.
-    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
-        arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
-        return RunTool(arguments, input);
-    }
-
-    TemporaryFolder folder;
-    std::filesystem::path dataFile = folder / "comuni.db";
-};
 
 // calcola: one person from the options.
 struct ComputeCase {
@@ -148,6 +128,8 @@ struct VerifyCase {
     std::string sex;
     std::string dateText;
     bool hasOmocodia;
+    // In the latest century that puts it before today.
+    std::string birthDate = "1980-01-01";
 };
 
 void PrintTo(const VerifyCase& c, std::ostream* os) {
@@ -171,13 +153,16 @@ std::string ExpectedJson(const VerifyCase& c) {
         municipality = "CURAÇAO", province = "EE";
     }
     const auto flag = [](bool value) { return value ? "true" : "false"; };
-    return std::string("{\"checkMismatch\":") + flag(c.checkMismatch) + ",\"surnameShown\":\"." +
-           code[0] + "." + code[1] + "." + code[2] + ".\",\"nameShown\":\"." + code[3] + "." +
-           code[4] + "." + code[5] + ".\",\"placeCode\":\"" + c.placeCode +
+    return std::string("{\"code\":\"") + code + "\",\"checkMismatch\":" + flag(c.checkMismatch) +
+           ",\"surnameShown\":\"." + code[0] + "." + code[1] + "." + code[2] +
+           ".\",\"nameShown\":\"." + code[3] + "." + code[4] + "." + code[5] +
+           ".\",\"placeCode\":\"" + c.placeCode +
            "\",\"placeFound\":" + flag(!municipality.empty()) + ",\"municipality\":\"" +
            municipality + "\",\"province\":\"" + province + "\",\"sex\":\"" + c.sex +
-           "\",\"dateText\":\"" + c.dateText + "\",\"dateInvalid\":" + flag(dateInvalid) +
-           ",\"hasOmocodia\":" + flag(c.hasOmocodia) + ",\"codeError\":" + flag(codeError) +
+           "\",\"dateText\":\"" + c.dateText +
+           "\",\"birthDate\":" + (dateInvalid ? std::string("null") : "\"" + c.birthDate + "\"") +
+           ",\"dateInvalid\":" + flag(dateInvalid) + ",\"hasOmocodia\":" + flag(c.hasOmocodia) +
+           ",\"codeError\":" + flag(codeError) +
            ",\"omocodiaWarning\":" + flag(c.hasOmocodia && !codeError) + "}\n";
 }
 
@@ -218,18 +203,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "01/01/80", true},
         VerifyCase{"DayZero", "PRVSMP80A00H501S", false, "H501", "", "", false},
         VerifyCase{"Day35", "PRVSMP80A35H501H", false, "H501", "M", "", false},
-        VerifyCase{"WomanDay31", "PRVSMP80A71H501Y", false, "H501", "F", "31/01/80", false},
+        VerifyCase{"WomanDay31", "PRVSMP80A71H501Y", false, "H501", "F", "31/01/80", false,
+                   "1980-01-31"},
         VerifyCase{"WomanDay32", "PRVSMP80A72H501D", false, "H501", "F", "", false},
         VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false},
         // The tool reads a two-digit year against today's date: 80 is a leap year in
         // either century it can fall in, 81 in neither.
-        VerifyCase{"LeapDayOfALeapYear", "PRVSMP80B29H501N", false, "H501", "M", "29/02/80", false},
+        VerifyCase{"LeapDayOfALeapYear", "PRVSMP80B29H501N", false, "H501", "M", "29/02/80", false,
+                   "1980-02-29"},
         VerifyCase{"NoLeapDayInACommonYear", "PRVSMP81B29H501O", false, "H501", "M", "", false},
         VerifyCase{"DigitThenLetterInDay", "PRVSMP80A5AH501X", false, "H501", "M", "05/01/80",
-                   false},
+                   false, "1980-01-05"},
         VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false},
         VerifyCase{"EmptyDay", "PRVSMP80A  H501R", false, "H501", "", "", false},
-        VerifyCase{"EmptyYearDigit", "PRVSMP 8A01H501G", false, "H501", "M", "01/01/ 8", false},
+        VerifyCase{"EmptyYearDigit", "PRVSMP 8A01H501G", false, "H501", "M", "01/01/ 8", false,
+                   "2008-01-01"},
         VerifyCase{"PlaceNotInTheRegister", "PRVSMP80A01Z404O", false, "Z404", "M", "01/01/80",
                    false},
         VerifyCase{"PlaceWithAccentedName", "PRVSMP80A01Z999V", false, "Z999", "M", "01/01/80",
@@ -325,6 +313,7 @@ TEST_P(VatTest, SaysWhetherTheCheckDigitIsRight) {
     const ToolRun run = RunTool({"iva", GetParam().number});
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, GetParam().out.empty() ? "partita IVA non valida: servono 11 cifre\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,8 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                       VatCase{"EvenPositionDoubled", "00000000018", 0, "Corretta!\n"},
                       VatCase{"DoubleAboveNine", "00000000059", 0, "Corretta!\n"},
                       VatCase{"AllOnes", "11111111115", 0, "Corretta!\n"},
-                      VatCase{"CheckDigitMissing", "1234567890", 1, "Errata!\n"},
-                      VatCase{"EmptyNumber", "", 1, "Errata!\n"}),
+                      // Anything but 11 digits is said to be so, not checked.
+                      VatCase{"CheckDigitMissing", "1234567890", 1, ""},
+                      VatCase{"EmptyNumber", "", 1, ""},
+                      VatCase{"TwelveDigits", "123456789031", 1, ""},
+                      VatCase{"LetterInside", "1234567890A", 1, ""},
+                      VatCase{"BlankInside", "1234567 903", 1, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(VariantsTest, PrintsThe128VariantsOfTheBody) {
@@ -374,18 +367,34 @@ TEST_P(UsageTest, ExitsWith64) {
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, UsageTest,
-    ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"calcolare"}},
-                      UsageCase{"UnknownOption", {"verifica", "--xml", "PRVSMP80A01H501R"}},
-                      UsageCase{"OptionOfAnotherCommand", {"iva", "--json", "12345678903"}},
-                      UsageCase{"OptionWithoutValue", {"calcola", "--cognome"}},
-                      UsageCase{"DataFileWithoutName", {"iva", "12345678903", "--dati"}},
-                      UsageCase{"VerifyWithoutCode", {"verifica"}},
-                      UsageCase{"VerifyTwoCodes", {"verifica", "A", "B"}},
-                      UsageCase{"CodeLongerThan16", {"verifica", "PRVSMP80A01H501RX"}},
-                      UsageCase{"VatNumberLongerThan11", {"iva", "123456789031"}},
-                      UsageCase{"BodyShorterThan15", {"varianti", "PRVSMP80A01H50"}},
-                      UsageCase{"CsvWithPerson", {"calcola", "--csv", "-", "--cognome", "X"}},
-                      UsageCase{"ComputeWithArgument", {"calcola", "ROSSI"}}),
+    ::testing::Values(
+        UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"calcolare"}},
+        UsageCase{"UnknownOption", {"verifica", "--xml", "PRVSMP80A01H501R"}},
+        UsageCase{"OptionOfAnotherCommand", {"iva", "--json", "12345678903"}},
+        UsageCase{"OptionWithoutValue", {"calcola", "--cognome"}},
+        UsageCase{"DataFileWithoutName", {"iva", "12345678903", "--dati"}},
+        UsageCase{"VerifyWithoutCode", {"verifica"}},
+        UsageCase{"VerifyTwoCodes", {"verifica", "A", "B"}},
+        UsageCase{"CodeLongerThan16", {"verifica", "PRVSMP80A01H501RX"}},
+        UsageCase{"BodyShorterThan15", {"varianti", "PRVSMP80A01H50"}},
+        UsageCase{"CsvWithPerson", {"calcola", "--csv", "-", "--cognome", "X"}},
+        UsageCase{"ComputeWithArgument", {"calcola", "ROSSI"}},
+        UsageCase{"RepeatedValueOption", {"calcola", "--cognome", "ROSSI", "--cognome", "BIANCHI"}},
+        UsageCase{"RepeatedValueOptionWithEqualsSign", {"calcola", "--sesso=M", "--sesso", "M"}},
+        UsageCase{"RepeatedDataFile", {"--dati", "a.db", "iva", "--dati", "b.db", "12345678903"}},
+        UsageCase{"RepeatedCsv", {"confronta", "--csv", "-", "--csv", "-"}},
+        UsageCase{"RepeatedFlag", {"verifica", "--json", "-", "--json"}},
+        UsageCase{"RepeatedVariantsFlag",
+                  {"calcola", "--varianti", "--varianti", "--cognome", "X"}},
+        UsageCase{"RepeatedHelp", {"--help", "--help"}},
+        UsageCase{"HelpWithACommand", {"verifica", "--help"}},
+        UsageCase{"HelpBeforeACommand", {"--help", "iva", "12345678903"}},
+        UsageCase{"VersionWithACommand", {"--version", "calcola"}},
+        UsageCase{"HelpWithVersion", {"--help", "--version"}},
+        UsageCase{"CompareWithoutCsv", {"confronta"}},
+        UsageCase{"CompareWithArgument", {"confronta", "--csv", "-", "X"}},
+        UsageCase{"JsonForVat", {"iva", "--json", "12345678903"}},
+        UsageCase{"VariantsCodeLongerThan16", {"varianti", "PRVSMP80A01H501RX"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(HelpTest, HelpAndVersionGoToStdout) {
@@ -393,7 +402,6 @@ TEST(HelpTest, HelpAndVersionGoToStdout) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Uso: velmoro-cli", 0), 0u);
     EXPECT_NE(help.out.find("verifica CODICE [--json]"), std::string::npos);
-    EXPECT_EQ(RunTool({"verifica", "--help"}).out, help.out);
 
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -508,8 +516,9 @@ TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
                             "prvsmp80a01h50mj\n"
                             "PRVSMP80A01Z404O");
     EXPECT_EQ(run.exitCode, 1);
+    // Each line keeps its line end.
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\r",
                                   "PRVSMP80A01H501S;errato;M;01/01/80;H501;ROMA;RM",
                                   "PRVSMP80A01H501RXYZ;riga non leggibile: più di 16 caratteri",
                                   "PRVSMP80A01H50MJ;omocodia;M;01/01/80;H501;ROMA;RM",
@@ -541,14 +550,13 @@ TEST_F(CliTest, BatchVerifyOfCorrectCodesExitsWith0) {
     EXPECT_EQ(Lines(run.out).size(), 2u);
 }
 
-TEST_F(CliTest, BatchVerifySkipsTheByteOrderMarkOfAFileSavedByWindowsTools) {
+TEST_F(CliTest, BatchVerifyKeepsTheByteOrderMarkAndLineEndsOfAFileSavedByWindowsTools) {
     const ToolRun run =
         Run({"verifica", "-"}, "\xEF\xBB\xBFPRVSMP80A01H501R\r\nPRVSMPULALMHRLMA\r\n");
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
-                                  "PRVSMPULALMHRLMA;omocodia;M;01/01/80;H501;ROMA;RM",
-                              }));
+    EXPECT_EQ(run.out,
+              "\xEF\xBB\xBFPRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\r\n"
+              "PRVSMPULALMHRLMA;omocodia;M;01/01/80;H501;ROMA;RM\r\n");
 }
 
 TEST_F(CliTest, BatchVerifyIgnoresBlanksPastTheSixteenthCharacter) {
@@ -571,8 +579,8 @@ TEST_F(CliTest, BatchVerifyJsonGivesTheSameObjectsAsSingleCodes) {
     }
     input += "PRVSMP80A01H501R\"TOO LONG\n";
     expected.push_back(
-        "{\"input\":\"PRVSMP80A01H501R\\\"TOO LONG\",\"error\":\"riga non leggibile: più di 16 "
-        "caratteri\"}");
+        "{\"row\":5,\"input\":\"PRVSMP80A01H501R\\\"TOO LONG\",\"code\":null,\"birthDate\":null,"
+        "\"error\":\"riga non leggibile: più di 16 caratteri\"}");
     const ToolRun run = Run({"verifica", "-", "--json"}, input);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(Lines(run.out), expected);
@@ -595,13 +603,12 @@ TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  "Cognome;Nome;Datanasc;Sesso;Comune;codice",
-                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                  "Cognome;Nome;Datanasc;Sesso;Comune;codice\r",
+                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r",
                   "prova;esempio;09/12/2003;f;Roma;PRVSMP03T49H501O",
-                  "PROVA;ESEMPIO;01/01/1980;riga non leggibile: servono 5 campi separati da "
-                  "\";\", ce ne sono 3",
-                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;X;riga non leggibile: servono 5 campi separati "
-                  "da \";\", ce ne sono 6",
+                  "PROVA;ESEMPIO;01/01/1980;riga non leggibile: servono 5 campi, ce ne sono 3",
+                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;X;riga non leggibile: servono 5 campi, ce ne "
+                  "sono 6",
                   ";;31/02/1980;M;ROMA;campi non validi: cognome, nome, datanasc",
                   "PROVA;ESEMPIO;01/01/1980;M;MILANO;comune non trovato nell'archivio",
                   "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO;Errore! non ci possono essere più comuni "
@@ -623,16 +630,15 @@ TEST_F(CliTest, CsvComputeIgnoresEmptyCellsAfterTheFifthField) {
     EXPECT_EQ(run.exitCode, 1);
 }
 
-TEST_F(CliTest, CsvComputeReadsALineInTheWindowsCodePageAsSpreadsheetsWriteIt) {
+TEST_F(CliTest, CsvComputeReadsALineInTheWindowsCodePageAndWritesItInUtf8) {
     // DÈ, NICOLÒ and AGLIÈ in Windows-1252, and the same row in UTF-8.
     const ToolRun run = Run({"calcola", "--csv", "-"},
                             "D\xC8;NICOL\xD2;01/01/1980;M;AGLI\xC8\r\n"
                             "DÈ;NICOLÒ;01/01/1980;M;AGLIÈ\r\n");
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  "D\xC8;NICOL\xD2;01/01/1980;M;AGLI\xC8;DEXNCL80A01A074Y",
-                                  "DÈ;NICOLÒ;01/01/1980;M;AGLIÈ;DEXNCL80A01A074Y",
-                              }));
+    EXPECT_EQ(run.out,
+              "DÈ;NICOLÒ;01/01/1980;M;AGLIÈ;DEXNCL80A01A074Y\r\n"
+              "DÈ;NICOLÒ;01/01/1980;M;AGLIÈ;DEXNCL80A01A074Y\r\n");
 }
 
 TEST_F(CliTest, CsvComputeFromStandardInputWithoutHeaderExitsWith0WhenAllRowsSucceed) {

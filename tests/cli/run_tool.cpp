@@ -10,9 +10,14 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
     return RunProgram(VELMORO_CLI_PATH, arguments, input, workingDir);
 }
 
+ToolRun RunToolWithoutInput(const std::vector<std::string>& arguments) {
+    return RunProgram(VELMORO_CLI_PATH, arguments, {}, {}, false);
+}
+
 ToolRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::string& input, const std::filesystem::path& workingDir) {
-    return RunProcess(program, arguments, input, workingDir);
+                   const std::string& input, const std::filesystem::path& workingDir,
+                   bool inputOpen) {
+    return RunProcess(program, arguments, input, workingDir, inputOpen);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -33,14 +33,21 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 constexpr DWORD TimeLimitMilliseconds = 60'000;
 
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) {
+// An argument as the UTF-16 that Windows hands over; bytes that are no UTF-8
+// are taken in the Windows code page, as a console there would have typed them.
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) {
         return {};
     }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int length = static_cast<int>(text.size());
+    UINT codePage = CP_UTF8;
+    int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (size == 0) {
+        codePage = 1252;
+        size = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+    }
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), size);
     return wide;
 }
 

@@ -1,0 +1,82 @@
+// The records of a batch input.
+#include "cli/batch.h"
+
+#include <cstring>
+
+#include "cli/csv.h"
+
+namespace velmoro::cli {
+
+bool RecordReader::Next(Record& record) {
+    LineReader::Line line;
+    if (!lines_.Next(line)) {
+        return false;
+    }
+    record.row = nextRow_++;
+    record.tooLong = line.tooLong;
+    if (first_) {
+        first_ = false;
+        if (line.text.starts_with(ByteOrderMark)) {
+            byteOrderMark_ = true;
+            line.text.remove_prefix(ByteOrderMark.size());
+        }
+        // Blanks and tabs after the last cell (pasted lists carry them) are
+        // no separator.
+        std::string_view firstLine = line.text;
+        while (!firstLine.empty() && (firstLine.back() == ' ' || firstLine.back() == '\t')) {
+            firstLine.remove_suffix(1);
+        }
+        separator_ = csv::DetectSeparator(firstLine);
+    }
+    if (!line.end.empty()) {
+        lineEnd_.assign(line.end);
+    }
+    record.text = line.text;
+    // A quote opens a cell that may run on over the following lines.
+    if (!line.tooLong && std::memchr(line.text.data(), '"', line.text.size()) != nullptr &&
+        csv::EndsInsideQuotes(line.text, separator_)) {
+        joined_.assign(line.text);
+        while (csv::EndsInsideQuotes(joined_, separator_)) {
+            joined_.append(line.end);
+            if (!lines_.Next(line)) {
+                break;
+            }
+            ++nextRow_;
+            if (!line.end.empty()) {
+                lineEnd_.assign(line.end);
+            }
+            if (line.tooLong || joined_.size() + line.text.size() > LineReader::MaxLineLength) {
+                record.tooLong = true;
+                joined_.clear();
+                break;
+            }
+            joined_.append(line.text);
+        }
+        record.text = joined_;
+    }
+    if (record.tooLong) {
+        record.text = {};
+    }
+    record.encoding = EncodingOf(record.text);
+    return true;
+}
+
+void AppendCells(std::string& out, const std::vector<std::string>& cells, char separator,
+                 Encoding encoding, std::string& scratch) {
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (!first) {
+            out += separator;
+        }
+        first = false;
+        if (encoding == Encoding::Utf8) {
+            csv::AppendCell(out, cell, separator);
+        } else {
+            scratch.clear();
+            AppendInputAsUtf8(scratch, cell, encoding);
+            csv::AppendCell(out, scratch, separator);
+        }
+    }
+}
+
+}  // namespace velmoro::cli

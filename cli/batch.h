@@ -1,0 +1,55 @@
+// The records of a batch input: CSV rows that may run over several lines,
+// with the file's separator, byte order mark and line ends.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/fields.h"
+#include "cli/streams.h"
+
+namespace velmoro::cli {
+
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+class RecordReader {
+  public:
+    explicit RecordReader(std::FILE* file) : lines_(file) {}
+
+    struct Record {
+        std::string_view text;  // the row's bytes, line breaks inside quotes included
+        bool tooLong = false;   // the row was too long to keep; `text` is empty
+        std::size_t row = 0;    // the input line on which the row begins, from 1
+        Encoding encoding = Encoding::Utf8;
+    };
+
+    bool Next(Record& record);
+
+    // Known once the first record is read.
+    char Separator() const { return separator_; }
+    bool HadByteOrderMark() const { return byteOrderMark_; }
+
+    // The line end to write after the result of the last record: the input's
+    // own, or the one before it for a last line without one.
+    std::string_view LineEnd() const { return lineEnd_; }
+
+    bool Failed() const { return lines_.Failed(); }
+    int Error() const { return lines_.Error(); }
+
+  private:
+    LineReader lines_;
+    std::string joined_;
+    std::size_t nextRow_ = 1;
+    char separator_ = ';';
+    bool first_ = true;
+    bool byteOrderMark_ = false;
+    std::string lineEnd_ = "\n";
+};
+
+// Appends cells joined by the separator, in UTF-8, quoted where they need it.
+void AppendCells(std::string& out, const std::vector<std::string>& cells, char separator,
+                 Encoding encoding, std::string& scratch);
+
+}  // namespace velmoro::cli

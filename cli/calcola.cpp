@@ -1,0 +1,134 @@
+// calcola: the code of one person from the options, or of every row of a CSV file.
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/command.h"
+#include "cli/csv.h"
+#include "cli/fields.h"
+#include "cli/output.h"
+#include "register/loaded_register.h"
+#include "register/municipality_register.h"
+#include "rules/compute.h"
+#include "rules/omocodia.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+constexpr std::size_t FieldCount = 5;
+
+int ComputeOne(Context& context) {
+    const Request& request = context.request;
+    const auto argument = [](const std::optional<std::string>& value, std::string_view absent) {
+        return value ? std::string_view(*value) : absent;
+    };
+    const std::string_view data = argument(request.data, rules::EmptyDateText);
+    // Each argument in its own encoding: UTF-8, or else the Windows code page.
+    const rules::PersonalData person = {
+        NameField(argument(request.cognome, ""), EncodingOf(argument(request.cognome, ""))),
+        NameField(argument(request.nome, ""), EncodingOf(argument(request.nome, ""))),
+        InputText(data),
+        rules::UpperCase1252(InputText(argument(request.sesso, ""))),
+        NameField(argument(request.comune, ""), EncodingOf(argument(request.comune, ""))),
+    };
+    registry::MunicipalityRegister places(context.DataFile());
+    const rules::ComputeOutcome outcome =
+        rules::ComputeCode(person, places, context.environment.today);
+    switch (outcome.status) {
+        case rules::ComputeStatus::Computed:
+            if (request.varianti) {
+                for (const rules::Text& variant : rules::BuildVariants(outcome.body)) {
+                    context.out.Line(variant);
+                }
+            } else {
+                context.out.Line(outcome.code);
+            }
+            return Success;
+        case rules::ComputeStatus::InvalidInput:
+            context.Error(InvalidFieldsMessage(outcome.invalidInputs));
+            return Failed;
+        case rules::ComputeStatus::PlaceNotFound:
+            context.Error(PlaceNotFoundMessage(person.comune));
+            return PlaceNotFound;
+        case rules::ComputeStatus::PlaceAmbiguous:
+            context.Error(PlaceAmbiguousMessage);
+            return PlaceAmbiguous;
+    }
+    return Failed;
+}
+
+int ComputeBatch(Context& context) {
+    const std::string& name = *context.request.csvFile;
+    std::FILE* input = context.OpenInput(name);
+    if (input == nullptr) {
+        return InputUnreadable;
+    }
+    const InputCloser closer(input, context.environment.in);
+    registry::LoadedRegister places(context.DataFile());
+
+    RecordReader reader(input);
+    RecordReader::Record record;
+    std::vector<std::string> cells;
+    std::string scratch;
+    bool first = true;
+    bool anyFailed = false;
+    while (reader.Next(record)) {
+        const char separator = reader.Separator();
+        std::string& out = context.out.Buffer();
+        if (first && reader.HadByteOrderMark()) {
+            out += ByteOrderMark;
+        }
+        const bool header = first;
+        first = false;
+        if (record.tooLong) {
+            out += separator;
+            out += "riga non leggibile: troppo lunga";
+            out += reader.LineEnd();
+            context.out.Written();
+            anyFailed = true;
+            continue;
+        }
+        csv::SplitRecord(record.text, separator, cells);
+        // Spreadsheets end a row with empty cells where other rows are
+        // longer; cells past the fifth that are empty carry nothing.
+        while (cells.size() > FieldCount && cells.back().empty()) {
+            cells.pop_back();
+        }
+        AppendCells(out, cells, separator, record.encoding, scratch);
+        out += separator;
+        if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
+            out += "codice";
+        } else if (cells.size() != FieldCount) {
+            csv::AppendCell(
+                out,
+                "riga non leggibile: servono 5 campi, ce ne sono " + std::to_string(cells.size()),
+                separator);
+            anyFailed = true;
+        } else {
+            const rules::ComputeOutcome outcome = rules::ComputeCode(
+                PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding),
+                places, context.environment.today);
+            if (outcome.status == rules::ComputeStatus::Computed) {
+                out += outcome.code;
+            } else {
+                csv::AppendCell(out, ComputeFailureText(outcome), separator);
+                anyFailed = true;
+            }
+        }
+        out += reader.LineEnd();
+        context.out.Written();
+    }
+    if (reader.Failed()) {
+        return context.InputFailed(name, reader.Error());
+    }
+    return anyFailed ? Failed : Success;
+}
+
+}  // namespace
+
+int RunCalcola(Context& context) {
+    return context.request.csvFile ? ComputeBatch(context) : ComputeOne(context);
+}
+
+}  // namespace velmoro::cli

@@ -1,0 +1,64 @@
+// What every command of the tool works with, and the commands themselves.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/streams.h"
+#include "cli/tool.h"
+
+namespace velmoro::cli {
+
+class Context {
+  public:
+    Context(const Request& request, const Environment& environment)
+        : request(request), environment(environment), out(environment.out) {}
+
+    // A message on the standard error, after the results written so far.
+    void Error(std::string_view message);
+
+    // A usage error: the message, a short usage line, and the exit code.
+    int Usage(std::string_view message);
+
+    // The data file: --dati, or where it is looked for.
+    std::filesystem::path DataFile() const;
+
+    // The batch input: a file, or the standard input for "-"; nullptr, the
+    // failure reported, when it cannot be opened.
+    std::FILE* OpenInput(const std::string& name);
+
+    // Reports a read error of the batch input.
+    int InputFailed(const std::string& name, int error);
+
+    const Request& request;
+    const Environment& environment;
+    OutputBuffer out;
+};
+
+// Closes a batch input that is not the standard input.
+class InputCloser {
+  public:
+    InputCloser(std::FILE* file, std::FILE* standardInput)
+        : file_(file == standardInput ? nullptr : file) {}
+    ~InputCloser() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    InputCloser(const InputCloser&) = delete;
+    InputCloser& operator=(const InputCloser&) = delete;
+
+  private:
+    std::FILE* file_;
+};
+
+int RunCalcola(Context& context);
+int RunConfronta(Context& context);
+int RunVerifica(Context& context);
+int RunVarianti(Context& context);
+int RunIva(Context& context);
+
+}  // namespace velmoro::cli

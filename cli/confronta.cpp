@@ -1,0 +1,221 @@
+// confronta: whether the code each person declared belongs to their data.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/command.h"
+#include "cli/csv.h"
+#include "cli/fields.h"
+#include "cli/output.h"
+#include "register/loaded_register.h"
+#include "rules/compare.h"
+#include "rules/compute.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+constexpr std::size_t FieldCount = 6;
+constexpr std::size_t CodeLength = 16;
+
+// The result of one row: the computed code and the verdict, or a failure.
+struct RowResult {
+    rules::Text computed;  // empty when the computation failed
+    std::optional<rules::CodeComparison> comparison;
+    rules::Text declaredPlace;  // name of the declared code's place, when comune differs
+    bool declaredPlaceFound = false;
+    std::string failure;  // UTF-8, when the row has no verdict
+};
+
+std::string_view VerdictName(rules::CodeVerdict verdict) {
+    switch (verdict) {
+        case rules::CodeVerdict::Same:
+            return "coincide";
+        case rules::CodeVerdict::Omocodia:
+            return "omocodia";
+        case rules::CodeVerdict::Different:
+            return "diverso";
+    }
+    return "";
+}
+
+// The person's birth date when the row's date is valid.
+std::optional<rules::Date> RowBirthDate(const rules::Text& datanasc, rules::Date today) {
+    const std::optional<rules::Date> date = rules::ConvertDate(datanasc, today.year());
+    if (!date || rules::FormatShortDate(*date) != datanasc || *date > today) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+// The verdict cell: "coincide", "omocodia" or "diverso: " and the parts, in UTF-8.
+std::string VerdictText(const RowResult& result) {
+    std::string text(VerdictName(result.comparison->verdict));
+    if (result.comparison->verdict != rules::CodeVerdict::Different) {
+        return text;
+    }
+    text += ": ";
+    bool first = true;
+    for (int part = 0; part < rules::CodePartCount; ++part) {
+        if (!result.comparison->differs[part]) {
+            continue;
+        }
+        if (!first) {
+            text += ", ";
+        }
+        first = false;
+        text += rules::PartName(static_cast<rules::CodePart>(part));
+        if (static_cast<rules::CodePart>(part) == rules::CodePart::comune) {
+            text += " (";
+            if (result.declaredPlaceFound) {
+                AppendUtf8(text, result.declaredPlace);
+            } else {
+                AppendUtf8(text, result.comparison->declaredPlaceCode);
+                text += " non presente nell'archivio";
+            }
+            text += ')';
+        }
+    }
+    return text;
+}
+
+void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declared, bool codeRead,
+                   const std::optional<rules::Date>& birthDate, const RowResult& result) {
+    out += "{\"row\":";
+    out += std::to_string(row);
+    out += ",\"code\":";
+    if (codeRead) {
+        AppendJsonString(out, declared);
+    } else {
+        out += "null";
+    }
+    out += ',';
+    AppendJsonDate(out, birthDate);
+    if (!result.comparison) {
+        out += "\"error\":";
+        AppendJsonString(out, rules::Utf8ToText(result.failure));
+        out += '}';
+        return;
+    }
+    AppendJsonText(out, "computedCode", result.computed);
+    AppendJsonText(out, "verdict", VerdictName(result.comparison->verdict));
+    out += "\"parts\":[";
+    bool first = true;
+    for (int part = 0; part < rules::CodePartCount; ++part) {
+        if (result.comparison->differs[part]) {
+            out += first ? "" : ",";
+            first = false;
+            AppendJsonString(out, rules::PartName(static_cast<rules::CodePart>(part)));
+        }
+    }
+    out += "],\"declaredPlace\":";
+    if (result.comparison->Differs(rules::CodePart::comune) && result.declaredPlaceFound) {
+        AppendJsonString(out, result.declaredPlace);
+    } else {
+        out += "null";
+    }
+    out += '}';
+}
+
+}  // namespace
+
+int RunConfronta(Context& context) {
+    const std::string& name = *context.request.csvFile;
+    std::FILE* input = context.OpenInput(name);
+    if (input == nullptr) {
+        return InputUnreadable;
+    }
+    const InputCloser closer(input, context.environment.in);
+    registry::LoadedRegister places(context.DataFile());
+    const bool json = context.request.json;
+    const rules::Date today = context.environment.today;
+
+    RecordReader reader(input);
+    RecordReader::Record record;
+    std::vector<std::string> cells;
+    std::string scratch;
+    rules::Text declared;
+    bool first = true;
+    bool anyOther = false;
+    while (reader.Next(record)) {
+        const char separator = reader.Separator();
+        std::string& out = context.out.Buffer();
+        if (first && reader.HadByteOrderMark() && !json) {
+            out += ByteOrderMark;
+        }
+        const bool header = first;
+        first = false;
+        RowResult result;
+        bool codeRead = false;
+        std::optional<rules::Date> birthDate;
+        if (record.tooLong) {
+            cells.assign(1, std::string());
+            result.failure = "riga non leggibile: troppo lunga";
+        } else {
+            csv::SplitRecord(record.text, separator, cells);
+            while (cells.size() > FieldCount && cells.back().empty()) {
+                cells.pop_back();
+            }
+            if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
+                if (!json) {
+                    AppendCells(out, cells, separator, record.encoding, scratch);
+                    out += separator;
+                    out += "codice calcolato";
+                    out += separator;
+                    out += "esito";
+                    out += reader.LineEnd();
+                    context.out.Written();
+                }
+                continue;
+            }
+            if (cells.size() != FieldCount) {
+                result.failure = "riga non leggibile: servono 6 campi, ce ne sono " +
+                                 std::to_string(cells.size());
+            } else {
+                const rules::PersonalData person = PersonFromFields(
+                    cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
+                birthDate = RowBirthDate(person.datanasc, today);
+                codeRead = CodeField(cells[5], declared) &&
+                           declared.find_last_not_of(' ') == CodeLength - 1;
+                const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
+                if (outcome.status != rules::ComputeStatus::Computed) {
+                    result.failure = ComputeFailureText(outcome);
+                } else if (!codeRead) {
+                    result.failure = "codice dichiarato non valido: servono 16 caratteri";
+                } else {
+                    result.computed = outcome.code;
+                    result.comparison = rules::CompareCodes(declared, outcome.code);
+                    if (result.comparison->Differs(rules::CodePart::comune)) {
+                        const rules::CodeMatch match =
+                            places.FindByCode(result.comparison->declaredPlaceCode);
+                        result.declaredPlaceFound = match.rowCount > 0;
+                        result.declaredPlace = match.comune;
+                    }
+                }
+            }
+        }
+        const bool agrees =
+            result.comparison && result.comparison->verdict != rules::CodeVerdict::Different;
+        anyOther = anyOther || !agrees;
+        if (json) {
+            AppendJsonRow(out, record.row, declared, codeRead, birthDate, result);
+            out += '\n';
+        } else {
+            AppendCells(out, cells, separator, record.encoding, scratch);
+            out += separator;
+            out += result.computed;
+            out += separator;
+            csv::AppendCell(out, result.comparison ? VerdictText(result) : result.failure,
+                            separator);
+            out += reader.LineEnd();
+        }
+        context.out.Written();
+    }
+    if (reader.Failed()) {
+        return context.InputFailed(name, reader.Error());
+    }
+    return anyOther ? Failed : Success;
+}
+
+}  // namespace velmoro::cli

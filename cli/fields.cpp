@@ -1,0 +1,78 @@
+// The tool's inputs turned into the program's texts.
+#include "cli/fields.h"
+
+#include "cli/output.h"
+#include "rules/name_text.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+constexpr std::size_t CodeLength = 16;
+
+bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Encoding EncodingOf(std::string_view bytes) {
+    return IsAscii(bytes) || rules::IsUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+void InputText(std::string_view bytes, Encoding encoding, rules::Text& text) {
+    if (encoding == Encoding::Windows1252 || IsAscii(bytes)) {
+        text.assign(bytes);
+    } else {
+        text = rules::Utf8ToText(bytes);
+    }
+}
+
+rules::Text InputText(std::string_view bytes, Encoding encoding) {
+    rules::Text text;
+    InputText(bytes, encoding, text);
+    return text;
+}
+
+void AppendInputAsUtf8(std::string& out, std::string_view bytes, Encoding encoding) {
+    if (encoding == Encoding::Utf8) {
+        out.append(bytes);
+    } else {
+        AppendUtf8(out, bytes);
+    }
+}
+
+rules::Text NameField(std::string_view bytes, Encoding encoding) {
+    return rules::CodePointsToText(rules::PastedNameText(encoding == Encoding::Utf8
+                                                             ? rules::Utf8ToCodePoints(bytes)
+                                                             : rules::TextToCodePoints(bytes)));
+}
+
+bool CodeField(std::string_view bytes, rules::Text& code) {
+    InputText(bytes, EncodingOf(bytes), code);
+    while (code.size() > CodeLength && (code.back() == ' ' || code.back() == '\t')) {
+        code.pop_back();
+    }
+    if (code.size() > CodeLength) {
+        return false;
+    }
+    for (char& c : code) {
+        c = rules::UpperCase1252(c);
+    }
+    code.resize(CodeLength, ' ');
+    return true;
+}
+
+rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,
+                                     std::string_view data, std::string_view sesso,
+                                     std::string_view comune, Encoding encoding) {
+    return {NameField(cognome, encoding), NameField(nome, encoding), InputText(data, encoding),
+            rules::UpperCase1252(InputText(sesso, encoding)), NameField(comune, encoding)};
+}
+
+}  // namespace velmoro::cli

@@ -1,0 +1,46 @@
+// The tool's inputs turned into the program's texts: arguments and cells, in
+// UTF-8 or in the Windows code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rules/compute.h"
+#include "rules/text.h"
+
+namespace velmoro::cli {
+
+// How the texts of an input are written. Bytes that are no UTF-8 come from a
+// program writing the Windows code page, as a spreadsheet's plain CSV does on
+// an Italian Windows: they are the program's text already.
+enum class Encoding { Utf8, Windows1252 };
+
+Encoding EncodingOf(std::string_view bytes);
+
+// Into the program's text; plain ASCII is copied as it is.
+rules::Text InputText(std::string_view bytes, Encoding encoding);
+void InputText(std::string_view bytes, Encoding encoding, rules::Text& text);
+
+// An argument or a line of its own encoding.
+inline rules::Text InputText(std::string_view bytes) {
+    return InputText(bytes, EncodingOf(bytes));
+}
+
+// Appends the input's bytes in UTF-8.
+void AppendInputAsUtf8(std::string& out, std::string_view bytes, Encoding encoding);
+
+// A name field as the window's field takes it pasted: trimmed, upper case,
+// accented vowels as the vowel and an apostrophe, other diacritics dropped.
+rules::Text NameField(std::string_view bytes, Encoding encoding);
+
+// The code as the code entry field gives it: letters in upper case, padded
+// with blanks to 16. Blanks past the 16th character (pasted lists carry them)
+// are dropped, since padding gives them back. False when it is longer.
+bool CodeField(std::string_view bytes, rules::Text& code);
+
+// The five inputs of a computation.
+rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,
+                                     std::string_view data, std::string_view sesso,
+                                     std::string_view comune, Encoding encoding);
+
+}  // namespace velmoro::cli

@@ -1,0 +1,141 @@
+// varianti: the 128 omocodia variants of one code, or of one code a line.
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/command.h"
+#include "cli/csv.h"
+#include "cli/fields.h"
+#include "cli/output.h"
+#include "rules/compare.h"
+#include "rules/omocodia.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+constexpr std::size_t CodeLength = 16;
+constexpr std::size_t BodyLength = 15;
+
+// The plain body of a code or body as typed: upper case, blanks after it
+// dropped, omocodia letters turned back into digits, so that the variants are
+// the person's. False when it is not 15 or 16 characters long.
+bool PlainBody(std::string_view bytes, rules::Text& body) {
+    InputText(bytes, EncodingOf(bytes), body);
+    while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) {
+        body.pop_back();
+    }
+    if (body.size() != BodyLength && body.size() != CodeLength) {
+        return false;
+    }
+    body.resize(BodyLength);
+    for (char& c : body) {
+        c = rules::UpperCase1252(c);
+    }
+    body = rules::PlainForm(body);
+    return true;
+}
+
+int VariantsOne(Context& context) {
+    rules::Text body;
+    if (!PlainBody(context.request.argument, body)) {
+        return context.Usage("servono i 15 o 16 caratteri del codice fiscale");
+    }
+    if (context.request.json) {
+        std::string& out = context.out.Buffer();
+        out += '[';
+        bool first = true;
+        for (const rules::Text& variant : rules::BuildVariants(body)) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            AppendJsonString(out, variant);
+        }
+        out += "]\n";
+        return Success;
+    }
+    for (const rules::Text& variant : rules::BuildVariants(body)) {
+        context.out.Line(variant);
+    }
+    return Success;
+}
+
+int VariantsBatch(Context& context) {
+    std::FILE* input = context.OpenInput("-");
+    if (input == nullptr) {
+        return InputUnreadable;
+    }
+    const bool json = context.request.json;
+    RecordReader reader(input);
+    RecordReader::Record record;
+    std::vector<std::string> cells;
+    rules::Text body;
+    std::string scratch;
+    bool anyFailed = false;
+    bool first = true;
+    while (reader.Next(record)) {
+        const char separator = reader.Separator();
+        std::string& out = context.out.Buffer();
+        if (first && reader.HadByteOrderMark() && !json) {
+            out += ByteOrderMark;
+        }
+        first = false;
+        std::string_view text = record.text;
+        if (!record.tooLong && !text.empty() && text.front() == '"') {
+            csv::SplitRecord(text, separator, cells);
+            if (cells.size() == 1) {
+                text = cells[0];
+            }
+        }
+        if (record.tooLong || !PlainBody(text, body)) {
+            constexpr std::string_view problem =
+                "riga non leggibile: servono i 15 o 16 caratteri del codice fiscale";
+            if (json) {
+                AppendJsonRowFailure(out, record.row, InputText(text, record.encoding), problem);
+            } else {
+                scratch.clear();
+                AppendInputAsUtf8(scratch, text, record.encoding);
+                csv::AppendCell(out, scratch, separator);
+                out += separator;
+                out += problem;
+            }
+            anyFailed = true;
+        } else {
+            bool firstVariant = true;
+            out += json ? "[" : "";
+            for (const rules::Text& variant : rules::BuildVariants(body)) {
+                if (!firstVariant) {
+                    out += json ? ',' : separator;
+                }
+                firstVariant = false;
+                if (json) {
+                    AppendJsonString(out, variant);
+                } else {
+                    scratch.clear();
+                    AppendUtf8(scratch, variant);
+                    csv::AppendCell(out, scratch, separator);
+                }
+            }
+            out += json ? "]" : "";
+        }
+        if (json) {
+            out += '\n';
+        } else {
+            out += reader.LineEnd();
+        }
+        context.out.Written();
+    }
+    if (reader.Failed()) {
+        return context.InputFailed("-", reader.Error());
+    }
+    return anyFailed ? Failed : Success;
+}
+
+}  // namespace
+
+int RunVarianti(Context& context) {
+    return context.request.argument == "-" ? VariantsBatch(context) : VariantsOne(context);
+}
+
+}  // namespace velmoro::cli

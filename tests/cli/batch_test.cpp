@@ -1,0 +1,346 @@
+// The batch commands run as a program: confronta, varianti -, real CSV, the
+// standard input and the arguments' encodings.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "register/sample_database.h"
+#include "run_tool.h"
+
+namespace velmoro::testing {
+namespace {
+
+constexpr std::string_view Person = "PROVA;ESEMPIO;01/01/1980;M;ROMA;";
+
+// confronta: one row and what the tool appends to it.
+struct CompareRowCase {
+    const char* what;
+    std::string row;
+    std::string appended;  // computed code;verdict
+    int exitCode;
+};
+
+void PrintTo(const CompareRowCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CompareRowTest : public CliTest, public ::testing::WithParamInterface<CompareRowCase> {};
+
+TEST_P(CompareRowTest, AppendsTheComputedCodeAndTheVerdict) {
+    const CompareRowCase& c = GetParam();
+    const ToolRun run = Run({"confronta", "--csv", "-"}, c.row + "\n");
+    EXPECT_EQ(run.out, c.row + ";" + c.appended + "\n");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, "");
+}
+
+std::string Declaring(std::string code) {
+    return std::string(Person) + code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Confronta, CompareRowTest,
+    ::testing::Values(
+        CompareRowCase{"SameCode", Declaring("PRVSMP80A01H501R"), "PRVSMP80A01H501R;coincide", 0},
+        CompareRowCase{"LowerCaseCode", Declaring("prvsmp80a01h501r"), "PRVSMP80A01H501R;coincide",
+                       0},
+        CompareRowCase{"BlanksAfterTheCode", Declaring("PRVSMP80A01H501R  "),
+                       "PRVSMP80A01H501R;coincide", 0},
+        CompareRowCase{"Variant", Declaring("PRVSMP80A01H50MJ"), "PRVSMP80A01H501R;omocodia", 0},
+        CompareRowCase{"VariantEverywhere", Declaring("PRVSMPULALMHRLMA"),
+                       "PRVSMP80A01H501R;omocodia", 0},
+        CompareRowCase{"CheckCharacter", Declaring("PRVSMP80A01H501S"),
+                       "PRVSMP80A01H501R;diverso: controllo", 1},
+        CompareRowCase{"Surname", Declaring("PRXSMP80A01H501R"),
+                       "PRVSMP80A01H501R;diverso: cognome", 1},
+        CompareRowCase{"Name", Declaring("PRVSXP80A01H501R"), "PRVSMP80A01H501R;diverso: nome", 1},
+        CompareRowCase{"Date", Declaring("PRVSMP81A01H501R"), "PRVSMP80A01H501R;diverso: data", 1},
+        CompareRowCase{"Sex", Declaring("PRVSMP80A41H501R"), "PRVSMP80A01H501R;diverso: sesso", 1},
+        CompareRowCase{"PlaceNamesTheDeclaredPlace", Declaring("PRVSMP80A01A074R"),
+                       "PRVSMP80A01H501R;diverso: comune (AGLIE')", 1},
+        CompareRowCase{"PlaceTheRegisterDoesNotHold", Declaring("PRVSMP80A01Z404R"),
+                       "PRVSMP80A01H501R;diverso: comune (Z404 non presente nell'archivio)", 1},
+        CompareRowCase{"VariantWithOneWrongCharacter", Declaring("PRXSMP80A01H50MJ"),
+                       "PRVSMP80A01H501R;diverso: cognome", 1},
+        CompareRowCase{"SeveralParts", Declaring("RSSMRA80A01A074U"),
+                       "PRVSMP80A01H501R;diverso: cognome, nome, comune (AGLIE'), controllo", 1},
+        CompareRowCase{"PlaceNotFound", "PROVA;ESEMPIO;01/01/1980;M;MILANO;PRVSMP80A01H501R",
+                       ";comune non trovato nell'archivio", 1},
+        CompareRowCase{"InvalidFields", ";ESEMPIO;01/01/1980;X;ROMA;PRVSMP80A01H501R",
+                       ";campi non validi: cognome, sesso", 1},
+        CompareRowCase{"PlaceAmbiguous", "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO;PRVSMP80A01H501R",
+                       ";Errore! non ci possono essere più comuni con lo stesso nome.", 1},
+        CompareRowCase{"DeclaredCodeTooShort", Declaring("PRVSMP80A01H501"),
+                       ";codice dichiarato non valido: servono 16 caratteri", 1},
+        CompareRowCase{"DeclaredCodeMissing", Declaring(""),
+                       ";codice dichiarato non valido: servono 16 caratteri", 1},
+        CompareRowCase{"FiveFields", "PROVA;ESEMPIO;01/01/1980;M;ROMA",
+                       ";riga non leggibile: servono 6 campi, ce ne sono 5", 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CliTest, CompareKeepsTheHeaderTheSeparatorAndQuotesWhatNeedsIt) {
+    const auto csv = folder / "dipendenti.csv";
+    WriteBytes(csv,
+               "cognome,nome,datanasc,sesso,comune,codice\r\n"
+               "PROVA,ESEMPIO,01/01/1980,M,ROMA,PRVSMP80A01H50MJ\r\n"
+               "\"PROVA, DETTO\",ESEMPIO,01/01/1980,M,ROMA,RSSMRA80A01A074U\r\n");
+    const ToolRun run = Run({"confronta", "--csv", csv.string()});
+    EXPECT_EQ(run.out,
+              "cognome,nome,datanasc,sesso,comune,codice,codice calcolato,esito\r\n"
+              "PROVA,ESEMPIO,01/01/1980,M,ROMA,PRVSMP80A01H50MJ,PRVSMP80A01H501R,omocodia\r\n"
+              "\"PROVA, DETTO\",ESEMPIO,01/01/1980,M,ROMA,RSSMRA80A01A074U,PRVSMP80A01H501R,"
+              "\"diverso: cognome, nome, comune (AGLIE'), controllo\"\r\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(CliTest, CompareOfRowsThatAllAgreeExitsWith0) {
+    const ToolRun run =
+        Run({"confronta", "--csv", "-"}, "cognome;nome;datanasc;sesso;comune;codice\n" +
+                                             Declaring("PRVSMP80A01H501R") + "\n" +
+                                             Declaring("PRVSMP80A01HR0ME") + "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Lines(run.out).size(), 3u);
+}
+
+TEST_F(CliTest, CompareJsonGivesOneObjectARowWithItsFields) {
+    const ToolRun run =
+        Run({"confronta", "--csv", "-", "--json"},
+            "cognome;nome;datanasc;sesso;comune;codice\n" + Declaring("prvsmp80a01h501r") + "\n" +
+                Declaring("PRVSMP80A01H50MJ") + "\n" + Declaring("PRVSMP80A41A074R") + "\n" +
+                "PROVA;ESEMPIO;31/02/1980;M;ROMA;PRVSMP80A01H501R\n" +
+                Declaring("PRVSMP80A01H501RXX") + "\n");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "{\"row\":2,\"code\":\"PRVSMP80A01H501R\",\"birthDate\":\"1980-01-01\","
+                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"coincide\",\"parts\":[],"
+                  "\"declaredPlace\":null}",
+                  "{\"row\":3,\"code\":\"PRVSMP80A01H50MJ\",\"birthDate\":\"1980-01-01\","
+                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"omocodia\",\"parts\":[],"
+                  "\"declaredPlace\":null}",
+                  "{\"row\":4,\"code\":\"PRVSMP80A41A074R\",\"birthDate\":\"1980-01-01\","
+                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"diverso\","
+                  "\"parts\":[\"sesso\",\"comune\"],\"declaredPlace\":\"AGLIE'\"}",
+                  "{\"row\":5,\"code\":\"PRVSMP80A01H501R\",\"birthDate\":null,"
+                  "\"error\":\"campi non validi: datanasc\"}",
+                  "{\"row\":6,\"code\":null,\"birthDate\":\"1980-01-01\","
+                  "\"error\":\"codice dichiarato non valido: servono 16 caratteri\"}",
+              }));
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// varianti -: one line of 128 variants for each input line.
+struct VariantsLineCase {
+    const char* what;
+    std::string line;
+    bool read;  // the line is a code or a body
+};
+
+void PrintTo(const VariantsLineCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VariantsLineTest : public ::testing::TestWithParam<VariantsLineCase> {};
+
+// The 128 variants of the worked example's body, joined by ";".
+std::string ExampleVariants() {
+    const ToolRun run = RunTool({"varianti", "PRVSMP80A01H501"});
+    std::string joined;
+    for (const std::string& line : Lines(run.out)) {
+        joined += (joined.empty() ? "" : ";") + line;
+    }
+    return joined;
+}
+
+TEST_P(VariantsLineTest, GivesThePersonsVariantsOrReportsTheLine) {
+    const VariantsLineCase& c = GetParam();
+    const ToolRun run = RunTool({"varianti", "-"}, c.line + "\nPRVSMP80A01H501R\n");
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    if (c.read) {
+        EXPECT_EQ(lines[0], ExampleVariants());
+    } else {
+        EXPECT_EQ(lines[0],
+                  c.line + ";riga non leggibile: servono i 15 o 16 caratteri del codice fiscale");
+    }
+    EXPECT_EQ(lines[1], ExampleVariants());
+    EXPECT_EQ(run.exitCode, c.read ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VariantiBatch, VariantsLineTest,
+    ::testing::Values(VariantsLineCase{"Code", "PRVSMP80A01H501R", true},
+                      VariantsLineCase{"Body", "PRVSMP80A01H501", true},
+                      VariantsLineCase{"LowerCase", "prvsmp80a01h501r", true},
+                      VariantsLineCase{"BlanksAfterIt", "PRVSMP80A01H501R \t", true},
+                      VariantsLineCase{"OmocodiaCodeIsBroughtBackToItsPlainForm",
+                                       "PRVSMP80A01H50MJ", true},
+                      VariantsLineCase{"EveryLetterBroughtBack", "PRVSMPULALMHRLMA", true},
+                      VariantsLineCase{"OmocodiaBody", "PRVSMPULALMHRLM", true},
+                      VariantsLineCase{"QuotedCode", "\"PRVSMP80A01H501R\"", true},
+                      VariantsLineCase{"TooShort", "PRVSMP80A01H50", false},
+                      VariantsLineCase{"TooLong", "PRVSMP80A01H501RX", false},
+                      VariantsLineCase{"EmptyLine", "", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(VariantsTest, AnOmocodiaCodeGivesThePersonsVariants) {
+    EXPECT_EQ(RunTool({"varianti", "PRVSMP80A01H50MJ"}).out,
+              RunTool({"varianti", "PRVSMP80A01H501R"}).out);
+}
+
+TEST(VariantsTest, BatchKeepsTheSeparatorLineEndsAndByteOrderMark) {
+    const ToolRun run = RunTool({"varianti", "-"}, "\xEF\xBB\xBFPRVSMP80A01H501\r\n");
+    std::string expected = ExampleVariants();
+    ASSERT_EQ(run.out, "\xEF\xBB\xBF" + expected + "\r\n");
+}
+
+TEST(VariantsTest, BatchJsonGivesOneArrayALineAndAnObjectForABadLine) {
+    const ToolRun run = RunTool({"varianti", "-", "--json"}, "PRVSMP80A01H50MJ\nXYZ\n");
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    std::string expected = "[";
+    for (const std::string& code : Lines(RunTool({"varianti", "PRVSMP80A01H501"}).out)) {
+        expected += (expected.size() > 1 ? ",\"" : "\"") + code + "\"";
+    }
+    EXPECT_EQ(lines[0], expected + "]");
+    EXPECT_EQ(lines[1],
+              "{\"row\":2,\"input\":\"XYZ\",\"code\":null,\"birthDate\":null,\"error\":\"riga non "
+              "leggibile: servono i 15 o 16 caratteri del codice fiscale\"}");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(RunTool({"varianti", "PRVSMP80A01H501", "--json"}).out, expected + "]\n");
+}
+
+// Real CSV in calcola --csv: what the reader takes and how the row comes back.
+struct CsvRowsCase {
+    const char* what;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const CsvRowsCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CsvRowsTest : public CliTest, public ::testing::WithParamInterface<CsvRowsCase> {};
+
+TEST_P(CsvRowsTest, ComputesEachRowAndWritesItBackAsCsv) {
+    const ToolRun run = Run({"calcola", "--csv", "-"}, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, CsvRowsTest,
+    ::testing::Values(
+        CsvRowsCase{"QuotedCells", "\"PROVA\";\"ESEMPIO\";\"01/01/1980\";\"M\";\"ROMA\"\n",
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
+        CsvRowsCase{"SeparatorInsideACellStaysQuoted", "\"PROVA;\";ESEMPIO;01/01/1980;M;ROMA\n",
+                    "\"PROVA;\";ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
+        CsvRowsCase{"DoubledQuote", "\"PRO\"\"VA\";ESEMPIO;01/01/1980;M;ROMA\n",
+                    "\"PRO\"\"VA\";ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
+        CsvRowsCase{
+            "LineBreakInsideACell",
+            "\"PROVA\nSECONDA\";ESEMPIO;01/01/1980;M;ROMA\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n",
+            "\"PROVA\nSECONDA\";ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"
+            "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
+        CsvRowsCase{"CommaSeparated",
+                    "cognome,nome,datanasc,sesso,comune\nPROVA,ESEMPIO,01/01/1980,M,ROMA\n",
+                    "cognome,nome,datanasc,sesso,comune,codice\n"
+                    "PROVA,ESEMPIO,01/01/1980,M,ROMA,PRVSMP80A01H501R\n"},
+        CsvRowsCase{"SemicolonInsideACommaFile",
+                    "cognome,nome,datanasc,sesso,comune\nPROVA;X,ESEMPIO,01/01/1980,M,ROMA\n",
+                    "cognome,nome,datanasc,sesso,comune,codice\n"
+                    "PROVA;X,ESEMPIO,01/01/1980,M,ROMA,PRVSMP80A01H501R\n"},
+        CsvRowsCase{"BothInTheFirstLineIsSemicolon", "PROVA,X;ESEMPIO;01/01/1980;M;ROMA\n",
+                    "PROVA,X;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
+        CsvRowsCase{"TabSeparated", "PROVA\tESEMPIO\t01/01/1980\tM\tROMA\n",
+                    "PROVA\tESEMPIO\t01/01/1980\tM\tROMA\tPRVSMP80A01H501R\n"},
+        CsvRowsCase{"CrLfKept", "PROVA;ESEMPIO;01/01/1980;M;ROMA\r\n",
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"},
+        CsvRowsCase{"LastLineWithoutEndTakesTheOneBefore",
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA\r\nPROVA;ESEMPIO;01/01/1980;M;ROMA",
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"},
+        CsvRowsCase{"ByteOrderMarkKept", "\xEF\xBB\xBFPROVA;ESEMPIO;01/01/1980;M;ROMA\n",
+                    "\xEF\xBB\xBFPROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
+        CsvRowsCase{"Windows1252WrittenInUtf8", "PROVA;ESEMPIO;01/01/1980;M;AGLI\xC8\n",
+                    "PROVA;ESEMPIO;01/01/1980;M;AGLIÈ;PRVSMP80A01A074O\n"},
+        CsvRowsCase{"EmptyCellsAfterTheFifthInQuotes", "PROVA;ESEMPIO;01/01/1980;M;ROMA;\"\";\n",
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CliTest, CsvFailureTextIsQuotedWhenItHoldsTheSeparator) {
+    const ToolRun run = Run({"calcola", "--csv", "-"}, ",,01/01/1980,M,ROMA\n");
+    EXPECT_EQ(run.out, ",,01/01/1980,M,ROMA,\"campi non validi: cognome, nome\"\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// Every batch command: an empty input, a standard input not open, an input
+// that cannot be read.
+struct BatchCommandCase {
+    const char* what;
+    std::vector<std::string> arguments;  // reading the standard input
+};
+
+void PrintTo(const BatchCommandCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BatchInputTest : public CliTest, public ::testing::WithParamInterface<BatchCommandCase> {
+  protected:
+    std::vector<std::string> Arguments() const {
+        std::vector<std::string> arguments = {"--dati", dataFile.string()};
+        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+        return arguments;
+    }
+};
+
+TEST_P(BatchInputTest, AnEmptyInputGivesNoOutputAndExit0) {
+    const ToolRun run = RunTool(Arguments(), "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_P(BatchInputTest, AStandardInputNotOpenExitsWith66) {
+    const ToolRun run = RunToolWithoutInput(Arguments());
+    EXPECT_EQ(run.exitCode, 66);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("impossibile leggere lo standard input"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchInputTest,
+    ::testing::Values(BatchCommandCase{"Calcola", {"calcola", "--csv", "-"}},
+                      BatchCommandCase{"Confronta", {"confronta", "--csv", "-"}},
+                      BatchCommandCase{"ConfrontaJson", {"confronta", "--csv", "-", "--json"}},
+                      BatchCommandCase{"Verifica", {"verifica", "-"}},
+                      BatchCommandCase{"VerificaJson", {"verifica", "-", "--json"}},
+                      BatchCommandCase{"Varianti", {"varianti", "-"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CliTest, AnInputThatCannotBeReadExitsWith66) {
+    for (const std::string command : {"calcola", "confronta"}) {
+        const ToolRun run = Run({command, "--csv", folder.Path().string()});
+        EXPECT_EQ(run.exitCode, 66) << command;
+        EXPECT_NE(run.err.find("impossibile leggere il file"), std::string::npos) << run.err;
+    }
+}
+
+// Arguments that are no UTF-8 are read in the Windows code page.
+TEST_F(CliTest, ArgumentsInTheWindowsCodePageAreReadAsSuch) {
+    const ToolRun computed = Run({"calcola", "--cognome", "D\xC8", "--nome", "NICOL\xD2", "--data",
+                                  "01/01/1980", "--sesso", "M", "--comune", "AGLI\xC8"});
+    EXPECT_EQ(computed.out, "DEXNCL80A01A074Y\n");
+    EXPECT_EQ(computed.exitCode, 0) << computed.err;
+
+    const ToolRun verified = Run({"verifica", "\xC0RVSMP80A01H501R", "--json"});
+    EXPECT_NE(verified.out.find("\"code\":\"ÀRVSMP80A01H501R\""), std::string::npos)
+        << verified.out;
+    EXPECT_NE(verified.out.find("\"surnameShown\":\".À.R.V.\""), std::string::npos) << verified.out;
+}
+
+}  // namespace
+}  // namespace velmoro::testing

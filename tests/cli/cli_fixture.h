@@ -1,0 +1,35 @@
+// The sample data file and the fixture that runs the tool on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "register/sample_database.h"
+#include "run_tool.h"
+
+namespace velmoro::testing {
+
+// Stored in UTF-8, as the data file holds it.
+inline const std::vector<StoredRow> SampleRows = {
+    {"ROMA", "RM", "H501"},        {"AGLIE'", "TO", "A074"},  {"SAN MARCO", "AA", "I100"},
+    {"SAN MARCO", "BB", "I101"},   {"FRANCIA", "EE", "Z110"}, {"CURAÇAO", "EE", "Z999"},
+    {"SANT'ANGELO", "CC", "I200"},
+};
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
+
+    // Runs the tool on the sample data file.
+    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
+        arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
+        return RunTool(arguments, input);
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+}  // namespace velmoro::testing

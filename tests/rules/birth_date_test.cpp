@@ -1,0 +1,59 @@
+// The birth date of a code in full, in the latest century that puts it before today.
+#include "rules/birth_date.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace velmoro::rules {
+namespace {
+
+using namespace std::chrono;
+
+constexpr Date Today = year{2026} / month{12} / day{24};
+
+struct BirthDateCase {
+    const char* what;
+    std::string dateText;
+    std::string birthDate;  // empty for none
+};
+
+void PrintTo(const BirthDateCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BirthDateTest : public ::testing::TestWithParam<BirthDateCase> {};
+
+TEST_P(BirthDateTest, IsTheLatestThatIsNotAfterToday) {
+    const std::optional<Date> date = FullBirthDate(GetParam().dateText, Today);
+    EXPECT_EQ(date ? IsoDate(*date) : "", GetParam().birthDate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BirthDate, BirthDateTest,
+    ::testing::Values(BirthDateCase{"LastCentury", "01/01/80", "1980-01-01"},
+                      BirthDateCase{"ThisCentury", "09/12/03", "2003-12-09"},
+                      BirthDateCase{"Today", "24/12/26", "2026-12-24"},
+                      BirthDateCase{"TomorrowIsACenturyAgo", "25/12/26", "1926-12-25"},
+                      BirthDateCase{"LaterThisYearIsACenturyAgo", "01/06/27", "1927-06-01"},
+                      BirthDateCase{"YearZero", "01/01/00", "2000-01-01"},
+                      BirthDateCase{"LeapDayOf2000", "29/02/00", "2000-02-29"},
+                      BirthDateCase{"LeapDay", "29/02/80", "1980-02-29"},
+                      BirthDateCase{"YearWithABlank", "01/01/ 8", "2008-01-01"},
+                      BirthDateCase{"NoDate", "00/01/80", ""},
+                      BirthDateCase{"NoMonth", "01//80", ""},
+                      BirthDateCase{"NoLeapDay", "29/02/81", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BirthDateTest, A29FebruaryOfACenturyThatIsNoLeapYearGoesBackToOneThatIs) {
+    // On 1 January 2000, 29/02/00 is not in 2000 (after today), nor in 1900
+    // or 1800 (no leap years): 1600 is the latest year that holds it.
+    const Date newYear = year{2000} / month{1} / day{1};
+    const std::optional<Date> date = FullBirthDate("29/02/00", newYear);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(IsoDate(*date), "1600-02-29");
+}
+
+}  // namespace
+}  // namespace velmoro::rules

@@ -1,0 +1,117 @@
+// A declared code set against the computed one: verdicts and differing parts.
+#include "rules/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace velmoro::rules {
+namespace {
+
+// The worked example's code: PROVA ESEMPIO, a man born on 1 January 1980 in H501.
+constexpr std::string_view Computed = "PRVSMP80A01H501R";
+
+struct CompareCase {
+    const char* what;
+    std::string declared;
+    CodeVerdict verdict;
+    std::set<CodePart> parts;
+    std::string declaredPlaceCode = "H501";
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CompareTest : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareTest, GivesTheVerdictAndTheDifferingParts) {
+    const CompareCase& c = GetParam();
+    const CodeComparison comparison = CompareCodes(c.declared, Computed);
+    EXPECT_EQ(comparison.verdict, c.verdict);
+    std::set<CodePart> parts;
+    for (int part = 0; part < CodePartCount; ++part) {
+        if (comparison.differs[part]) {
+            parts.insert(static_cast<CodePart>(part));
+        }
+    }
+    EXPECT_EQ(parts, c.parts);
+    EXPECT_EQ(comparison.declaredPlaceCode, c.declaredPlaceCode);
+}
+
+using enum CodePart;
+
+INSTANTIATE_TEST_SUITE_P(
+    Compare, CompareTest,
+    ::testing::Values(
+        CompareCase{"SameCode", "PRVSMP80A01H501R", CodeVerdict::Same, {}},
+        CompareCase{"VariantAtPosition15", "PRVSMP80A01H50MJ", CodeVerdict::Omocodia, {}},
+        CompareCase{"VariantAtEveryPosition", "PRVSMPULALMHRLMA", CodeVerdict::Omocodia, {}},
+        CompareCase{"VariantWithTheCheckOfThePlainCode",
+                    "PRVSMP80A01H50MR",
+                    CodeVerdict::Different,
+                    {controllo}},
+        CompareCase{
+            "VariantWithAWrongCheck", "PRVSMP80A01H5LMJ", CodeVerdict::Different, {controllo}},
+        CompareCase{"CheckCharacterAlone", "PRVSMP80A01H501S", CodeVerdict::Different, {controllo}},
+        CompareCase{"OneWrongSurnameLetter", "PRXSMP80A01H501R", CodeVerdict::Different, {cognome}},
+        CompareCase{"OneWrongSurnameLetterWithItsOwnCheck",
+                    "PRXSMP80A01H501G",
+                    CodeVerdict::Different,
+                    {cognome}},
+        CompareCase{"OneWrongNameLetter", "PRVSXP80A01H501R", CodeVerdict::Different, {nome}},
+        CompareCase{"Year", "PRVSMP81A01H501R", CodeVerdict::Different, {data}},
+        CompareCase{"Month", "PRVSMP80B01H501R", CodeVerdict::Different, {data}},
+        CompareCase{"Day", "PRVSMP80A02H501R", CodeVerdict::Different, {data}},
+        CompareCase{"SexAloneIsTheDayPlus40", "PRVSMP80A41H501R", CodeVerdict::Different, {sesso}},
+        CompareCase{"SexAndDay", "PRVSMP80A51H501R", CodeVerdict::Different, {data, sesso}},
+        CompareCase{"DayThatIsNoNumber", "PRVSMP80AX1H501R", CodeVerdict::Different, {data}},
+        CompareCase{"Place", "PRVSMP80A01H502R", CodeVerdict::Different, {comune}, "H502"},
+        CompareCase{"PlaceLetter", "PRVSMP80A01F501R", CodeVerdict::Different, {comune}, "F501"},
+        CompareCase{"VariantWithOneWrongSurnameLetter",
+                    "PRXSMP80A01H50MJ",
+                    CodeVerdict::Different,
+                    {cognome}},
+        CompareCase{"VariantWithAWrongPlaceDigit",
+                    "PRVSMP80A01H50NJ",
+                    CodeVerdict::Different,
+                    {comune},
+                    "H502"},
+        CompareCase{
+            "VariantDayLettersAreReadAsDigits", "PRVSMP80AL1H501C", CodeVerdict::Omocodia, {}},
+        CompareCase{"AnotherPersonsCorrectCode",
+                    "RSSMRA80A01H501U",
+                    CodeVerdict::Different,
+                    {cognome, nome}},
+        CompareCase{"AnotherPlaceWithItsOwnCheck",
+                    "PRVSMP80A01F205U",
+                    CodeVerdict::Different,
+                    {comune},
+                    "F205"},
+        CompareCase{"EveryPart",
+                    "XXXYYY99T79Z999Z",
+                    CodeVerdict::Different,
+                    {cognome, nome, data, sesso, comune, controllo},
+                    "Z999"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PlainFormTest, TurnsTheOmocodiaLettersOfTheDigitPositionsBackIntoDigits) {
+    EXPECT_EQ(PlainForm("PRVSMPULALMHRLMA"), "PRVSMP80A01H501A");
+    EXPECT_EQ(PlainForm("PRVSMP80A01H50M"), "PRVSMP80A01H501");
+    // Letters outside the seven positions stay, even omocodia ones.
+    EXPECT_EQ(PlainForm("LMNPQR80A01H501R"), "LMNPQR80A01H501R");
+    EXPECT_EQ(PlainForm("PRVSMP8XA01H50ZR"), "PRVSMP8XA01H50ZR");
+}
+
+TEST(PartNameTest, NamesEveryPart) {
+    const std::set<std::string_view> names = {PartName(cognome), PartName(nome),
+                                              PartName(data),    PartName(sesso),
+                                              PartName(comune),  PartName(controllo)};
+    EXPECT_EQ(names, (std::set<std::string_view>{"cognome", "nome", "data", "sesso", "comune",
+                                                 "controllo"}));
+}
+
+}  // namespace
+}  // namespace velmoro::rules
