@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up a Debian or Ubuntu machine, builds Velmoro, then runs it or its tests.
 #   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh test   install what is missing, build, run every test, then run
+#                     them all again under the address and undefined-behaviour sanitizers
 #   ./build.sh windows   optional: the core and the tool cross-built for Windows,
 #                        their tests run under wine (tools/windows/build-windows.sh)
 set -euo pipefail
@@ -54,6 +55,20 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
+# The whole suite again, built by g++ with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/: the first report of either
+# (a leak included), and any index of a standard container out of its bounds,
+# stops the test it happens in and fails the run.
+test_sanitized() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
+    -DVELMORO_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
+  cmake --build build-asan -j "$(nproc)"
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+}
+
 case "${1:-}" in
   run)
     setup
@@ -68,7 +83,8 @@ case "${1:-}" in
   test)
     setup
     build
-    exec ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    test_sanitized
     ;;
   windows)
     packages=("${windows_packages[@]}")

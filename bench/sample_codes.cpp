@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 
@@ -100,6 +101,52 @@ std::vector<std::string> SampleCodes(const std::vector<std::string>& placeCodes,
         }
     }
     return codes;
+}
+
+std::vector<std::string> SamplePersons(const std::vector<Place>& places, std::size_t count,
+                                       bool declaredCode) {
+    std::mt19937 random(19761224);
+    auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    auto word = [&](int length) {
+        std::string text(static_cast<std::size_t>(length), 'X');
+        for (char& c : text) {
+            c = static_cast<char>('A' + pick(0, 25));
+        }
+        return text;
+    };
+    std::vector<std::string> rows;
+    rows.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string cognome = word(pick(4, 10));
+        const std::string nome = word(pick(4, 8));
+        const int year = pick(1930, 2020);
+        const int month = pick(1, 12);
+        const int day = pick(1, 28);
+        const bool man = pick(0, 1) == 1;
+        const Place& place = places[static_cast<std::size_t>(
+            pick(0, static_cast<int>(places.size()) - 1))];
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/%02d/%04d", day, month, year);
+        std::string row = cognome + ";" + nome + ";" + date + ";" + (man ? "M" : "F") + ";" +
+                          place.comune;
+        if (declaredCode) {
+            const std::string yearDigits = std::string(date + 8, 2);
+            const std::string body = rules::ComposeCodeBody(cognome, nome, yearDigits, month, day,
+                                                            man ? "M" : "F", place.codice);
+            std::string code = body + rules::CheckCharacter(body);
+            const int kind = pick(0, 19);
+            if (kind < 2) {
+                code[static_cast<std::size_t>(pick(0, 15))] = 'Z';
+            } else if (kind == 2) {
+                code = rules::BuildVariants(body)[static_cast<std::size_t>(pick(1, 127))];
+            }
+            row += ";" + code;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 }  // namespace velmoro::bench

@@ -44,4 +44,11 @@ class InMemoryPlaces : public rules::PlaceLookup {
 // omocodia letters.
 std::vector<std::string> SampleCodes(const std::vector<std::string>& placeCodes, std::size_t count);
 
+// `count` rows "cognome;nome;datanasc;sesso;comune" of persons born before
+// Today in the given places, the same on every run; with `declaredCode`, a
+// sixth cell with the code they declare: mostly their own, about one in ten
+// with one wrong character and one in twenty an omocodia variant.
+std::vector<std::string> SamplePersons(const std::vector<Place>& places, std::size_t count,
+                                       bool declaredCode);
+
 }  // namespace velmoro::bench

@@ -36,6 +36,9 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
 void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view input,
                           std::string_view error);
 
+// Appends the program's text as a CSV cell, in UTF-8, quoted where it needs it.
+void AppendTextCell(std::string& out, std::string_view text, char separator);
+
 // Appends one line (without its end) for a code of a batch:
 // code;esito;sesso;data;codice del comune;comune;provincia
 // where esito is "corretto", "omocodia" or "errato"; the cells in UTF-8,

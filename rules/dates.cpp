@@ -1,6 +1,7 @@
 // Dates read and written as day/month/year with "/", whatever the machine's locale.
 #include "rules/dates.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmoro::rules {
@@ -17,15 +18,14 @@ struct Cursor {
             ++pos;
         }
     }
-    // A run of decimal digits; fails when there is none or it is too long to matter.
+    // A run of decimal digits, leading zeros included; fails when there is
+    // none. A value past any valid part is held at Huge, so it cannot overflow.
     bool ReadNumber(int& value, int& digits) {
+        static constexpr int Huge = 100000;
         value = 0;
         digits = 0;
         while (!AtEnd() && Peek() >= '0' && Peek() <= '9') {
-            if (digits == 9) {
-                return false;
-            }
-            value = value * 10 + (Peek() - '0');
+            value = std::min(value * 10 + (Peek() - '0'), Huge);
             ++digits;
             ++pos;
         }

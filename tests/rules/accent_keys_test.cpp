@@ -44,7 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"EmptyField", "", 0, KeyA, "A'", 1},
                       KeyCase{"OtherKeyChangesNothing", "ROMA", 4, 65, nullptr, 0},
                       KeyCase{"ShiftCodeChangesNothing", "ROMA", 4, 16, nullptr, 0},
-                      KeyCase{"CaretPastTheEndIsClamped", "AB", 9, KeyE, "AE'", 3}),
+                      KeyCase{"CaretPastTheEndIsClamped", "AB", 9, KeyE, "AE'", 3},
+                      // The Windows virtual-key codes, written out, and their neighbours.
+                      KeyCase{"Code186IsE", "X", 1, 186, "E'", 2},
+                      KeyCase{"Code191IsU", "X", 1, 191, "U'", 2},
+                      KeyCase{"Code192IsO", "X", 1, 192, "O'", 2},
+                      KeyCase{"Code221IsI", "X", 1, 221, "I'", 2},
+                      KeyCase{"Code222IsA", "X", 1, 222, "A'", 2},
+                      KeyCase{"Code185IsNoAccentKey", "X", 1, 185, nullptr, 0},
+                      KeyCase{"Code187IsNoAccentKey", "X", 1, 187, nullptr, 0},
+                      KeyCase{"Code190IsNoAccentKey", "X", 1, 190, nullptr, 0},
+                      KeyCase{"Code193IsNoAccentKey", "X", 1, 193, nullptr, 0},
+                      KeyCase{"Code220IsNoAccentKey", "X", 1, 220, nullptr, 0},
+                      KeyCase{"Code223IsNoAccentKey", "X", 1, 223, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

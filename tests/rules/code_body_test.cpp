@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TripletCase{"SurnameKeepsFirstThreeConsonants", "PROVA", "PRV", "PRV"},
                       TripletCase{"NameWithFourConsonants", "ESEMPIO", "SMP", "SMP"},
                       TripletCase{"RepeatedConsonantsCount", "ROSSI", "RSS", "RSS"},
-                      TripletCase{"JKWYAreConsonants", "JKWY", "JKW", "JWY"}),
+                      TripletCase{"JKWYAreConsonants", "JKWY", "JKW", "JWY"},
+                      TripletCase{"SignsBesideTheCapitalsBelongToNoClass", "@[`{", "XXX", "XXX"},
+                      TripletCase{"EndsOfTheAlphabetAreConsonants", "BZ", "BZX", "BZX"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct DayCase {
@@ -66,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Days, DayFieldTest,
                                            DayCase{"WomanThirtyFirst", 31, "F", "71"},
                                            DayCase{"ManThirtyFirst", 31, "M", "31"},
                                            DayCase{"ManFirst", 1, "M", "01"},
-                                           DayCase{"ManTenthNeedsNoPadding", 10, "M", "10"}),
+                                           DayCase{"ManTenthNeedsNoPadding", 10, "M", "10"},
+                                           DayCase{"ManNinthIsPadded", 9, "M", "09"},
+                                           DayCase{"DayZeroIsPadded", 0, "M", "00"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MonthLetterTest, MapsEveryMonthAndNothingOutside) {

@@ -64,7 +64,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"LastYear", "31/12/9999", 9999, 12, 31},
                       ConvertCase{"YearMissingAfterItsSlash", "01/01/", 0, 0, 0},
                       ConvertCase{"HugeNumber", "01/01/99999999999999", 0, 0, 0},
-                      ConvertCase{"OnlyTwoParts", "01/01", 0, 0, 0}),
+                      ConvertCase{"OnlyTwoParts", "01/01", 0, 0, 0},
+                      ConvertCase{"ColonIsNoDigit", "0:/01/1980", 0, 0, 0},
+                      ConvertCase{"ThreeDigitYearIsNotWindowed", "01/01/980", 980, 1, 1},
+                      ConvertCase{"YearPastNineThousandNineHundredNinetyNine", "01/01/10000", 0, 0,
+                                  0},
+                      ConvertCase{"ManyLeadingZeros", "0000000001/01/0000001980", 1980, 1, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct WindowCase {
+    const char* label;
+    int currentYear;
+    const char* text;
+    int year;
+};
+
+inline void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class YearWindowTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(YearWindowTest, PlacesAShortYearInTheHundredYearsFromFiftyYearsAgo) {
+    const auto date = ConvertDate(GetParam().text, year{GetParam().currentYear});
+    ASSERT_TRUE(date.has_value());
+    EXPECT_EQ(date->year(), year{GetParam().year});
+}
+
+// base = current year - 50; (base div 100) * 100 + y, plus 100 when below base.
+INSTANTIATE_TEST_SUITE_P(
+    CurrentYears, YearWindowTest,
+    ::testing::Values(WindowCase{"BaseIsTheFirstYearOfTheWindow", 2030, "01/01/80", 1980},
+                      WindowCase{"YearBeforeBaseGoesToTheNextCentury", 2030, "01/01/79", 2079},
+                      WindowCase{"BaseInTheTenthsOfACentury", 2060, "01/01/05", 2105},
+                      WindowCase{"BaseAtACentury", 2050, "01/01/00", 2000},
+                      WindowCase{"BaseJustAfterACentury", 2051, "01/01/00", 2100}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {

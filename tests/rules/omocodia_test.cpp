@@ -63,14 +63,23 @@ TEST(BuildVariantsTest, ZeroBecomesLAndNineBecomesV) {
 }
 
 TEST(BuildVariantsTest, NonDigitAtADigitPositionReadsAsZero) {
-    const auto variants = BuildVariants("AAAAAA8XA01H501");
-    EXPECT_EQ(variants[32][7], 'L');
+    // "/" and ":" stand just before and after the digits.
+    for (const char c : {'X', '/', ':', ' '}) {
+        Text body = "AAAAAA88A01H501";
+        body[7] = c;
+        EXPECT_EQ(BuildVariants(body)[32][7], 'L') << c;
+    }
+}
+
+TEST(BuildVariantsTest, ListHasOneHundredTwentyEightEntries) {
+    EXPECT_EQ(BuildVariants("PRVSMP80A01H501").size(), 128u);
 }
 
 TEST(BuildVariantsTest, ShortBodyIsPaddedWithoutReadingPastIt) {
     const auto variants = BuildVariants("PRV");
     EXPECT_EQ(variants[0].size(), 16u);
     EXPECT_EQ(variants[127].substr(0, 3), "PRV");
+    EXPECT_EQ(variants[0].substr(0, 15), "PRV            ");
 }
 
 }  // namespace

@@ -30,8 +30,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseCase{"DivisionSignStays", "\xF7", "\xF7"},
                       CaseCase{"CaronAndLigatures", "\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},
                       CaseCase{"DigitsAndPunctuationStay", "12/ab-c", "12/AB-C"},
-                      CaseCase{"EndsOfTheAlphabetAndThorn", "az\xFE", "AZ\xDE"}),
+                      CaseCase{"EndsOfTheAlphabetAndThorn", "az\xFE", "AZ\xDE"},
+                      CaseCase{"SignsBesideTheLowerCaseStay", "`{", "`{"},
+                      CaseCase{"AGraveToThorn", "\xE0\xFE", "\xC0\xDE"},
+                      CaseCase{"CapitalsAndSignsBelowStay", "\xDF\xC0\xBF", "\xDF\xC0\xBF"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Every letter of the code page, written out; every other byte is none.
+TEST(IsLetter1252Test, KnowsEveryByteOfTheCodePage) {
+    const std::string letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+        "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA"
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+        "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+        "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(IsLetter1252(c), letters.find(c) != std::string::npos) << b;
+    }
+}
 
 TEST(IsLetter1252Test, AdmitsAccentedLettersAndRejectsSigns) {
     for (char c : std::string("aAzZ\xC0\xE8\xDF\xFF\x8A")) {
@@ -76,6 +94,24 @@ TEST(Utf8Test, RoundTripsEveryByteOfTheCodePage) {
     EXPECT_EQ(Utf8ToText(TextToUtf8(all)), all);
 }
 
+// The characters of bytes 0x80-0x9F, as the code page defines them; the five
+// bytes it leaves undefined are the C1 controls of the same value.
+TEST(Utf8Test, ConvertsEveryByteOfTheHighControlsBlock) {
+    const char32_t codePoints[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i) {
+        const auto byte = static_cast<unsigned char>(0x80 + i);
+        EXPECT_EQ(CodePoint1252(byte), codePoints[i]) << i;
+        EXPECT_EQ(FromCodePoint1252(codePoints[i]), static_cast<char>(byte)) << i;
+    }
+}
+
+TEST(Utf8Test, NulIsACharacter) {
+    EXPECT_EQ(Utf8ToText(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
 TEST(Utf8Test, ConvertsKnownCharacters) {
     EXPECT_EQ(TextToUtf8("AGLI\xC8 \x80"), "AGLI\xC3\x88 \xE2\x82\xAC");
     EXPECT_EQ(Utf8ToText("Citt\xC3\xA0 \xE2\x82\xAC"), "Citt\xE0 \x80");
@@ -109,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenUtf8Case{"OverlongAGrave", "\xE0\x83\xA0", "???"},
                       BrokenUtf8Case{"OverlongInFourBytes", "\xF0\x80\x81\x81", "????"},
                       BrokenUtf8Case{"Surrogate", "\xED\xA0\x80", "???"},
-                      BrokenUtf8Case{"ControlOutsideTheCodePage", "\xC2\x80", "?"}),
+                      BrokenUtf8Case{"ControlOutsideTheCodePage", "\xC2\x80", "?"},
+                      BrokenUtf8Case{"LastControlOutsideTheCodePage", "\xC2\x9F", "?"},
+                      BrokenUtf8Case{"FirstPastLatin1", "\xC4\x80", "?"},
+                      BrokenUtf8Case{"OverlongDelete", "\xC1\xBF", "??"},
+                      BrokenUtf8Case{"ThreeBytesWithAnOddLead", "\xE1\x80\x80", "?"},
+                      BrokenUtf8Case{"FourBytesWithAnOddLead", "\xF1\x80\x80\x80", "?"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct Utf8FormCase {
@@ -143,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8FormCase{"SmallestOfTwoBytes", "\xC2\x80", true},
                       Utf8FormCase{"LastCodePoint", "\xF4\x8F\xBF\xBF", true},
                       Utf8FormCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", false},
-                      Utf8FormCase{"LoneContinuationByte", "\x80", false}),
+                      Utf8FormCase{"LoneContinuationByte", "\x80", false},
+                      Utf8FormCase{"SmallestOfThreeBytes", "\xE0\xA0\x80", true},
+                      Utf8FormCase{"OverlongOfThreeBytes", "\xE0\x9F\xBF", false},
+                      Utf8FormCase{"SmallestOfFourBytes", "\xF0\x90\x80\x80", true},
+                      Utf8FormCase{"OverlongOfFourBytes", "\xF0\x8F\xBF\xBF", false},
+                      Utf8FormCase{"LastBeforeTheSurrogates", "\xED\x9F\xBF", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VatCase{"EmptyPlaceJudgedAsZero", "12345 78906", true},
                       VatCase{"ZeroInThatPlaceAgrees", "12345078906", true},
                       VatCase{"LetterAmongDigitsCountsAsZero", "12345X78906", true},
-                      VatCase{"ShortTextHasNoCheckDigit", "1234567890", false}),
+                      VatCase{"ShortTextHasNoCheckDigit", "1234567890", false},
+                      VatCase{"ColonAmongDigitsCountsAsZero", "12345:78906", true},
+                      VatCase{"ColonIsNoCheckDigit", "1234567890:", false},
+                      VatCase{"SlashIsNoCheckDigit", "1234567890/", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -38,7 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"HexWithX", "X5", 5}, IntCase{"HexWithDollar", "$A", 10},
                       IntCase{"HexWithZeroX", "0X1F", 31}, IntCase{"HexInLowerCase", "$fa", 250},
                       IntCase{"Fortyone", "41", 41}, IntCase{"SingleDigit", "9", 9},
-                      IntCase{"Punctuation", "'", 0}),
+                      IntCase{"Punctuation", "'", 0}, IntCase{"ColonEndsTheDigits", "1:", 1},
+                      IntCase{"SlashEndsTheDigits", "1/", 1}, IntCase{"HexWithLowerX", "x5", 5},
+                      IntCase{"HexWithZeroLowerX", "0x1f", 31},
+                      IntCase{"ZeroXAndOneDigit", "0X1", 1}, IntCase{"ZeroXAlone", "0X", 0},
+                      IntCase{"HexF", "$F", 15}, IntCase{"HexfInLowerCase", "$f", 15},
+                      IntCase{"HexStopsAtG", "$G", 0}, IntCase{"HexStopsAtLowerG", "$g", 0},
+                      IntCase{"HexStopsAtAtSign", "$@", 0}, IntCase{"HexStopsAtBacktick", "$`", 0},
+                      IntCase{"DecimalStopsAtA", "1A", 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct VerifyCase {
@@ -261,6 +268,22 @@ TEST(VerifyCodeTest, FirstRowOfACodeHeldTwiceIsShown) {
     const VerifyOutcome out = VerifyCode("PRVSMP80A01A001Y", places, Today);
     EXPECT_EQ(out.municipality, "PRIMO");
     EXPECT_EQ(out.province, "AA");
+}
+
+TEST(VerifyCodeTest, DayIsReadFromItsTwoPositionsOnly) {
+    auto places = SamplePlaces();
+    // A digit where the place letter stands is not part of the day.
+    const VerifyOutcome out = VerifyCode("PRVSMP80A011501R", places, Today);
+    EXPECT_EQ(out.dateText, "01/01/80");
+    EXPECT_EQ(out.placeCode, "1501");
+}
+
+TEST(VerifyCodeTest, NulIsNoOmocodiaLetter) {
+    auto places = SamplePlaces();
+    const std::string code("PRVSMP80A01H50\0R", 16);
+    const VerifyOutcome out = VerifyCode(code, places, Today);
+    EXPECT_FALSE(out.hasOmocodia);
+    EXPECT_EQ(out.placeCode, std::string("H50\0", 4));
 }
 
 TEST(VerifyCodeTest, BlanksShowBetweenPoints) {

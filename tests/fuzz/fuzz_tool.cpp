@@ -1,0 +1,71 @@
+// Fuzz targets of the tool's readers: a list of codes and a CSV of persons on
+// the standard input, over a small data file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/tool.h"
+#include "register/sample_database.h"
+
+// Each executable calls one of these, named by VELMORO_FUZZ_TARGET.
+namespace {
+
+using namespace std::chrono;
+
+const std::string& DataFile() {
+    static const velmoro::testing::TemporaryFolder folder;
+    static const std::string file = [] {
+        const auto path = folder / "comuni.db";
+        velmoro::testing::WriteDataFile(path, {{"ROMA", "RM", "H501"},
+                                               {"CASTRO", "BG", "C337"},
+                                               {"CASTRO", "LE", "M261"},
+                                               {"L'AQUILA", "AQ", "A345"},
+                                               {"AGLIÈ", "TO", "A074"}});
+        return path.string();
+    }();
+    return file;
+}
+
+void Run(const std::vector<std::string_view>& arguments, const std::uint8_t* data,
+         std::size_t size) {
+    // fmemopen refuses a buffer of no bytes.
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::FILE* in =
+        input.empty() ? std::fopen("/dev/null", "rb") : fmemopen(input.data(), input.size(), "rb");
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    if (in == nullptr || out == nullptr) {
+        std::abort();
+    }
+    velmoro::cli::Environment environment;
+    environment.in = in;
+    environment.out = out;
+    environment.err = out;
+    environment.today = year{2026} / month{12} / day{24};
+    const int code = velmoro::cli::RunTool(arguments, environment);
+    std::fclose(in);
+    std::fclose(out);
+    // A batch ends in success or in a failed line, never in another failure.
+    if (code != velmoro::cli::Success && code != velmoro::cli::Failed) {
+        std::abort();
+    }
+}
+
+[[maybe_unused]] void FuzzCodeList(const std::string& file, const std::uint8_t* data,
+                                   std::size_t size) {
+    Run({"--dati", file, "verifica", "-"}, data, size);
+}
+
+[[maybe_unused]] void FuzzCsvRows(const std::string& file, const std::uint8_t* data,
+                                  std::size_t size) {
+    Run({"--dati", file, "calcola", "--csv", "-"}, data, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& file = DataFile();
+    VELMORO_FUZZ_TARGET(file, data, size);
+    return 0;
+}
