@@ -175,7 +175,9 @@ int RunConfronta(Context& context) {
             } else {
                 const rules::PersonalData person = PersonFromFields(
                     cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
-                birthDate = RowBirthDate(person.datanasc, today);
+                if (json) {
+                    birthDate = RowBirthDate(person.datanasc, today);
+                }
                 codeRead = CodeField(cells[5], declared) &&
                            declared.find_last_not_of(' ') == CodeLength - 1;
                 const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);

@@ -1,6 +1,8 @@
 // Small comuni1 data files made by the tests in a temporary folder.
 #include "register/sample_database.h"
 
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -8,9 +10,11 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "register/sqlite_handles.h"
@@ -18,11 +22,26 @@
 namespace velmoro::testing {
 
 TemporaryFolder::TemporaryFolder() {
+#ifdef _WIN32
+    // A new name until one is free: creating the folder is the test of it.
+    std::random_device seed;
+    std::mt19937_64 numbers(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() /
+                         ("velmoro-" + std::to_string(numbers() % 1'000'000'000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = std::move(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "velmoro-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
     }
     path_ = pattern;
+#endif
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -112,6 +131,16 @@ FolderState ReadFolderState(const std::filesystem::path& folder) {
     return state;
 }
 
+#ifdef _WIN32
+
+UnprivilegedRun RerunTestAsNobody(const std::string&) {
+    UnprivilegedRun run;
+    run.reason = "Windows has no user nobody";
+    return run;
+}
+
+#else
+
 namespace {
 
 // Runs the command as nobody through setpriv, its output dropped when quiet;
@@ -167,5 +196,7 @@ UnprivilegedRun RerunTestAsNobody(const std::string& testName) {
     run.passed = RunAsNobody({self.string(), filter}, false) == 0;
     return run;
 }
+
+#endif
 
 }  // namespace velmoro::testing
