@@ -1,7 +1,6 @@
 // Small comuni1 data files made by the tests in a temporary folder.
 #include "register/sample_database.h"
 
-
 #ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
