@@ -1,9 +1,4 @@
 // velmoro-import: the faults it refuses, and the file it writes from a good list.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "register/sample_database.h"
 #include "sqlite_file.h"
+#include "support/process.h"
 
 namespace velmoro::data {
 namespace {
@@ -44,13 +41,10 @@ void WriteAll(const fs::path& file, const std::string& text) {
 class ImporterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmoro-import-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = folder_.Path();
         csv_ = dir_ / "comuni.csv";
         db_ = dir_ / "comuni.db";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     ImportRun Import(const std::string& csvText, std::vector<std::string> flags = {}) {
         WriteAll(csv_, csvText);
@@ -62,27 +56,10 @@ class ImporterTest : public ::testing::Test {
     }
 
     ImportRun Spawn(std::vector<std::string> args) {
-        const fs::path errorsFile = fs::temp_directory_path() / (dir_.filename().string() + ".err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ImportRun run;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.errors = ReadAll(errorsFile);
-        fs::remove(errorsFile);
-        return run;
+        const fs::path program = args.front();
+        args.erase(args.begin());
+        const ::velmoro::testing::ProcessRun run = ::velmoro::testing::RunProcess(program, args);
+        return {run.exitCode, run.err};
     }
 
     std::vector<std::string> FilesInDir() const {
@@ -94,6 +71,7 @@ class ImporterTest : public ::testing::Test {
         return names;
     }
 
+    ::velmoro::testing::TemporaryFolder folder_;
     fs::path dir_;
     fs::path csv_;
     fs::path db_;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <memory>
 #include <ostream>
@@ -412,7 +415,11 @@ TEST(RegisterPathTest, EmptyPathIsRefused) {
 
 TEST(RegisterPathTest, FolderNameWithUriCharactersIsReadAsAPath) {
     TemporaryFolder folder;
+#ifdef _WIN32
+    const auto subfolder = folder / "a#b%20c d&e";  // Windows allows no "?" in a name
+#else
     const auto subfolder = folder / "a?b#c%20d e";
+#endif
     std::filesystem::create_directory(subfolder);
     testing::WriteDataFile(subfolder / "comuni.db", SampleRows);
     MunicipalityRegister reg(subfolder / "comuni.db");
@@ -467,6 +474,21 @@ void MakeDanglingLink(const std::filesystem::path& file) {
 class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        // Permissions on Windows make a file read-only, never unreadable.
+        if (std::string_view(GetParam().what) == "UnreadableFile") {
+            GTEST_SKIP() << "Windows has no unreadable file by its permissions";
+        }
+        // Symbolic links need a privilege or the developer mode there.
+        if (std::string_view(GetParam().what) == "DanglingLink") {
+            std::error_code error;
+            std::filesystem::create_symlink(folder / "spostato.db", folder / "prova.lnk", error);
+            if (error) {
+                GTEST_SKIP() << "this Windows creates no symbolic link: " << error.message();
+            }
+            std::filesystem::remove(folder / "prova.lnk");
+        }
+#else
         if (std::string_view(GetParam().what) == "UnreadableFile" && geteuid() == 0) {
             const ::testing::TestInfo* test =
                 ::testing::UnitTest::GetInstance()->current_test_info();
@@ -479,6 +501,7 @@ class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
             ranAsNobody = true;
             return;
         }
+#endif
         GetParam().make(dataFile);
         before = ReadFolderState(folder.Path());
     }
@@ -554,7 +577,7 @@ class LockedRegisterTest : public RegisterTest {
   protected:
     void SetUp() override {
         RegisterTest::SetUp();
-        ASSERT_EQ(sqlite3_open(dataFile.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(dataFile.string().c_str(), &writer), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(writer,
                                "BEGIN EXCLUSIVE; INSERT INTO comuni1 VALUES ('MILANO', 'MI', "
                                "'F205');",

@@ -1,27 +1,46 @@
 // Small comuni1 data files made by the tests in a temporary folder.
 #include "register/sample_database.h"
 
+#include <sqlite3.h>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace velmoro::testing {
 
 TemporaryFolder::TemporaryFolder() {
+#ifdef _WIN32
+    // A new name until one is free: creating the folder is the test of it.
+    std::random_device seed;
+    std::mt19937_64 numbers(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() /
+                         ("velmoro-" + std::to_string(numbers() % 1'000'000'000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = std::move(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "velmoro-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
     }
     path_ = pattern;
+#endif
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -33,7 +52,8 @@ TemporaryFolder::~TemporaryFolder() {
 
 void RunSql(const std::filesystem::path& file, std::string_view sql) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+    const std::u8string name = file.u8string();
+    if (sqlite3_open(reinterpret_cast<const char*>(name.c_str()), &db) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + file.string());
     }
@@ -109,6 +129,16 @@ FolderState ReadFolderState(const std::filesystem::path& folder) {
     return state;
 }
 
+#ifdef _WIN32
+
+UnprivilegedRun RerunTestAsNobody(const std::string&) {
+    UnprivilegedRun run;
+    run.reason = "Windows has no user nobody";
+    return run;
+}
+
+#else
+
 namespace {
 
 // Runs the command as nobody through setpriv, its output dropped when quiet;
@@ -164,5 +194,7 @@ UnprivilegedRun RerunTestAsNobody(const std::string& testName) {
     run.passed = RunAsNobody({self.string(), filter}, false) == 0;
     return run;
 }
+
+#endif
 
 }  // namespace velmoro::testing
