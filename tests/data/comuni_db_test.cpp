@@ -97,6 +97,47 @@ INSTANTIATE_TEST_SUITE_P(
         Place{"MunicipalityNewerThanTheIstatList", "MISILISCEMI", "2022-01-01", "TP", "M432"}),
     [](const ::testing::TestParamInfo<Place>& info) { return info.param.name; });
 
+struct FirstName {
+    const char* name;  // of the test row
+    const char* codice;
+    const char* date;  // YYYY-MM-DD
+    const char* comune;
+};
+
+void PrintTo(const FirstName& place, std::ostream* out) {
+    *out << place.codice << " " << place.date;
+}
+
+class ShippedCodeTest : public ::testing::TestWithParam<FirstName> {
+  protected:
+    SqliteFile db_{VELMORO_COMUNI_DB};
+};
+
+// Verifying a code shows the name of the code's first row holding the birth date.
+TEST_P(ShippedCodeTest, GivesItsItalianNameOfTheDayFirst) {
+    const std::vector<Row> names =
+        db_.Query(std::string("select comune from comuni1 where codice = ?1 and ") + HoldsDate +
+                      " order by rowid limit 1;",
+                  {GetParam().codice, GetParam().date});
+    EXPECT_EQ(names, (std::vector<Row>{{GetParam().comune}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ShippedCodeTest,
+    ::testing::Values(
+        FirstName{"BeforeARename", "A089", "1920-01-01", "GIRGENTI"},
+        FirstName{"AfterARename", "A089", "1980-01-01", "AGRIGENTO"},
+        FirstName{"ItalianBeforeSecondLanguage", "A537", "1980-01-01", "BADIA"},
+        FirstName{"ItalianBeforeASuffixedSecondLanguageName", "D079", "1980-01-01",
+                  "CORVARA IN BADIA"},
+        FirstName{"AccentedNameOfToday", "D537", "1980-01-01", "FE'NIS"},
+        FirstName{"UnaccentedNameOfItsTime", "D537", "1950-01-01", "FENIS"},
+        FirstName{"ItalianBeforeANameOfAnEarlierTable", "A744", "2000-01-01", "BELLAGIO"},
+        FirstName{"NewNameBeforeTheNameItHadEarlier", "F392", "2024-06-01",
+                  "MONTAGNA SULLA STRADA DEL VINO"},
+        FirstName{"ForeignStateBeforeItsSuffixedName", "Z340", "1980-01-01", "SANT'ELENA"}),
+    [](const ::testing::TestParamInfo<FirstName>& info) { return info.param.name; });
+
 class ShippedRegisterTest : public ::testing::Test {
   protected:
     SqliteFile db_{VELMORO_COMUNI_DB};

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                           ComputeCase{"ProvinceSuffix", "CASTRO (LE)", "01/01/1980",
                                       ComputeStatus::Computed, "M261", "LE"},
                           ComputeCase{"NameOfTwoPlacesWhenOneCeased", "BRIONE", "01/01/1980",
-                                      ComputeStatus::PlaceAmbiguous, "B185", "TN"},
+                                      ComputeStatus::PlaceAmbiguous, "B184", "BS"},
                           ComputeCase{"ProvinceSuffixOfTheCeasedOne", "BRIONE (TN)", "01/01/1980",
                                       ComputeStatus::Computed, "B185", "TN"},
                           ComputeCase{"NameOfOnePlaceAfterTheOtherCeased", "BRIONE", "01/01/2020",
@@ -192,14 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ShippedRegisterDecodeTest,
     ::testing::Combine(
         ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
-        ::testing::Values(DecodeCase{"FormerNameOfJanuary1927", "A089", "27", 1, 15, "GIRGENTI",
-                                     "AG"},
-                          DecodeCase{"NameOf1980", "A089", "80", 1, 1, "AGRIGENTO", "AG"},
-                          DecodeCase{"EarlierProvince", "D704", "80", 1, 1, "FORLI'", "FO"},
-                          DecodeCase{"LaterProvince", "D704", "00", 1, 1, "FORLI'", "FC"},
-                          DecodeCase{"CeasedPlace", "A744", "80", 1, 1, "BELLAGIO", "CO"},
-                          DecodeCase{"ForeignState", "Z110", "80", 1, 1, "FRANCIA", "EE"},
-                          DecodeCase{"WorkedExample", "H501", "80", 1, 1, "ROMA", "RM"})),
+        ::testing::Values(
+            DecodeCase{"FormerNameOfJanuary1927", "A089", "27", 1, 15, "GIRGENTI", "AG"},
+            DecodeCase{"NameOf1980", "A089", "80", 1, 1, "AGRIGENTO", "AG"},
+            DecodeCase{"EarlierProvince", "D704", "80", 1, 1, "FORLI'", "FO"},
+            DecodeCase{"LaterProvince", "D704", "00", 1, 1, "FORLI'", "FC"},
+            DecodeCase{"CeasedPlace", "A744", "80", 1, 1, "BELLAGIO", "CO"},
+            DecodeCase{"ForeignState", "Z110", "80", 1, 1, "FRANCIA", "EE"},
+            DecodeCase{"ItalianNameBeforeItsSecondName", "A537", "80", 1, 1, "BADIA", "BZ"},
+            DecodeCase{"ItalianNameBeforeASuffixedSecondName", "D079", "80", 1, 1,
+                       "CORVARA IN BADIA", "BZ"},
+            DecodeCase{"ItalianNameBeforeItsUnaccentedForm", "D537", "80", 1, 1, "FE'NIS", "AO"},
+            DecodeCase{"ItalianNameOfAPlaceWithASharedSecondName", "E862", "80", 1, 1,
+                       "MALLES VENOSTA", "BZ"},
+            DecodeCase{"WorkedExample", "H501", "80", 1, 1, "ROMA", "RM"})),
     [](const auto& info) {
         return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).label;
     });

@@ -343,6 +343,7 @@ function mergeRows(rows) {
                     current.to = r.to;
                 }
                 current.primary = current.primary || r.primary;
+                current.further = current.further || r.further;
                 continue;
             }
             if (current && r.from <= current.to) {
@@ -413,7 +414,8 @@ function addSharedNameSuffixes(rows, suffixedOnly) {
         const sources = group.concat(group[0].excluded || []);
         const withProvince = [];
         for (const r of sources.filter((r) => codes.has(r.code))) {
-            withProvince.push({...r, name: `${base} (${r.province})`, excluded: undefined});
+            withProvince.push({...r, name: `${base} (${r.province})`, excluded: undefined, primary: false,
+                               further: true, suffixed: true});
         }
         const merged = mergeRows(withProvince);
         added.push(...merged);
@@ -434,14 +436,14 @@ function buildRows(periodsByCode, previous, report) {
             const base = {code: p.code, province: p.province, from: p.from, to: p.to};
             for (const raw of p.names) {
                 const [name, ...plain] = storedNames(raw);
-                rows.push({...base, name, primary: true});
+                rows.push({...base, name, primary: true, further: false});
                 for (const n of plain) {
-                    rows.push({...base, name: n, primary: false});
+                    rows.push({...base, name: n, primary: false, further: true});
                 }
             }
             for (const raw of p.others) {
                 for (const n of storedNames(raw)) {
-                    rows.push({...base, name: n, primary: false});
+                    rows.push({...base, name: n, primary: false, further: true});
                 }
             }
         }
@@ -500,7 +502,8 @@ function buildRows(periodsByCode, previous, report) {
         }
         const pieces = (known ? periods.slice(-1) : periods)
                            .flatMap((p) => subtract({name, code, province: p.province, from: p.from,
-                                                     to: p.to, primary: false},
+                                                     to: p.to, primary: false, further: true,
+                                                     suffixed: / \(.+\)$/.test(name)},
                                                     carried.filter((r) => overlaps(r, p))));
         if (pieces.length === 0) {
             continue;
@@ -555,6 +558,36 @@ function checkRows(rows) {
     }
 }
 
+// On every day of a code's periods, the first of its rows holding the day
+// carries an Italian name of that day, with that day's province.
+function checkItalianNameFirst(rows, periodsByCode) {
+    const faults = [];
+    const byCode = groupBy([...rows].sort(tableOrder), (r) => r.code);
+    for (const [code, periods] of periodsByCode) {
+        const own = byCode.get(code) || [];
+        const days = new Set(periods.flatMap((p) => [p.from, addDaysSafe(p.to, 1)]));
+        for (const r of own) {
+            days.add(r.from);
+            days.add(addDaysSafe(r.to, 1));
+        }
+        for (const day of days) {
+            const holding = periods.filter((p) => p.from <= day && day <= p.to);
+            if (holding.length === 0) {
+                continue;
+            }
+            const names = new Set(holding.flatMap((p) => p.names.map((n) => storedNames(n)[0])));
+            const first = own.find((r) => r.from <= day && day <= r.to);
+            if (!first || !names.has(first.name) || first.province !== holding[0].province) {
+                faults.push(`${code} on ${day}: ${first ? `${first.name} (${first.province})` : 'no row'}` +
+                            ` before ${[...names].join(', ')} (${holding[0].province})`);
+            }
+        }
+    }
+    if (faults.length > 0) {
+        throw new Error(`a code's first row is not its Italian name:\n  ${faults.slice(0, 50).join('\n  ')}`);
+    }
+}
+
 // ---- Output ---------------------------------------------------------------
 
 function groupBy(items, key) {
@@ -573,8 +606,21 @@ function byteOrder(a, b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// Rows by code; within a code its Italian names first, then the further
+// names, then the names with a suffix, each by date. So the first row of a
+// code holding a date is the place's Italian name of that day, the name that
+// verifying a code shows.
+function rank(r) {
+    return r.primary ? (r.further ? 1 : 0) : r.suffixed ? 3 : 2;
+}
+
+function tableOrder(a, b) {
+    return byteOrder(a.code, b.code) || rank(a) - rank(b) || byteOrder(a.from, b.from) ||
+           byteOrder(a.name, b.name);
+}
+
 function writeTable(rows, output) {
-    rows.sort((a, b) => byteOrder(a.name, b.name) || byteOrder(a.from, b.from) || byteOrder(a.code, b.code));
+    rows.sort(tableOrder);
     const lines = [HEADER];
     for (const r of rows) {
         lines.push([r.name, r.province, r.code, r.from === OPEN_START ? '' : r.from,
@@ -629,6 +675,7 @@ async function main() {
         fs.rmSync(sourcesDir, {recursive: true, force: true});
     }
     checkRows(rows);
+    checkItalianNameFirst(rows, periods);
     writeTable(rows, args.output);
 
     const isForeign = (code) => code.startsWith('Z');
