@@ -72,8 +72,8 @@ EditKind KindOfKey(const QKeyEvent& key) {
 
 UpperCaseEdit::UpperCaseEdit(QWidget* parent) : InputControl<QLineEdit>(parent) {
     setValidator(new UpperCaseValidator(this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Guarded([&] { textChangedByQt(text); }); });
+    ConnectGuarded(this, &QLineEdit::textChanged, this,
+                   [this](const QString& text) { textChangedByQt(text); });
     connect(this, &QLineEdit::cursorPositionChanged, this,
             [this](int, int caret) { shown_.caret = caret; });
 }
