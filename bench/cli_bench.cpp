@@ -142,10 +142,10 @@ void VariantsBatchThroughTool(benchmark::State& state) {
     ThroughTool(state, {"varianti", "-"}, &VariantCodes, VariantsBatch);
 }
 
-BENCHMARK(VerifyBatchThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ComputeCsvThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CompareCsvThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(VariantsBatchThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(VerifyBatchThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ComputeCsvThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CompareCsvThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(VariantsBatchThroughTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace velmoro::bench

@@ -234,7 +234,13 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
     return message;
 }
 
-std::string ComputeFailureText(const rules::ComputeOutcome& outcome) {
+std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
+                                       const rules::ComputeOutcome& outcome) {
+    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods);
+}
+
+std::string ComputeFailureText(const rules::PersonalData& person,
+                               const rules::ComputeOutcome& outcome) {
     switch (outcome.status) {
         case rules::ComputeStatus::InvalidInput:
             return InvalidFieldsMessage(outcome.invalidInputs);
@@ -242,6 +248,8 @@ std::string ComputeFailureText(const rules::ComputeOutcome& outcome) {
             return "comune non trovato nell'archivio";
         case rules::ComputeStatus::PlaceAmbiguous:
             return std::string(PlaceAmbiguousMessage);
+        case rules::ComputeStatus::PlaceNotValidOnDate:
+            return PlaceNotValidOnDateMessage(person, outcome);
         case rules::ComputeStatus::Computed:
             break;
     }

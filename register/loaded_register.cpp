@@ -2,50 +2,64 @@
 #include "register/loaded_register.h"
 
 #include "register/sqlite_handles.h"
+#include "rules/birthplace.h"
 
 namespace velmoro::registry {
 
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     {
         const Connection connection(dataFile);
-        Statement statement(connection, "select comune, provincia, codice from comuni1");
+        const bool periods =
+            HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
+        Statement statement(connection,
+                            periods ? "select comune, provincia, codice, dal, al from comuni1"
+                                    : "select comune, provincia, codice from comuni1");
         while (statement.Step()) {
-            rows_.push_back({rules::Utf8ToText(statement.ColumnText(0)),
-                             rules::Utf8ToText(statement.ColumnText(1)),
-                             rules::Utf8ToText(statement.ColumnText(2))});
+            MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(0)),
+                                rules::Utf8ToText(statement.ColumnText(1)),
+                                rules::Utf8ToText(statement.ColumnText(2)),
+                                {},
+                                {}};
+            if (periods) {
+                row.dal = rules::Utf8ToText(statement.ColumnText(3));
+                row.al = rules::Utf8ToText(statement.ColumnText(4));
+            }
+            rows_.push_back(std::move(row));
         }
     }
+    // The rows stay where they are from here on; the indexes point into them.
     byName_.reserve(rows_.size());
     byCode_.reserve(rows_.size());
-    const auto add = [](Index& index, const Text& key, std::size_t row) {
-        ++index.try_emplace(key, Matches{0, row}).first->second.count;
-    };
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        add(byName_, rows_[row].comune, row);
-        add(byCode_, rows_[row].codice, row);
+    for (const MunicipalityRow& row : rows_) {
+        byName_[row.comune].push_back(&row);
+        const rules::Period period{row.dal, row.al};
+        const auto [code, added] = byCode_.try_emplace(row.codice, Code{{}, period});
+        code->second.rows.push_back(&row);
+        if (!added) {
+            code->second.life = rules::SpanOfBoth(code->second.life, period);
+        }
     }
 }
 
-rules::NameMatch LoadedRegister::FindByName(const Text& name) {
-    rules::NameMatch match;
-    if (const auto entry = byName_.find(std::string_view(name)); entry != byName_.end()) {
-        const MunicipalityRow& row = rows_[entry->second.first];
-        match.rowCount = entry->second.count;
-        match.codice = row.codice;
-        match.provincia = row.provincia;
+rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthDate) {
+    const auto entry = byName_.find(std::string_view(name));
+    if (entry == byName_.end()) {
+        return {};
     }
-    return match;
+    std::vector<rules::NameCandidate> candidates;
+    candidates.reserve(entry->second.size());
+    for (const MunicipalityRow* row : entry->second) {
+        candidates.push_back({row, byCode_.find(std::string_view(row->codice))->second.life});
+    }
+    return rules::ChooseByName(candidates, birthDate);
 }
 
-rules::CodeMatch LoadedRegister::FindByCode(const Text& code) {
-    rules::CodeMatch match;
-    if (const auto entry = byCode_.find(std::string_view(code)); entry != byCode_.end()) {
-        const MunicipalityRow& row = rows_[entry->second.first];
-        match.rowCount = entry->second.count;
-        match.comune = row.comune;
-        match.provincia = row.provincia;
+rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    const auto entry = byCode_.find(std::string_view(code));
+    if (entry == byCode_.end()) {
+        return {};
     }
-    return match;
+    return rules::ChooseByCode(entry->second.rows, birthDate);
 }
 
 }  // namespace velmoro::registry

@@ -15,33 +15,36 @@
 namespace velmoro::registry {
 
 // Opens the data file once, reads comuni1 in table order and closes it again.
-// Lookups answer as the register's statements do: the number of rows that
-// match and the first of them in table order. Failures throw RegisterError.
+// Lookups choose the place for the birth date as the register does, by the
+// rules of rules/birthplace.h. Failures throw RegisterError.
 class LoadedRegister : public rules::PlaceLookup {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
+    LoadedRegister(const LoadedRegister&) = delete;
+    LoadedRegister& operator=(const LoadedRegister&) = delete;
 
-    rules::NameMatch FindByName(const Text& name) override;
-    rules::CodeMatch FindByCode(const Text& code) override;
+    rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
+    rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
 
     std::size_t RowCount() const { return rows_.size(); }
 
   private:
-    struct Matches {
-        int count = 0;
-        std::size_t first = 0;
-    };
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
             return std::hash<std::string_view>{}(text);
         }
     };
-    using Index = std::unordered_map<std::string, Matches, Hash, std::equal_to<>>;
+    // The rows of one code in table order, and the code's life.
+    struct Code {
+        std::vector<const MunicipalityRow*> rows;
+        rules::Period life;
+    };
 
     std::vector<MunicipalityRow> rows_;
-    Index byName_;
-    Index byCode_;
+    std::unordered_map<std::string, std::vector<const MunicipalityRow*>, Hash, std::equal_to<>>
+        byName_;
+    std::unordered_map<std::string, Code, Hash, std::equal_to<>> byCode_;
 };
 
 }  // namespace velmoro::registry

@@ -164,4 +164,28 @@ Text FormatShortDate(Date date) {
     return buffer;
 }
 
+std::optional<Date> ParseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int value[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (std::size_t i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            value[part] = value[part] * 10 + (text[i] - '0');
+        }
+    }
+    const Date date{std::chrono::year{value[0]},
+                    std::chrono::month{static_cast<unsigned>(value[1])},
+                    std::chrono::day{static_cast<unsigned>(value[2])}};
+    if (value[0] < 1 || !date.ok()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
 }  // namespace velmoro::rules

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "rules/birthplace.h"
 #include "rules/code_body.h"
 #include "rules/omocodia.h"
 
@@ -92,20 +93,22 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
         digits[position - 1] = Desubstitute(c[position - 1], out.hasOmocodia);
     }
 
-    out.placeCode = digits.substr(11, 4);
-    const CodeMatch place = places.FindByCode(out.placeCode);
-    if (place.rowCount > 0) {
-        out.placeFound = true;
-        out.municipality = place.comune;
-        out.province = place.provincia;
-    }
-
     int day = LenientIntRead(std::string_view(digits).substr(9, 2));
     if (day > 40) {
         out.sex = 'F';
         day -= 40;
     } else if (day > 0) {
         out.sex = 'M';
+    }
+
+    // The place as it was named on the birth date the code carries.
+    out.placeCode = digits.substr(11, 4);
+    const CodeMatch place = places.FindByCode(
+        out.placeCode, BirthDateForPeriod(digits[6], digits[7], c[8], day, today));
+    if (place.rowCount > 0) {
+        out.placeFound = true;
+        out.municipality = place.comune;
+        out.province = place.provincia;
     }
     const Text dayText = TwoCharacters(day);
     const Text yearText = digits.substr(6, 2);

@@ -503,6 +503,13 @@ void TForm1::BitBtn1Click(QObject*) {
         case rules::ComputeStatus::PlaceNotFound:
             comune->setColor(Red);
             return;
+        case rules::ComputeStatus::PlaceNotValidOnDate:
+            // As for a place not found, and the periods in which the name was one.
+            comune->setColor(Red);
+            ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
+                data.comune, data.datanasc, outcome.placePeriods)));
+            comune->setFocus();
+            return;
         case rules::ComputeStatus::PlaceAmbiguous:
             ShowMessage(
                 QString::fromUtf8(rules::PlaceAmbiguousMessage.data(),

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,6 +24,10 @@ using testing::FolderState;
 using testing::ReadFolderState;
 using testing::StoredRow;
 using testing::TemporaryFolder;
+
+// A table without periods gives every row on every day.
+constexpr rules::Date AnyDay =
+    std::chrono::year{1980} / std::chrono::month{1} / std::chrono::day{1};
 
 // Stored in UTF-8; the program sees Windows-1252.
 const std::vector<StoredRow> SampleRows = {
@@ -86,7 +91,7 @@ class FindByNameTest : public RegisterTest,
 TEST_P(FindByNameTest, GivesTheCountAndTheFirstRow) {
     const auto& [lookup, c] = GetParam();
     const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
-    const rules::NameMatch match = places->FindByName(c.name);
+    const rules::NameMatch match = places->FindByName(c.name, AnyDay);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.codice, c.codice);
     EXPECT_EQ(match.provincia, c.provincia);
@@ -141,7 +146,7 @@ class FindByCodeTest : public RegisterTest,
 TEST_P(FindByCodeTest, GivesTheCountAndTheFirstRow) {
     const auto& [lookup, c] = GetParam();
     const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
-    const rules::CodeMatch match = places->FindByCode(c.code);
+    const rules::CodeMatch match = places->FindByCode(c.code, AnyDay);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.comune, c.comune);
     EXPECT_EQ(match.provincia, c.provincia);
@@ -184,11 +189,11 @@ TEST(RegisterTableOrderTest, RepeatedNameOrCodeGivesTheRowStoredFirst) {
     LoadedRegister loaded(dataFile);
     for (rules::PlaceLookup* places : {static_cast<rules::PlaceLookup*>(&perRequest),
                                        static_cast<rules::PlaceLookup*>(&loaded)}) {
-        const rules::NameMatch byName = places->FindByName("SAN MARCO");
+        const rules::NameMatch byName = places->FindByName("SAN MARCO", AnyDay);
         EXPECT_EQ(byName.rowCount, 2);
         EXPECT_EQ(byName.codice, "I999");
         EXPECT_EQ(byName.provincia, "ZZ");
-        const rules::CodeMatch byCode = places->FindByCode("B001");
+        const rules::CodeMatch byCode = places->FindByCode("B001", AnyDay);
         EXPECT_EQ(byCode.rowCount, 2);
         EXPECT_EQ(byCode.comune, "BORGO NUOVO");
         EXPECT_EQ(byCode.provincia, "PV");
@@ -308,11 +313,11 @@ TEST_F(RegisterTest, NoListReadsEmptyTexts) {
 TEST_F(RegisterTest, ConnectionIsClosedAfterEveryLookup) {
     MunicipalityRegister reg(dataFile);
     EXPECT_FALSE(reg.IsConnectionOpen());
-    reg.FindByName("ROMA");
+    reg.FindByName("ROMA", AnyDay);
     EXPECT_FALSE(reg.IsConnectionOpen());
-    reg.FindByCode("H501");
+    reg.FindByCode("H501", AnyDay);
     EXPECT_FALSE(reg.IsConnectionOpen());
-    reg.FindByName("MILANO");
+    reg.FindByName("MILANO", AnyDay);
     EXPECT_FALSE(reg.IsConnectionOpen());
 }
 
@@ -322,14 +327,14 @@ TEST_F(RegisterTest, LookupClosesTheConnectionUnderAnOpenListWhichKeepsItsRows) 
     reg.MoveTo(1);
     EXPECT_TRUE(reg.IsConnectionOpen());
 
-    EXPECT_EQ(reg.FindByName("SAN MARCO").rowCount, 2);
+    EXPECT_EQ(reg.FindByName("SAN MARCO", AnyDay).rowCount, 2);
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_TRUE(reg.IsListOpen());
     EXPECT_EQ(ListedNames(reg),
               (std::vector<std::string>{"ROMA", "ROMAGNANO AL MONTE", "ROMAGNANO SESIA"}));
     EXPECT_EQ(reg.CurrentComune(), "ROMAGNANO AL MONTE");
 
-    EXPECT_EQ(reg.FindByCode("H501").comune, "ROMA");
+    EXPECT_EQ(reg.FindByCode("H501", AnyDay).comune, "ROMA");
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_EQ(reg.ListRowCount(), 3);
 }
@@ -337,7 +342,7 @@ TEST_F(RegisterTest, LookupClosesTheConnectionUnderAnOpenListWhichKeepsItsRows) 
 TEST_F(RegisterTest, RequeryReopensTheConnectionThatALookupClosed) {
     MunicipalityRegister reg(dataFile);
     reg.OpenList("");
-    reg.FindByName("ROMA");
+    reg.FindByName("ROMA", AnyDay);
     ASSERT_FALSE(reg.IsConnectionOpen());
     reg.RequeryList("BORGO");
     EXPECT_TRUE(reg.IsConnectionOpen());
@@ -361,16 +366,16 @@ TEST_F(RegisterTest, CloseListAndCloseRegisterCanRunAnyNumberOfTimes) {
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_EQ(reg.CurrentComune(), "");
     // The register still works afterwards.
-    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
 }
 
 TEST_F(RegisterTest, TheTableIsReadAfreshOnEveryRequest) {
     MunicipalityRegister reg(dataFile);
-    EXPECT_EQ(reg.FindByName("MILANO").rowCount, 0);
+    EXPECT_EQ(reg.FindByName("MILANO", AnyDay).rowCount, 0);
     reg.OpenList("MI");
     EXPECT_EQ(reg.ListRowCount(), 0);
     testing::RunSql(dataFile, "INSERT INTO comuni1 VALUES ('MILANO', 'MI', 'F205');");
-    EXPECT_EQ(reg.FindByName("MILANO").rowCount, 1);
+    EXPECT_EQ(reg.FindByName("MILANO", AnyDay).rowCount, 1);
     reg.RequeryList("MI");
     EXPECT_EQ(reg.ListRowCount(), 1);
 }
@@ -379,12 +384,12 @@ TEST_F(RegisterTest, ReadingLeavesTheFolderAsItWas) {
     const FolderState before = ReadFolderState(folder.Path());
     MunicipalityRegister reg(dataFile);
     reg.OpenList("");
-    reg.FindByName("ROMA");
+    reg.FindByName("ROMA", AnyDay);
     reg.RequeryList("SAN");
-    reg.FindByCode("H501");
+    reg.FindByCode("H501", AnyDay);
     reg.CloseRegister();
     LoadedRegister loaded(dataFile);
-    loaded.FindByName("ROMA");
+    loaded.FindByName("ROMA", AnyDay);
     EXPECT_EQ(ReadFolderState(folder.Path()), before);
 }
 
@@ -397,17 +402,17 @@ TEST(RegisterWalTest, ReadingAWriteAheadLogFileCreatesNoFileBesideIt) {
     ASSERT_EQ(before.size(), 1u);
 
     MunicipalityRegister reg(dataFile);
-    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
     reg.OpenList("ROMA");
     EXPECT_EQ(reg.ListRowCount(), 3);
     reg.CloseRegister();
-    EXPECT_EQ(LoadedRegister(dataFile).FindByCode("H501").comune, "ROMA");
+    EXPECT_EQ(LoadedRegister(dataFile).FindByCode("H501", AnyDay).comune, "ROMA");
     EXPECT_EQ(ReadFolderState(folder.Path()), before);
 }
 
 TEST(RegisterPathTest, EmptyPathIsRefused) {
     MunicipalityRegister reg("");
-    EXPECT_THROW(reg.FindByName("ROMA"), RegisterError);
+    EXPECT_THROW(reg.FindByName("ROMA", AnyDay), RegisterError);
     EXPECT_THROW(reg.OpenList(""), RegisterError);
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_THROW(LoadedRegister(""), RegisterError);
@@ -423,7 +428,7 @@ TEST(RegisterPathTest, FolderNameWithUriCharactersIsReadAsAPath) {
     std::filesystem::create_directory(subfolder);
     testing::WriteDataFile(subfolder / "comuni.db", SampleRows);
     MunicipalityRegister reg(subfolder / "comuni.db");
-    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
 }
 
 // Every failure of the data file: the message names the file and carries
@@ -531,9 +536,9 @@ TEST_P(RegisterFailureTest, LookupsThrowAndCloseTheConnection) {
         return;
     }
     MunicipalityRegister reg(dataFile);
-    ExpectFailure([&] { reg.FindByName("ROMA"); });
+    ExpectFailure([&] { reg.FindByName("ROMA", AnyDay); });
     EXPECT_FALSE(reg.IsConnectionOpen());
-    ExpectFailure([&] { reg.FindByCode("H501"); });
+    ExpectFailure([&] { reg.FindByCode("H501", AnyDay); });
     EXPECT_FALSE(reg.IsConnectionOpen());
 }
 
@@ -606,8 +611,8 @@ TEST_F(LockedRegisterTest, EveryRequestThrowsWithTheLockMessage) {
             EXPECT_NE(message.find("database is locked"), std::string::npos) << message;
         }
     };
-    expectLocked([&] { reg.FindByName("ROMA"); });
-    expectLocked([&] { reg.FindByCode("H501"); });
+    expectLocked([&] { reg.FindByName("ROMA", AnyDay); });
+    expectLocked([&] { reg.FindByCode("H501", AnyDay); });
     expectLocked([&] { reg.OpenList("ROMA"); });
     expectLocked([&] { LoadedRegister loaded(dataFile); });
     EXPECT_FALSE(reg.IsConnectionOpen());

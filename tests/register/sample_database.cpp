@@ -1,8 +1,6 @@
 // Small comuni1 data files made by the tests in a temporary folder.
 #include "register/sample_database.h"
 
-#include <sqlite3.h>
-
 #ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
@@ -17,6 +15,8 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include "register/sqlite_handles.h"
 
 namespace velmoro::testing {
 
@@ -51,48 +51,49 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 void RunSql(const std::filesystem::path& file, std::string_view sql) {
-    sqlite3* db = nullptr;
-    const std::u8string name = file.u8string();
-    if (sqlite3_open(reinterpret_cast<const char*>(name.c_str()), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + file.string());
-    }
-    char* error = nullptr;
-    const std::string statements(sql);
-    if (sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        throw std::runtime_error(message);
-    }
-    sqlite3_close(db);
+    registry::Connection::Writable(file).Execute(std::string(sql));
 }
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += '\'';
+void WriteTable(const std::filesystem::path& file, const std::vector<StoredRow>& rows, bool dated) {
+    registry::Connection db = registry::Connection::Writable(file);
+    db.Execute("PRAGMA journal_mode=DELETE; BEGIN;");
+    db.Execute(dated ? "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT, dal TEXT, "
+                       "al TEXT);"
+                     : "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT);");
+    {
+        registry::Statement insert(db, dated ? "INSERT INTO comuni1 VALUES (?, ?, ?, ?, ?);"
+                                             : "INSERT INTO comuni1 VALUES (?, ?, ?);");
+        for (const StoredRow& row : rows) {
+            insert.BindText(1, row.comune);
+            insert.BindText(2, row.provincia);
+            insert.BindText(3, row.codice);
+            if (dated) {
+                const auto bindDay = [&insert](int index, const std::string& day) {
+                    if (day.empty()) {
+                        insert.BindNull(index);
+                    } else {
+                        insert.BindText(index, day);
+                    }
+                };
+                bindDay(4, row.dal);
+                bindDay(5, row.al);
+            }
+            insert.Run();
         }
     }
-    return quoted + "'";
+    db.Execute("COMMIT;");
 }
 
 }  // namespace
 
 void WriteDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows) {
-    std::string sql =
-        "PRAGMA journal_mode=DELETE; BEGIN; "
-        "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT);";
-    for (const StoredRow& row : rows) {
-        sql += "INSERT INTO comuni1 VALUES (" + Quoted(row.comune) + ", " + Quoted(row.provincia) +
-               ", " + Quoted(row.codice) + ");";
-    }
-    sql += "COMMIT;";
-    RunSql(file, sql);
+    WriteTable(file, rows, false);
+}
+
+void WriteDatedDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows) {
+    WriteTable(file, rows, true);
 }
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
