@@ -160,6 +160,10 @@ std::string_view Statement::ColumnText(int index) const {
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
 }
 
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(statement_);
+}
+
 int Statement::ColumnInt(int index) const {
     return sqlite3_column_int(statement_, index);
 }

@@ -69,6 +69,7 @@ class Statement {
     // Column `index` (from 0) of the current row as UTF-8 text; empty for NULL.
     std::string_view ColumnText(int index) const;
     int ColumnInt(int index) const;
+    int ColumnCount() const;
 
   private:
     const Connection& connection_;

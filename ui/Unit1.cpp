@@ -504,11 +504,13 @@ void TForm1::BitBtn1Click(QObject*) {
             comune->setColor(Red);
             return;
         case rules::ComputeStatus::PlaceNotValidOnDate:
-            // As for a place not found, and the periods in which the name was one.
+            // As for a place not found, focused, and the periods in which the
+            // name was one. The focus moves first, while the window is active,
+            // so that the list opens as on any entry into the field.
             comune->setColor(Red);
+            comune->setFocus();
             ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
                 data.comune, data.datanasc, outcome.placePeriods)));
-            comune->setFocus();
             return;
         case rules::ComputeStatus::PlaceAmbiguous:
             ShowMessage(

@@ -2,7 +2,6 @@
 #include "register/municipality_register.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "register/loaded_register.h"
 #include "register/sample_database.h"
+#include "register/sqlite_handles.h"
 
 namespace velmoro::registry {
 namespace {
@@ -582,20 +582,13 @@ class LockedRegisterTest : public RegisterTest {
   protected:
     void SetUp() override {
         RegisterTest::SetUp();
-        ASSERT_EQ(sqlite3_open(dataFile.string().c_str(), &writer), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(writer,
-                               "BEGIN EXCLUSIVE; INSERT INTO comuni1 VALUES ('MILANO', 'MI', "
-                               "'F205');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        writer = Connection::Writable(dataFile);
+        writer.Execute("BEGIN EXCLUSIVE; INSERT INTO comuni1 VALUES ('MILANO', 'MI', 'F205');");
         before = ReadFolderState(folder.Path());
     }
-    void TearDown() override {
-        sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
-        sqlite3_close(writer);
-    }
+    void TearDown() override { writer.Execute("ROLLBACK;"); }
 
-    sqlite3* writer = nullptr;
+    Connection writer;
     FolderState before;
 };
 
