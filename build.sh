@@ -4,6 +4,8 @@
 #   ./build.sh run    install what is missing, build, start the program
 #   ./build.sh test   install what is missing, build, run every test, then run
 #                     them all again under the address and undefined-behaviour sanitizers
+#   ./build.sh windows   optional: the core and the tool cross-built for Windows,
+#                        their tests run under wine (tools/windows/build-windows.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +15,17 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   fonts-wine
+  bash-completion desktop-file-utils appstream
+)
+
+# For ./build.sh windows only: MinGW-w64, wine, GoogleTest's sources, and what
+# building SQLite from Debian's source package needs.
+windows_packages=(
+  cmake g++ make
+  g++-mingw-w64-x86-64-posix
+  wine wine64
+  googletest
+  dpkg-dev tcl
 )
 
 setup() {
@@ -74,8 +87,13 @@ case "${1:-}" in
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     test_sanitized
     ;;
+  windows)
+    packages=("${windows_packages[@]}")
+    setup
+    exec tools/windows/build-windows.sh build-windows
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 64
     ;;
 esac

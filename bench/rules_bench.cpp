@@ -1,6 +1,7 @@
 // The pure rules: check character, code body, omocodia variants, verification.
 #include <benchmark/benchmark.h>
 
+#include "register/loaded_register.h"
 #include "rules/code_body.h"
 #include "rules/omocodia.h"
 #include "rules/verify.h"
@@ -38,9 +39,10 @@ void BuildVariants(benchmark::State& state) {
 }
 BENCHMARK(BuildVariants);
 
-// Verification against the places held in memory, over many codes.
+// Verification against the register held in memory, as "verifica -" runs it,
+// over many codes.
 void VerifyCode(benchmark::State& state) {
-    InMemoryPlaces places(VELMORO_COMUNI_DB);
+    registry::LoadedRegister places(VELMORO_COMUNI_DB);
     const std::vector<std::string> codes = SampleCodes(PlaceCodes(VELMORO_COMUNI_DB), 4096);
     std::size_t i = 0;
     for (auto _ : state) {

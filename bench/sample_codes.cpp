@@ -1,34 +1,36 @@
 // Fiscal codes for the benchmarks.
 #include "sample_codes.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 
+#include "register/sqlite_handles.h"
 #include "rules/code_body.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::bench {
 
-std::vector<Place> ReadPlaces(const std::filesystem::path& dataFile) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dataFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + dataFile.string());
+std::vector<registry::MunicipalityRow> ReadPlaces(const std::filesystem::path& dataFile) {
+    const registry::Connection connection(dataFile);
+    const bool periods = registry::HasColumn(connection, "comuni1", "dal") &&
+                         registry::HasColumn(connection, "comuni1", "al");
+    registry::Statement statement(connection,
+                                  periods ? "select comune, provincia, codice, dal, al "
+                                            "from comuni1"
+                                          : "select comune, provincia, codice from comuni1");
+    std::vector<registry::MunicipalityRow> places;
+    while (statement.Step()) {
+        registry::MunicipalityRow row{std::string(statement.ColumnText(0)),
+                                      std::string(statement.ColumnText(1)),
+                                      std::string(statement.ColumnText(2))};
+        if (periods) {
+            row.dal = statement.ColumnText(3);
+            row.al = statement.ColumnText(4);
+        }
+        places.push_back(std::move(row));
     }
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "select comune, provincia, codice from comuni1;", -1, &statement,
-                       nullptr);
-    auto column = [statement](int i) {
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-    };
-    std::vector<Place> places;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        places.push_back({column(0), column(1), column(2)});
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     if (places.empty()) {
         throw std::runtime_error(dataFile.string() + " holds no place");
     }
@@ -36,34 +38,17 @@ std::vector<Place> ReadPlaces(const std::filesystem::path& dataFile) {
 }
 
 std::vector<std::string> PlaceCodes(const std::filesystem::path& dataFile) {
+    const registry::Connection connection(dataFile);
+    registry::Statement statement(connection,
+                                  "select codice from comuni1 group by codice order by min(rowid)");
     std::vector<std::string> codes;
-    for (Place& place : ReadPlaces(dataFile)) {
-        codes.push_back(std::move(place.codice));
+    while (statement.Step()) {
+        codes.emplace_back(statement.ColumnText(0));
+    }
+    if (codes.empty()) {
+        throw std::runtime_error(dataFile.string() + " holds no place");
     }
     return codes;
-}
-
-InMemoryPlaces::InMemoryPlaces(const std::filesystem::path& dataFile) {
-    for (const Place& place : ReadPlaces(dataFile)) {
-        byName_.emplace(place.comune, place);
-        byCode_.emplace(place.codice, place);
-    }
-}
-
-rules::NameMatch InMemoryPlaces::FindByName(const rules::Text& name) {
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) {
-        return {};
-    }
-    return {1, found->second.codice, found->second.provincia};
-}
-
-rules::CodeMatch InMemoryPlaces::FindByCode(const rules::Text& code) {
-    const auto found = byCode_.find(code);
-    if (found == byCode_.end()) {
-        return {};
-    }
-    return {1, found->second.comune, found->second.provincia};
 }
 
 std::vector<std::string> SampleCodes(const std::vector<std::string>& placeCodes,
@@ -100,6 +85,64 @@ std::vector<std::string> SampleCodes(const std::vector<std::string>& placeCodes,
         }
     }
     return codes;
+}
+
+std::vector<std::string> SamplePersons(const std::vector<registry::MunicipalityRow>& places,
+                                       std::size_t count, bool declaredCode) {
+    std::mt19937 random(19761224);
+    auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    auto word = [&](int length) {
+        std::string text(static_cast<std::size_t>(length), 'X');
+        for (char& c : text) {
+            c = static_cast<char>('A' + pick(0, 25));
+        }
+        return text;
+    };
+    std::vector<std::string> rows;
+    rows.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string cognome = word(pick(4, 10));
+        const std::string nome = word(pick(4, 8));
+        // Born while the row's name was the place's, between 1930 and 2020.
+        const registry::MunicipalityRow* chosen = nullptr;
+        int firstYear = 0;
+        int lastYear = 0;
+        while (chosen == nullptr) {
+            const registry::MunicipalityRow& place =
+                places[static_cast<std::size_t>(pick(0, static_cast<int>(places.size()) - 1))];
+            firstYear = place.dal.empty() ? 1930 : std::max(1930, std::stoi(place.dal) + 1);
+            lastYear = place.al.empty() ? 2020 : std::min(2020, std::stoi(place.al) - 1);
+            if (firstYear <= lastYear) {
+                chosen = &place;
+            }
+        }
+        const registry::MunicipalityRow& place = *chosen;
+        const int year = pick(firstYear, lastYear);
+        const int month = pick(1, 12);
+        const int day = pick(1, 28);
+        const bool man = pick(0, 1) == 1;
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/%02d/%04d", day, month, year);
+        std::string row =
+            cognome + ";" + nome + ";" + date + ";" + (man ? "M" : "F") + ";" + place.comune;
+        if (declaredCode) {
+            const std::string yearDigits = std::string(date + 8, 2);
+            const std::string body = rules::ComposeCodeBody(cognome, nome, yearDigits, month, day,
+                                                            man ? "M" : "F", place.codice);
+            std::string code = body + rules::CheckCharacter(body);
+            const int kind = pick(0, 19);
+            if (kind < 2) {
+                code[static_cast<std::size_t>(pick(0, 15))] = 'Z';
+            } else if (kind == 2) {
+                code = rules::BuildVariants(body)[static_cast<std::size_t>(pick(1, 127))];
+            }
+            row += ";" + code;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 }  // namespace velmoro::bench

@@ -235,8 +235,8 @@ Opzioni:
 Codici di uscita:
   0   riuscito
   1   dati non validi, codice o partita IVA errati, righe non riuscite
-  2   comune non trovato
-  3   più comuni con lo stesso nome
+  2   comune non trovato, o non ancora o non più comune alla data di nascita
+  3   più comuni con lo stesso nome alla data di nascita
   4   archivio dei comuni non leggibile
   64  riga di comando errata
   66  file di input o standard input non leggibile

@@ -54,6 +54,9 @@ int ComputeOne(Context& context) {
         case rules::ComputeStatus::PlaceAmbiguous:
             context.Error(PlaceAmbiguousMessage);
             return PlaceAmbiguous;
+        case rules::ComputeStatus::PlaceNotValidOnDate:
+            context.Error(PlaceNotValidOnDateMessage(person, outcome));
+            return PlaceNotFound;
     }
     return Failed;
 }
@@ -106,13 +109,14 @@ int ComputeBatch(Context& context) {
                 separator);
             anyFailed = true;
         } else {
-            const rules::ComputeOutcome outcome = rules::ComputeCode(
-                PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding),
-                places, context.environment.today);
+            const rules::PersonalData person =
+                PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
+            const rules::ComputeOutcome outcome =
+                rules::ComputeCode(person, places, context.environment.today);
             if (outcome.status == rules::ComputeStatus::Computed) {
                 out += outcome.code;
             } else {
-                csv::AppendCell(out, ComputeFailureText(outcome), separator);
+                csv::AppendCell(out, ComputeFailureText(person, outcome), separator);
                 anyFailed = true;
             }
         }

@@ -175,20 +175,23 @@ int RunConfronta(Context& context) {
             } else {
                 const rules::PersonalData person = PersonFromFields(
                     cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
-                birthDate = RowBirthDate(person.datanasc, today);
+                if (json) {
+                    birthDate = RowBirthDate(person.datanasc, today);
+                }
                 codeRead = CodeField(cells[5], declared) &&
                            declared.find_last_not_of(' ') == CodeLength - 1;
                 const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
                 if (outcome.status != rules::ComputeStatus::Computed) {
-                    result.failure = ComputeFailureText(outcome);
+                    result.failure = ComputeFailureText(person, outcome);
                 } else if (!codeRead) {
                     result.failure = "codice dichiarato non valido: servono 16 caratteri";
                 } else {
                     result.computed = outcome.code;
                     result.comparison = rules::CompareCodes(declared, outcome.code);
                     if (result.comparison->Differs(rules::CodePart::comune)) {
-                        const rules::CodeMatch match =
-                            places.FindByCode(result.comparison->declaredPlaceCode);
+                        // The declared place as it was named on the person's birth date.
+                        const rules::CodeMatch match = places.FindByCode(
+                            result.comparison->declaredPlaceCode, birthDate.value_or(today));
                         result.declaredPlaceFound = match.rowCount > 0;
                         result.declaredPlace = match.comune;
                     }

@@ -48,9 +48,7 @@ void AppendInputAsUtf8(std::string& out, std::string_view bytes, Encoding encodi
 }
 
 rules::Text NameField(std::string_view bytes, Encoding encoding) {
-    return rules::CodePointsToText(rules::PastedNameText(encoding == Encoding::Utf8
-                                                             ? rules::Utf8ToCodePoints(bytes)
-                                                             : rules::TextToCodePoints(bytes)));
+    return rules::PastedNameField(bytes, encoding == Encoding::Utf8);
 }
 
 bool CodeField(std::string_view bytes, rules::Text& code) {

@@ -155,25 +155,30 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
     out += '}';
 }
 
+void AppendTextCell(std::string& out, std::string_view text, char separator) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == separator || c == '"' || c == '\n' ||
+            c == '\r') {
+            std::string cell;
+            AppendUtf8(cell, text);
+            csv::AppendCell(out, cell, separator);
+            return;
+        }
+    }
+    out.append(text);
+}
+
 void AppendSummaryLine(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
                        char separator) {
-    const std::string_view cells[] = {code,
-                                      Verdict(outcome),
-                                      outcome.sex,
-                                      outcome.dateText,
-                                      outcome.placeCode,
-                                      outcome.municipality,
-                                      outcome.province};
-    std::string cell;
-    bool first = true;
-    for (const std::string_view text : cells) {
-        if (!first) {
-            out += separator;
-        }
-        first = false;
-        cell.clear();
-        AppendUtf8(cell, text);
-        csv::AppendCell(out, cell, separator);
+    AppendTextCell(out, code, separator);
+    out += separator;
+    out += Verdict(outcome);
+    for (const std::string_view text :
+         {std::string_view(outcome.sex), std::string_view(outcome.dateText),
+          std::string_view(outcome.placeCode), std::string_view(outcome.municipality),
+          std::string_view(outcome.province)}) {
+        out += separator;
+        AppendTextCell(out, text, separator);
     }
 }
 
@@ -229,7 +234,13 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
     return message;
 }
 
-std::string ComputeFailureText(const rules::ComputeOutcome& outcome) {
+std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
+                                       const rules::ComputeOutcome& outcome) {
+    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods);
+}
+
+std::string ComputeFailureText(const rules::PersonalData& person,
+                               const rules::ComputeOutcome& outcome) {
     switch (outcome.status) {
         case rules::ComputeStatus::InvalidInput:
             return InvalidFieldsMessage(outcome.invalidInputs);
@@ -237,6 +248,8 @@ std::string ComputeFailureText(const rules::ComputeOutcome& outcome) {
             return "comune non trovato nell'archivio";
         case rules::ComputeStatus::PlaceAmbiguous:
             return std::string(PlaceAmbiguousMessage);
+        case rules::ComputeStatus::PlaceNotValidOnDate:
+            return PlaceNotValidOnDateMessage(person, outcome);
         case rules::ComputeStatus::Computed:
             break;
     }

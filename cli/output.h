@@ -36,6 +36,9 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
 void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view input,
                           std::string_view error);
 
+// Appends the program's text as a CSV cell, in UTF-8, quoted where it needs it.
+void AppendTextCell(std::string& out, std::string_view text, char separator);
+
 // Appends one line (without its end) for a code of a batch:
 // code;esito;sesso;data;codice del comune;comune;provincia
 // where esito is "corretto", "omocodia" or "errato"; the cells in UTF-8,
@@ -52,8 +55,14 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields);
 // The message of a birthplace the register does not hold, in UTF-8.
 std::string PlaceNotFoundMessage(std::string_view comune);
 
-// What a batch row gets for a computation that failed, in UTF-8.
-std::string ComputeFailureText(const rules::ComputeOutcome& outcome);
+// What a batch row gets for a computation of the person that failed, in UTF-8.
+std::string ComputeFailureText(const rules::PersonalData& person,
+                               const rules::ComputeOutcome& outcome);
+
+// The message of a birthplace name that was no place on the person's birth
+// date, with the periods in which it was one, in UTF-8.
+std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
+                                       const rules::ComputeOutcome& outcome);
 
 using rules::PlaceAmbiguousMessage;
 

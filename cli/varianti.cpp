@@ -1,4 +1,6 @@
 // varianti: the 128 omocodia variants of one code, or of one code a line.
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,23 +38,52 @@ bool PlainBody(std::string_view bytes, rules::Text& body) {
     return true;
 }
 
+// True when the body's variants are cells to write as they are: ASCII,
+// without the separator or a quote.
+bool PlainCell(std::string_view body, char separator) {
+    for (const char c : body) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == separator || c == '"' || c == '\n' ||
+            c == '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The variants joined by the separator, or as a JSON array.
+void AppendVariants(std::string& out,
+                    const std::array<rules::CodeCharacters, rules::VariantCount>& variants,
+                    bool json, char separator, std::string& scratch) {
+    bool first = true;
+    out += json ? "[" : "";
+    for (const rules::CodeCharacters& code : variants) {
+        const std::string_view variant(code.data(), code.size());
+        if (!first) {
+            out += json ? ',' : separator;
+        }
+        first = false;
+        if (json) {
+            AppendJsonString(out, variant);
+        } else {
+            scratch.clear();
+            AppendUtf8(scratch, variant);
+            csv::AppendCell(out, scratch, separator);
+        }
+    }
+    out += json ? "]" : "";
+}
+
 int VariantsOne(Context& context) {
     rules::Text body;
     if (!PlainBody(context.request.argument, body)) {
         return context.Usage("servono i 15 o 16 caratteri del codice fiscale");
     }
     if (context.request.json) {
-        std::string& out = context.out.Buffer();
-        out += '[';
-        bool first = true;
-        for (const rules::Text& variant : rules::BuildVariants(body)) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            AppendJsonString(out, variant);
-        }
-        out += "]\n";
+        std::array<rules::CodeCharacters, rules::VariantCount> variants;
+        rules::BuildVariants(body, variants);
+        std::string scratch;
+        AppendVariants(context.out.Buffer(), variants, true, ';', scratch);
+        context.out.Buffer() += '\n';
         return Success;
     }
     for (const rules::Text& variant : rules::BuildVariants(body)) {
@@ -72,6 +103,7 @@ int VariantsBatch(Context& context) {
     std::vector<std::string> cells;
     rules::Text body;
     std::string scratch;
+    std::array<rules::CodeCharacters, rules::VariantCount> variants;
     bool anyFailed = false;
     bool first = true;
     while (reader.Next(record)) {
@@ -102,22 +134,19 @@ int VariantsBatch(Context& context) {
             }
             anyFailed = true;
         } else {
-            bool firstVariant = true;
-            out += json ? "[" : "";
-            for (const rules::Text& variant : rules::BuildVariants(body)) {
-                if (!firstVariant) {
-                    out += json ? ',' : separator;
-                }
-                firstVariant = false;
-                if (json) {
-                    AppendJsonString(out, variant);
-                } else {
-                    scratch.clear();
-                    AppendUtf8(scratch, variant);
-                    csv::AppendCell(out, scratch, separator);
+            rules::BuildVariants(body, variants);
+            if (json || !PlainCell(body, separator)) {
+                AppendVariants(out, variants, json, separator, scratch);
+            } else {
+                // Sixteen ASCII characters and a separator each, in fixed places.
+                const std::size_t start = out.size();
+                out.resize(start + rules::VariantCount * (CodeLength + 1) - 1, separator);
+                char* place = out.data() + start;
+                for (const rules::CodeCharacters& variant : variants) {
+                    std::memcpy(place, variant.data(), CodeLength);
+                    place += CodeLength + 1;
                 }
             }
-            out += json ? "]" : "";
         }
         if (json) {
             out += '\n';

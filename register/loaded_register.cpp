@@ -1,51 +1,122 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #include "register/loaded_register.h"
 
+#include <algorithm>
+#include <span>
+
 #include "register/sqlite_handles.h"
 
 namespace velmoro::registry {
 
+namespace {
+
+// The slot of a letter and three digits, or -1 for a code of another form.
+std::ptrdiff_t FlatSlot(std::string_view code) {
+    if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
+        return -1;
+    }
+    int number = 0;
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (code[i] < '0' || code[i] > '9') {
+            return -1;
+        }
+        number = number * 10 + (code[i] - '0');
+    }
+    return (code[0] - 'A') * 1000 + number;
+}
+
+}  // namespace
+
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     {
         const Connection connection(dataFile);
-        Statement statement(connection, "select comune, provincia, codice from comuni1");
+        const bool periods =
+            HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
+        Statement statement(connection,
+                            periods ? "select comune, provincia, codice, dal, al from comuni1"
+                                    : "select comune, provincia, codice from comuni1");
         while (statement.Step()) {
-            rows_.push_back({rules::Utf8ToText(statement.ColumnText(0)),
-                             rules::Utf8ToText(statement.ColumnText(1)),
-                             rules::Utf8ToText(statement.ColumnText(2))});
+            MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(0)),
+                                rules::Utf8ToText(statement.ColumnText(1)),
+                                rules::Utf8ToText(statement.ColumnText(2)),
+                                {},
+                                {}};
+            if (periods) {
+                row.dal = rules::Utf8ToText(statement.ColumnText(3));
+                row.al = rules::Utf8ToText(statement.ColumnText(4));
+            }
+            rows_.push_back(std::move(row));
+        }
+    }
+    // The rows stay where they are from here on; the indexes point into them.
+    codes_.resize(CodeSlots);
+    std::vector<std::size_t> slotOfRow(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        std::ptrdiff_t slot = FlatSlot(rows_[i].codice);
+        if (slot < 0) {
+            const auto [other, added] = otherCodes_.try_emplace(rows_[i].codice, codes_.size());
+            if (added) {
+                codes_.emplace_back();
+            }
+            slot = static_cast<std::ptrdiff_t>(other->second);
+        }
+        slotOfRow[i] = static_cast<std::size_t>(slot);
+        ++codes_[slotOfRow[i]].count;
+    }
+    std::uint32_t first = 0;
+    for (CodeRows& code : codes_) {
+        code.first = first;
+        first += code.count;
+        code.count = 0;
+    }
+    codeRows_.resize(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        CodeRows& code = codes_[slotOfRow[i]];
+        codeRows_[code.first + code.count++] = &rows_[i];
+    }
+
+    // The life of each code: from the start of its first period to the end of its last.
+    std::vector<rules::Period> lives(codes_.size());
+    for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
+        const CodeRows& code = codes_[slot];
+        for (std::uint32_t i = 0; i < code.count; ++i) {
+            const MunicipalityRow& row = *codeRows_[code.first + i];
+            const rules::Period period{row.dal, row.al};
+            lives[slot] = i == 0 ? period : rules::SpanOfBoth(lives[slot], period);
         }
     }
     byName_.reserve(rows_.size());
-    byCode_.reserve(rows_.size());
-    const auto add = [](Index& index, const Text& key, std::size_t row) {
-        ++index.try_emplace(key, Matches{0, row}).first->second.count;
-    };
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        add(byName_, rows_[row].comune, row);
-        add(byCode_, rows_[row].codice, row);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        byName_[rows_[i].comune].push_back({&rows_[i], lives[slotOfRow[i]]});
     }
 }
 
-rules::NameMatch LoadedRegister::FindByName(const Text& name) {
-    rules::NameMatch match;
-    if (const auto entry = byName_.find(std::string_view(name)); entry != byName_.end()) {
-        const MunicipalityRow& row = rows_[entry->second.first];
-        match.rowCount = entry->second.count;
-        match.codice = row.codice;
-        match.provincia = row.provincia;
+std::ptrdiff_t LoadedRegister::SlotOf(std::string_view code) const {
+    const std::ptrdiff_t slot = FlatSlot(code);
+    if (slot >= 0) {
+        return slot;
     }
-    return match;
+    const auto other = otherCodes_.find(code);
+    return other == otherCodes_.end() ? -1 : static_cast<std::ptrdiff_t>(other->second);
 }
 
-rules::CodeMatch LoadedRegister::FindByCode(const Text& code) {
-    rules::CodeMatch match;
-    if (const auto entry = byCode_.find(std::string_view(code)); entry != byCode_.end()) {
-        const MunicipalityRow& row = rows_[entry->second.first];
-        match.rowCount = entry->second.count;
-        match.comune = row.comune;
-        match.provincia = row.provincia;
+rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthDate) {
+    const auto entry = byName_.find(std::string_view(name));
+    if (entry == byName_.end()) {
+        return {};
     }
-    return match;
+    return rules::ChooseByName(entry->second, birthDate);
+}
+
+rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    const std::ptrdiff_t slot = SlotOf(code);
+    if (slot < 0) {
+        return {};
+    }
+    const CodeRows& rows = codes_[static_cast<std::size_t>(slot)];
+    return rules::ChooseByCode(
+        std::span<const MunicipalityRow* const>(codeRows_.data() + rows.first, rows.count),
+        birthDate);
 }
 
 }  // namespace velmoro::registry

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,38 +11,54 @@
 #include <vector>
 
 #include "register/municipality_register.h"
+#include "rules/birthplace.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::registry {
 
 // Opens the data file once, reads comuni1 in table order and closes it again.
-// Lookups answer as the register's statements do: the number of rows that
-// match and the first of them in table order. Failures throw RegisterError.
+// Lookups choose the place for the birth date as the register does, by the
+// rules of rules/birthplace.h. Failures throw RegisterError.
+//
+// A cadastral code is a letter and three digits, so the rows of a code are
+// found in a flat table indexed by them, with no hashing; a code of another
+// form (no shipped one is) goes through a map.
 class LoadedRegister : public rules::PlaceLookup {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
+    LoadedRegister(const LoadedRegister&) = delete;
+    LoadedRegister& operator=(const LoadedRegister&) = delete;
 
-    rules::NameMatch FindByName(const Text& name) override;
-    rules::CodeMatch FindByCode(const Text& code) override;
+    rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
+    rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
 
     std::size_t RowCount() const { return rows_.size(); }
 
   private:
-    struct Matches {
-        int count = 0;
-        std::size_t first = 0;
-    };
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
             return std::hash<std::string_view>{}(text);
         }
     };
-    using Index = std::unordered_map<std::string, Matches, Hash, std::equal_to<>>;
+    // The rows of one code: a run of codeRows_, in table order.
+    struct CodeRows {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    static constexpr std::size_t CodeSlots = 26 * 1000;
+
+    // The slot of a code: its letter and number for a letter and three
+    // digits, past CodeSlots for another form; -1 when the table lacks it.
+    std::ptrdiff_t SlotOf(std::string_view code) const;
 
     std::vector<MunicipalityRow> rows_;
-    Index byName_;
-    Index byCode_;
+    std::vector<CodeRows> codes_;  // CodeSlots slots, then the codes of other forms
+    std::vector<const MunicipalityRow*> codeRows_;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> otherCodes_;
+    // The rows of each name in table order, with the lives of their codes.
+    std::unordered_map<std::string, std::vector<rules::NameCandidate>, Hash, std::equal_to<>>
+        byName_;
 };
 
 }  // namespace velmoro::registry

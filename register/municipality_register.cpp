@@ -2,10 +2,13 @@
 #include "register/municipality_register.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <system_error>
 #include <utility>
 
 #include "register/sqlite_handles.h"
+#include "rules/birthplace.h"
 
 namespace velmoro::registry {
 
@@ -14,6 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* DataFileName = "comuni.db";
+
+// Whether the table gives each row its period.
+bool HasPeriods(const Connection& connection) {
+    return HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
+}
 
 bool HoldsDataFile(const fs::path& folder) {
     std::error_code error;
@@ -54,12 +62,6 @@ struct MunicipalityRegister::Impl {
     std::vector<MunicipalityRow> rows;
     int current = -1;
 
-    void Open() {
-        if (!connection.IsOpen()) {
-            connection = Connection(dataFile);
-        }
-    }
-
     void EndList() {
         listOpen = false;
         rows.clear();
@@ -70,24 +72,44 @@ struct MunicipalityRegister::Impl {
     // connection stays open while the list is shown.
     void ReadList(const Text& fieldText) {
         EndList();
-        Open();
         try {
+            if (!connection.IsOpen()) {
+                connection = Connection(dataFile);
+                listHasPeriods = HasPeriods(connection);
+            }
             std::vector<MunicipalityRow> fresh;
             {
                 const bool all = fieldText.empty();
+                // Rows in name order through the index on comune; a table with
+                // periods is grouped here, one line per name and code.
                 Statement statement(connection,
-                                    all ? "select comune, provincia from comuni1 order by comune"
-                                        : "select comune, provincia from comuni1 where comune "
-                                          "like ? order by comune");
+                                    std::string("select comune, provincia, codice") +
+                                        (listHasPeriods ? ", dal" : "") + " from comuni1" +
+                                        (all ? "" : " where comune like ?") + " order by comune");
                 if (!all) {
                     // The pattern is bound whole, so that SQLite reads a prefix
                     // through the index on comune instead of scanning the table.
                     statement.BindText(1, rules::TextToUtf8(fieldText) + "%");
                 }
+                std::size_t nameStart = 0;
                 while (statement.Step()) {
-                    fresh.push_back({rules::Utf8ToText(statement.ColumnText(0)),
-                                     rules::Utf8ToText(statement.ColumnText(1)),
-                                     {}});
+                    MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(0)),
+                                        rules::Utf8ToText(statement.ColumnText(1)),
+                                        rules::Utf8ToText(statement.ColumnText(2))};
+                    if (!listHasPeriods) {
+                        fresh.push_back(std::move(row));
+                        continue;
+                    }
+                    row.dal = rules::Utf8ToText(statement.ColumnText(3));
+                    if (nameStart < fresh.size() &&
+                        !SameName(fresh[nameStart].comune, row.comune)) {
+                        SortByCode(fresh, nameStart);
+                        nameStart = fresh.size();
+                    }
+                    AddLine(fresh, nameStart, std::move(row));
+                }
+                if (listHasPeriods) {
+                    SortByCode(fresh, nameStart);
                 }
             }
             rows = std::move(fresh);
@@ -98,6 +120,42 @@ struct MunicipalityRegister::Impl {
         listOpen = true;
         current = rows.empty() ? -1 : 0;
     }
+
+    // Names compare as the table's index orders them: ASCII letters without case.
+    static bool SameName(const Text& a, const Text& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) ==
+                          std::toupper(static_cast<unsigned char>(y));
+               });
+    }
+
+    // The line of the row's code among the lines of its name from `nameStart`,
+    // with the province of the period that began last.
+    static void AddLine(std::vector<MunicipalityRow>& lines, std::size_t nameStart,
+                        MunicipalityRow row) {
+        for (std::size_t i = nameStart; i < lines.size(); ++i) {
+            if (lines[i].codice == row.codice) {
+                if (!row.dal.empty() && (lines[i].dal.empty() || lines[i].dal < row.dal)) {
+                    lines[i] = std::move(row);
+                }
+                return;
+            }
+        }
+        lines.push_back(std::move(row));
+    }
+
+    // The lines of one name in the order of their codes, without their days.
+    static void SortByCode(std::vector<MunicipalityRow>& lines, std::size_t nameStart) {
+        std::sort(
+            lines.begin() + static_cast<std::ptrdiff_t>(nameStart), lines.end(),
+            [](const MunicipalityRow& a, const MunicipalityRow& b) { return a.codice < b.codice; });
+        for (std::size_t i = nameStart; i < lines.size(); ++i) {
+            lines[i].dal.clear();
+        }
+    }
+
+    bool listHasPeriods = false;
 };
 
 namespace {
@@ -120,27 +178,15 @@ class LookupScope {
     Connection& connection_;
 };
 
-// What a lookup gives: how many rows match the key, and the two columns of the
-// first of them (empty when there is none).
-struct FirstRow {
-    int rowCount = 0;
-    Text first;
-    Text second;
-};
-
-FirstRow RunLookup(Connection& connection, const fs::path& dataFile, const char* sql,
-                   const Text& key) {
-    const LookupScope scope(connection, dataFile);
-    // Declared after the scope, so that it is finalised before the connection closes.
-    Statement statement(connection, sql);
-    statement.BindText(1, rules::TextToUtf8(key));
-    FirstRow row;
-    while (statement.Step()) {
-        if (row.rowCount == 0) {
-            row.first = rules::Utf8ToText(statement.ColumnText(0));
-            row.second = rules::Utf8ToText(statement.ColumnText(1));
-        }
-        ++row.rowCount;
+MunicipalityRow ReadRow(const Statement& statement, int first, bool periods) {
+    MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
+                        rules::Utf8ToText(statement.ColumnText(first + 1)),
+                        rules::Utf8ToText(statement.ColumnText(first + 2)),
+                        {},
+                        {}};
+    if (periods) {
+        row.dal = rules::Utf8ToText(statement.ColumnText(first + 3));
+        row.al = rules::Utf8ToText(statement.ColumnText(first + 4));
     }
     return row;
 }
@@ -157,16 +203,57 @@ const fs::path& MunicipalityRegister::DataFile() const {
     return impl_->dataFile;
 }
 
-rules::NameMatch MunicipalityRegister::FindByName(const Text& name) {
-    const FirstRow row = RunLookup(impl_->connection, impl_->dataFile,
-                                   "select codice, provincia from comuni1 where comune = ?", name);
-    return {row.rowCount, row.first, row.second};
+rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    // Every row of the codes that carry the name, marked when it carries it
+    // itself (compared as the table compares names), so that each code's life
+    // is known.
+    Statement statement(
+        impl_->connection,
+        periods ? "select comune = ?1, comune, provincia, codice, dal, al from comuni1 where "
+                  "codice in (select codice from comuni1 where comune = ?1) order by rowid"
+                : "select 1, comune, provincia, codice from comuni1 where comune = ?1");
+    statement.BindText(1, rules::TextToUtf8(name));
+    std::vector<MunicipalityRow> rows;
+    std::vector<bool> carriesName;
+    std::map<Text, rules::Period> lives;
+    while (statement.Step()) {
+        rows.push_back(ReadRow(statement, 1, periods));
+        carriesName.push_back(statement.ColumnInt(0) != 0);
+        const MunicipalityRow& row = rows.back();
+        const rules::Period period{row.dal, row.al};
+        const auto [life, added] = lives.try_emplace(row.codice, period);
+        if (!added) {
+            life->second = rules::SpanOfBoth(life->second, period);
+        }
+    }
+    std::vector<rules::NameCandidate> candidates;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (carriesName[i]) {
+            candidates.push_back({&rows[i], lives[rows[i].codice]});
+        }
+    }
+    return rules::ChooseByName(candidates, birthDate);
 }
 
-rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code) {
-    const FirstRow row = RunLookup(impl_->connection, impl_->dataFile,
-                                   "select comune, provincia from comuni1 where codice = ?", code);
-    return {row.rowCount, row.first, row.second};
+rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    Statement statement(impl_->connection,
+                        periods ? "select comune, provincia, codice, dal, al from comuni1 where "
+                                  "codice = ?"
+                                : "select comune, provincia, codice from comuni1 where codice = ?");
+    statement.BindText(1, rules::TextToUtf8(code));
+    std::vector<MunicipalityRow> rows;
+    while (statement.Step()) {
+        rows.push_back(ReadRow(statement, 0, periods));
+    }
+    std::vector<const MunicipalityRow*> ofCode;
+    for (const MunicipalityRow& row : rows) {
+        ofCode.push_back(&row);
+    }
+    return rules::ChooseByCode(ofCode, birthDate);
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {

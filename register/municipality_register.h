@@ -15,11 +15,7 @@ namespace velmoro::registry {
 using rules::Text;
 
 // One row of comuni1, in the program's single-byte text.
-struct MunicipalityRow {
-    Text comune;
-    Text provincia;
-    Text codice;
-};
+using rules::MunicipalityRow;
 
 // Any failure of the data file or of the database layer. The message names the
 // data file and carries SQLite's own text (UTF-8).
@@ -50,13 +46,17 @@ class MunicipalityRegister : public rules::PlaceLookup {
 
     const std::filesystem::path& DataFile() const;
 
-    // Lookups open the connection, run one statement and close it again, also
-    // when the list is open.
-    rules::NameMatch FindByName(const Text& name) override;
-    rules::CodeMatch FindByCode(const Text& code) override;
+    // Lookups open the connection, read the rows they need and close it
+    // again, also when the list is open. The place for the birth date is
+    // chosen by the rules of rules/birthplace.h; a table without the columns
+    // dal and al gives every row as valid on every date.
+    rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
+    rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
 
-    // The suggestion list: every row when the text is empty, otherwise the rows
-    // whose name is LIKE the text followed by "%", ascending by name. Its rows
+    // The suggestion list: every name when the text is empty, otherwise the
+    // names that are LIKE the text followed by "%", ascending by name. A table
+    // with periods gives one row per name and code, with the province of that
+    // code's latest period under the name; one without, every row. Its rows
     // are read into memory; it stands on its first row.
     void OpenList(const Text& fieldText);
     void RequeryList(const Text& fieldText);

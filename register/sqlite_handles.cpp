@@ -28,10 +28,11 @@ bool IsWalDatabase(const std::filesystem::path& file) {
            (header[18] == 2 || header[19] == 2);
 }
 
-// A read-only "file:" URI for the path.
-std::string ReadOnlyUri(const std::filesystem::path& file, bool immutable) {
+// A "file:" URI for the path and mode.
+std::string ModeUri(const std::filesystem::path& file, std::string_view mode, bool immutable) {
     std::string uri = FileUri(PathText(file), HostPathStyle);
-    uri += "?mode=ro";
+    uri += "?mode=";
+    uri += mode;
     if (immutable) {
         uri += "&immutable=1";
     }
@@ -48,14 +49,42 @@ std::string FailureMessage(const std::filesystem::path& file, std::string_view s
     return message;
 }
 
-Connection::Connection(const std::filesystem::path& file) : file_(file) {
-    const std::string uri = ReadOnlyUri(file, IsWalDatabase(file));
-    const int rc =
-        sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+bool HasColumn(const Connection& connection, std::string_view table, std::string_view column) {
+    Statement statement(connection, "select 1 from pragma_table_info(?) where name = ?");
+    statement.BindText(1, table);
+    statement.BindText(2, column);
+    return statement.Step();
+}
+
+Connection::Connection(const std::filesystem::path& file)
+    : Connection(file, SQLITE_OPEN_READONLY, IsWalDatabase(file)) {}
+
+Connection Connection::Writable(const std::filesystem::path& file) {
+    return Connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+}
+
+Connection::Connection(const std::filesystem::path& file, int flags, bool immutable) : file_(file) {
+    const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    const std::string uri = ModeUri(file, readOnly ? "ro" : "rwc", immutable);
+    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
         throw RegisterError(FailureMessage(file_, message));
+    }
+#ifdef _WIN32
+    // On Windows a reader's shared lock passes through a moment's exclusive
+    // lock on one byte, so readers that start together meet there; a short
+    // wait lets each one through instead of failing with "database is locked".
+    if (readOnly) {
+        sqlite3_busy_timeout(db_, 250);
+    }
+#endif
+}
+
+void Connection::Execute(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail();
     }
 }
 
@@ -107,6 +136,19 @@ void Statement::BindText(int index, std::string_view utf8) {
     }
 }
 
+void Statement::BindNull(int index) {
+    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) {
+        connection_.Fail();
+    }
+}
+
+void Statement::Run() {
+    if (const int rc = sqlite3_step(statement_); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        connection_.Fail();
+    }
+    sqlite3_reset(statement_);
+}
+
 bool Statement::Step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) {
@@ -124,6 +166,14 @@ std::string_view Statement::ColumnText(int index) const {
         return {};
     }
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+}
+
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(statement_);
+}
+
+int Statement::ColumnInt(int index) const {
+    return sqlite3_column_int(statement_, index);
 }
 
 }  // namespace velmoro::registry

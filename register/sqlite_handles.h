@@ -10,13 +10,17 @@ struct sqlite3_stmt;
 
 namespace velmoro::registry {
 
-// A read-only connection to an existing database file. Opening never creates
-// the file nor any journal beside it. Every failure throws RegisterError
-// naming the file and carrying SQLite's message.
+// A connection to a database file. Opening for reading never creates the
+// file nor any journal beside it. Every failure throws RegisterError naming
+// the file and carrying SQLite's message.
 class Connection {
   public:
     Connection() = default;
+    // Read-only, on an existing file.
     explicit Connection(const std::filesystem::path& file);
+    // Read and write, creating the file when missing: for the tools and the
+    // tests that make data files.
+    static Connection Writable(const std::filesystem::path& file);
     ~Connection();
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -29,10 +33,15 @@ class Connection {
     sqlite3* Handle() const { return db_; }
     const std::filesystem::path& File() const { return file_; }
 
+    // Runs statements that give no rows.
+    void Execute(const std::string& sql);
+
     // Throws RegisterError with SQLite's current message for this connection.
     [[noreturn]] void Fail() const;
 
   private:
+    Connection(const std::filesystem::path& file, int flags, bool immutable);
+
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
 };
@@ -47,17 +56,28 @@ class Statement {
 
     // Binds UTF-8 text to parameter `index` (from 1).
     void BindText(int index, std::string_view utf8);
+    // Binds NULL to parameter `index` (from 1).
+    void BindNull(int index);
+
+    // Runs a statement that gives no rows, then makes it ready to run again
+    // with new parameters.
+    void Run();
 
     // Moves to the next row; false when there is none.
     bool Step();
 
     // Column `index` (from 0) of the current row as UTF-8 text; empty for NULL.
     std::string_view ColumnText(int index) const;
+    int ColumnInt(int index) const;
+    int ColumnCount() const;
 
   private:
     const Connection& connection_;
     sqlite3_stmt* statement_ = nullptr;
 };
+
+// Whether the table has a column of that name.
+bool HasColumn(const Connection& connection, std::string_view table, std::string_view column);
 
 // Message of a failure of `file`: its name and SQLite's text.
 std::string FailureMessage(const std::filesystem::path& file, std::string_view sqliteMessage);

@@ -1,12 +1,13 @@
 // Surname and name letters, day field, code body and check character.
 #include "rules/code_body.h"
 
+#include <array>
 #include <string>
 
 namespace velmoro::rules {
 namespace {
 
-bool IsUpperLetter(char c) {
+constexpr bool IsUpperLetter(char c) {
     return c >= 'A' && c <= 'Z';
 }
 bool IsVowel(char c) {
@@ -42,7 +43,7 @@ Text CompleteTriplet(Text letters, std::string_view text) {
 }
 
 // Index of a character in both value tables: digits share the letters' places.
-int TableIndex(char c) {
+constexpr int TableIndex(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -95,14 +96,38 @@ Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
     return body;
 }
 
+namespace {
+
+// The values of every byte at an odd and at an even position, 0 for a byte in
+// neither table, so that batch runs sum without a branch.
+struct ByteValues {
+    std::array<unsigned char, 256> odd{};
+    std::array<unsigned char, 256> even{};
+};
+
+constexpr ByteValues MakeByteValues() {
+    ByteValues values;
+    for (int b = 0; b < 256; ++b) {
+        const int index = TableIndex(static_cast<char>(b));
+        if (index >= 0) {
+            values.odd[b] = static_cast<unsigned char>(OddPositionValues[index]);
+            values.even[b] = static_cast<unsigned char>(EvenPositionValues[index]);
+        }
+    }
+    return values;
+}
+
+constexpr ByteValues Values = MakeByteValues();
+
+}  // namespace
+
 char CheckCharacter(std::string_view body) {
     int sum = 0;
-    for (std::size_t p = 1; p <= 15 && p <= body.size(); ++p) {
-        const int index = TableIndex(body[p - 1]);
-        if (index < 0) {
-            continue;
-        }
-        sum += (p % 2 == 1) ? OddPositionValues[index] : EvenPositionValues[index];
+    const std::size_t length = body.size() < 15 ? body.size() : 15;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(body[i]);
+        // Position i + 1: odd for an even index.
+        sum += i % 2 == 0 ? Values.odd[b] : Values.even[b];
     }
     return static_cast<char>('A' + sum % 26);
 }

@@ -2,6 +2,7 @@
 #include "rules/compare.h"
 
 #include <algorithm>
+#include <array>
 
 #include "rules/code_body.h"
 #include "rules/omocodia.h"
@@ -76,56 +77,75 @@ Text PlainForm(std::string_view code) {
 
 CodeComparison CompareCodes(std::string_view declared, std::string_view computed) {
     CodeComparison result;
-    Text d(declared.substr(0, CodeLength));
-    d.resize(CodeLength, ' ');
-    Text c(computed.substr(0, CodeLength));
-    c.resize(CodeLength, ' ');
-    const Text plainDeclared = PlainForm(d);
-    const Text plainComputed = PlainForm(c);
-    result.declaredPlaceCode = plainDeclared.substr(11, 4);
+    // Fixed places, not texts: batch runs compare a code in every row.
+    using Code = std::array<char, CodeLength>;
+    const auto padded = [](std::string_view text) {
+        Code code;
+        code.fill(' ');
+        text.substr(0, CodeLength).copy(code.data(), CodeLength);
+        return code;
+    };
+    const auto plain = [](Code code) {
+        for (const int position : OmocodiaPositions) {
+            if (const char digit = OmocodiaDigit(code[position - 1]); digit != '\0') {
+                code[position - 1] = digit;
+            }
+        }
+        return code;
+    };
+    const Code d = padded(declared);
+    const Code c = padded(computed);
+    const Code plainDeclared = plain(d);
+    const Code plainComputed = plain(c);
+    const auto view = [](const Code& code) { return std::string_view(code.data(), code.size()); };
+    result.declaredPlaceCode.assign(plainDeclared.data() + 11, 4);
 
     if (d == c) {
         result.verdict = CodeVerdict::Same;
         return result;
     }
-    const char ownCheck = CheckCharacter(std::string_view(d).substr(0, BodyLength));
-    const bool bodyMatches = SameRange(plainDeclared, plainComputed, 0, BodyLength);
+    const char ownCheck = CheckCharacter(view(d).substr(0, BodyLength));
+    const bool bodyMatches = SameRange(view(plainDeclared), view(plainComputed), 0, BodyLength);
     if (bodyMatches && d[15] == ownCheck) {
         result.verdict = CodeVerdict::Omocodia;
         return result;
     }
 
     const auto mark = [&result](CodePart part) { result.differs[static_cast<int>(part)] = true; };
-    if (!SameRange(plainDeclared, plainComputed, 0, 3)) {
+    const auto same = [&](std::size_t first, std::size_t count) {
+        return SameRange(view(plainDeclared), view(plainComputed), first, count);
+    };
+    if (!same(0, 3)) {
         mark(CodePart::cognome);
     }
-    if (!SameRange(plainDeclared, plainComputed, 3, 3)) {
+    if (!same(3, 3)) {
         mark(CodePart::nome);
     }
     int declaredDay = 0;
     int computedDay = 0;
     bool declaredWoman = false;
     bool computedWoman = false;
-    const bool dayRead = DayAndSex(plainDeclared, declaredDay, declaredWoman);
-    DayAndSex(plainComputed, computedDay, computedWoman);
-    if (!SameRange(plainDeclared, plainComputed, 6, 3) || !dayRead || declaredDay != computedDay) {
+    const bool dayRead = DayAndSex(view(plainDeclared), declaredDay, declaredWoman);
+    DayAndSex(view(plainComputed), computedDay, computedWoman);
+    if (!same(6, 3) || !dayRead || declaredDay != computedDay) {
         mark(CodePart::data);
     }
     if (dayRead && declaredWoman != computedWoman) {
         mark(CodePart::sesso);
     }
-    if (!SameRange(plainDeclared, plainComputed, 11, 4)) {
+    if (!same(11, 4)) {
         mark(CodePart::comune);
     }
     // The computed body with the declared code's letters: the code the person
     // would have with the declared omocodia.
-    Text expected = c.substr(0, BodyLength);
+    Code expected = c;
     for (const int position : OmocodiaPositions) {
-        if (OmocodiaDigit(d[position - 1]) != '\0' && IsDigit(expected[position - 1])) {
-            expected[position - 1] = OmocodiaLetters[expected[position - 1] - '0'];
+        char& e = expected[position - 1];
+        if (OmocodiaDigit(d[position - 1]) != '\0' && IsDigit(e)) {
+            e = OmocodiaLetters[e - '0'];
         }
     }
-    if (d[15] != ownCheck && d[15] != CheckCharacter(expected)) {
+    if (d[15] != ownCheck && d[15] != CheckCharacter(view(expected).substr(0, BodyLength))) {
         mark(CodePart::controllo);
     }
     return result;

@@ -1,6 +1,8 @@
 // Validation of the five inputs, birthplace lookup and composition of the code.
 #include "rules/compute.h"
 
+#include <utility>
+
 #include "rules/code_body.h"
 
 namespace velmoro::rules {
@@ -68,9 +70,15 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     const int month = TwoDigits(data.datanasc, 3);
     const std::string_view yearDigits = std::string_view(data.datanasc).substr(8, 2);
 
-    const NameMatch match = places.FindByName(data.comune);
+    NameMatch match = places.FindByName(data.comune, *birth);
     outcome.province = match.provincia;
     outcome.placeCode = match.codice;
+    if (match.rowCount == 0 && !match.periods.empty()) {
+        outcome.status = ComputeStatus::PlaceNotValidOnDate;
+        outcome.invalidInputs.insert(PersonalField::comune);
+        outcome.placePeriods = std::move(match.periods);
+        return outcome;
+    }
     if (match.rowCount == 0) {
         outcome.status = ComputeStatus::PlaceNotFound;
         outcome.invalidInputs.insert(PersonalField::comune);

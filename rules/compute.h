@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "rules/dates.h"
 #include "rules/place_lookup.h"
@@ -25,14 +26,23 @@ enum class PersonalField { cognome, nome, datanasc, sesso, comune };
 // "cognome", "nome", "datanasc", "sesso" or "comune".
 std::string_view FieldName(PersonalField field);
 
-enum class ComputeStatus { Computed, InvalidInput, PlaceNotFound, PlaceAmbiguous };
+// PlaceNotValidOnDate: the register holds the name, but it was no place on the
+// birth date.
+enum class ComputeStatus {
+    Computed,
+    InvalidInput,
+    PlaceNotFound,
+    PlaceAmbiguous,
+    PlaceNotValidOnDate
+};
 
 struct ComputeOutcome {
     ComputeStatus status = ComputeStatus::InvalidInput;
     std::set<PersonalField> invalidInputs;
-    Text province;   // of the first row found, when the lookup ran
-    Text placeCode;  // of the first row found, when the lookup ran
-    Text body;       // 15 characters, when Computed
+    Text province;   // of the period chosen, or of the first candidate, when the lookup ran
+    Text placeCode;  // of the code chosen, or of the first candidate, when the lookup ran
+    std::vector<Period> placePeriods;  // when the name was a place, for PlaceNotValidOnDate
+    Text body;                         // 15 characters, when Computed
     char checkChar = '\0';
     Text code;  // body and check character, when Computed
     PersonalData shownData;
@@ -41,7 +51,8 @@ struct ComputeOutcome {
 // The text of an untouched date field.
 inline constexpr std::string_view EmptyDateText = "  /  /    ";
 
-// Validates the inputs, looks the birthplace up once and composes the code.
+// Validates the inputs, looks the birthplace up once for the birth date and
+// composes the code.
 // Errors of the lookup propagate to the caller.
 ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date today);
 

@@ -142,10 +142,50 @@ std::optional<Text> PastedDateText(std::string_view pasted) {
 }
 
 Text FormatShortDate(Date date) {
+    const auto day = static_cast<unsigned>(date.day());
+    const auto month = static_cast<unsigned>(date.month());
+    const int year = static_cast<int>(date.year());
+    // Written in place: batch runs format a date for every row.
+    if (day < 100 && month < 100 && year >= 0 && year <= 9999) {
+        Text text(10, '/');
+        text[0] = static_cast<char>('0' + day / 10);
+        text[1] = static_cast<char>('0' + day % 10);
+        text[3] = static_cast<char>('0' + month / 10);
+        text[4] = static_cast<char>('0' + month % 10);
+        text[6] = static_cast<char>('0' + year / 1000);
+        text[7] = static_cast<char>('0' + year / 100 % 10);
+        text[8] = static_cast<char>('0' + year / 10 % 10);
+        text[9] = static_cast<char>('0' + year % 10);
+        return text;
+    }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),
                   static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
     return buffer;
+}
+
+std::optional<Date> ParseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int value[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (std::size_t i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            value[part] = value[part] * 10 + (text[i] - '0');
+        }
+    }
+    const Date date{std::chrono::year{value[0]},
+                    std::chrono::month{static_cast<unsigned>(value[1])},
+                    std::chrono::day{static_cast<unsigned>(value[2])}};
+    if (value[0] < 1 || !date.ok()) {
+        return std::nullopt;
+    }
+    return date;
 }
 
 }  // namespace velmoro::rules

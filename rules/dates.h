@@ -22,6 +22,8 @@ std::optional<Date> ConvertDate(std::string_view text, std::chrono::year current
 // The short date format: two-digit day, "/", two-digit month, "/", four-digit year.
 Text FormatShortDate(Date date);
 
+// Reads exactly YYYY-MM-DD, a day that exists; nullopt for anything else.
+std::optional<Date> ParseIsoDate(std::string_view text);
 // A date pasted into the date field in one of the common forms with a
 // four-digit year: day, month and year separated by "/", "-" or "." (the same
 // one twice: 1/2/1990, 01-02-1990, 01.02.1990), or year, month and day

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "rules/place_lookup.h"
 
 namespace velmoro::rules {
 
-// A birthplace name held by more than one row of the register.
+// A birthplace name that more than one place carried on the birth date (in a
+// table without periods: held by more than one row).
 inline constexpr std::string_view PlaceAmbiguousMessage =
     "Errore! non ci possono essere più comuni con lo stesso nome.";
 
@@ -23,5 +28,13 @@ inline constexpr std::array<std::string_view, 3> OmocodiaNoticeLines = {
     "(e quindi particolari) in ",
     "base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
 };
+
+// A birthplace name that was no place on the birth date, with the periods in
+// which it was one: "PORRETTA TERME non era un comune il 01/06/2020 (comune dal
+// 27/09/1931 al 31/12/2015)."; several periods are joined by ", " and " e ".
+// `comune` and `birthDate` are the program's text (Windows-1252) as the user
+// wrote them.
+std::string PlaceNotValidOnDateMessage(std::string_view comune, std::string_view birthDate,
+                                       const std::vector<Period>& periods);
 
 }  // namespace velmoro::rules

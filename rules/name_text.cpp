@@ -161,4 +161,33 @@ std::u32string PastedNameText(std::u32string_view pasted) {
     return out;
 }
 
+std::string PastedNameField(std::string_view bytes, bool utf8) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return CodePointsToText(
+                PastedNameText(utf8 ? Utf8ToCodePoints(bytes) : TextToCodePoints(bytes)));
+        }
+    }
+    // ASCII: no letter has a diacritic and no vowel an accent; the blanks and
+    // line breaks are those of IsBlank and IsLineBreak below 0x80.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
+    std::size_t begin = 0;
+    while (begin < bytes.size() && (blank(bytes[begin]) || lineBreak(bytes[begin]))) {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < bytes.size() && !lineBreak(bytes[end])) {
+        ++end;
+    }
+    while (end > begin && blank(bytes[end - 1])) {
+        --end;
+    }
+    std::string out(bytes.substr(begin, end - begin));
+    for (char& c : out) {
+        c = UpperCase1252(c);
+    }
+    return out;
+}
+
 }  // namespace velmoro::rules

@@ -25,4 +25,9 @@ std::u32string TypedNameText(std::u32string_view typed);
 // apostrophe, as the accent keys write it (Forlì -> FORLI').
 std::u32string PastedNameText(std::u32string_view pasted);
 
+// PastedNameText of bytes in UTF-8 (or else in Windows-1252), as the
+// program's text. Plain ASCII, as nearly every name of a list is, takes a
+// short way to the same result.
+std::string PastedNameField(std::string_view bytes, bool utf8);
+
 }  // namespace velmoro::rules

@@ -5,12 +5,13 @@
 
 namespace velmoro::rules {
 
-std::array<Text, VariantCount> BuildVariants(std::string_view body) {
-    Text base(body.substr(0, 15));
-    base.resize(15, ' ');
-    std::array<Text, VariantCount> variants;
+void BuildVariants(std::string_view body, std::array<CodeCharacters, VariantCount>& variants) {
+    CodeCharacters base;
+    base.fill(' ');
+    body.substr(0, 15).copy(base.data(), 15);
     for (int l = 0; l < VariantCount; ++l) {
-        Text code = base;
+        CodeCharacters& code = variants[l];
+        code = base;
         for (int k = 0; k < 7; ++k) {
             if ((l >> k) & 1) {
                 char& c = code[OmocodiaPositions[k] - 1];
@@ -19,8 +20,16 @@ std::array<Text, VariantCount> BuildVariants(std::string_view body) {
                 c = OmocodiaLetters[digit];
             }
         }
-        code += CheckCharacter(code);
-        variants[l] = std::move(code);
+        code[15] = CheckCharacter(std::string_view(code.data(), 15));
+    }
+}
+
+std::array<Text, VariantCount> BuildVariants(std::string_view body) {
+    std::array<CodeCharacters, VariantCount> codes;
+    BuildVariants(body, codes);
+    std::array<Text, VariantCount> variants;
+    for (int l = 0; l < VariantCount; ++l) {
+        variants[l].assign(codes[l].data(), codes[l].size());
     }
     return variants;
 }

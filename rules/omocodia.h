@@ -23,4 +23,8 @@ inline constexpr int VariantCount = 128;
 // characters is padded with blanks.
 std::array<Text, VariantCount> BuildVariants(std::string_view body);
 
+// The same 128 codes written into fixed places, for runs over many bodies.
+using CodeCharacters = std::array<char, 16>;
+void BuildVariants(std::string_view body, std::array<CodeCharacters, VariantCount>& variants);
+
 }  // namespace velmoro::rules

@@ -1,20 +1,47 @@
 // The place lookup the rules need; the municipality register implements it.
 #pragma once
 
+#include <vector>
+
+#include "rules/dates.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
 
-// Rows whose name equals the one asked for: how many, and the first one's code
-// and province (empty when there is none).
+// One row of the municipality table: a name of a place with its province and
+// cadastral code, for one period. `dal` and `al` are the first and last day of
+// the period (both inclusive) as YYYY-MM-DD; empty for an open start and while
+// in force. A table without periods gives every row both empty, valid always.
+struct MunicipalityRow {
+    Text comune;
+    Text provincia;
+    Text codice;
+    Text dal = {};
+    Text al = {};
+};
+
+// The first and last day of a period, as YYYY-MM-DD, empty when open.
+struct Period {
+    Text dal;
+    Text al;
+    bool operator==(const Period&) const = default;
+};
+
+// What a name gives for a birth date. `rowCount` counts the candidates of the
+// step of the rule that found any: 0 when none, 2 or more when ambiguous; the
+// code and province are those of the chosen (or first) candidate, empty when
+// there is none. `periods` lists when the name was a place, in date order,
+// whenever the table holds the name: with no candidate, the name was not a
+// place on the birth date.
 struct NameMatch {
     int rowCount = 0;
     Text codice;
     Text provincia;
+    std::vector<Period> periods;
 };
 
-// Rows whose cadastral code equals the one asked for: how many, and the first
-// one's name and province (empty when there is none).
+// What a cadastral code gives for a birth date: how many rows carry it, and
+// the name and province of its period for the date (empty when none).
 struct CodeMatch {
     int rowCount = 0;
     Text comune;
@@ -24,8 +51,8 @@ struct CodeMatch {
 class PlaceLookup {
   public:
     virtual ~PlaceLookup() = default;
-    virtual NameMatch FindByName(const Text& name) = 0;
-    virtual CodeMatch FindByCode(const Text& code) = 0;
+    virtual NameMatch FindByName(const Text& name, Date birthDate) = 0;
+    virtual CodeMatch FindByCode(const Text& code, Date birthDate) = 0;
 };
 
 }  // namespace velmoro::rules

@@ -1,6 +1,7 @@
 // Windows-1252 character classes, case and conversion to and from UTF-8.
 #include "rules/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmoro::rules {
@@ -182,6 +183,10 @@ int DecodeUtf8(std::string_view utf8, std::size_t i, char32_t& cp) {
 }  // namespace
 
 Text Utf8ToText(std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return Text(utf8);
+    }
     Text out;
     out.reserve(utf8.size());
     std::size_t i = 0;

@@ -1,14 +1,18 @@
 // velmoro-import: turns the place list comuni.csv into the SQLite file comuni.db.
 //
-//   velmoro-import [--allow-duplicate-names] INPUT.csv OUTPUT.db
+//   velmoro-import INPUT.csv OUTPUT.db
 //
-// The list is ';'-separated UTF-8 with a header whose first three columns are
-// comune;provincia;codice (further columns document a row and are not
-// imported). Every fault of the list is reported with its line and no file is
-// written: a malformed line, a name or a code held twice, a code that is not a
-// letter and three digits. The file appears under its name only when it is
-// complete.
-#include <sqlite3.h>
+// The list is ';'-separated UTF-8. With the header comune;provincia;codice;dal;al
+// each row is one name of a place for one period, its first and last day as
+// YYYY-MM-DD (both inclusive; an empty dal is an open start, an empty al a
+// period still in force), and the table gets the columns dal and al. The
+// header comune;provincia;codice gives the plain three-column table, its rows
+// valid on every date. Names and
+// codes may repeat. Every fault of the list is reported with its line and no
+// file is written: a malformed line, a code that is not a letter and three
+// digits, a malformed date, a period that ends before it starts, and two
+// periods of one code under one name that share a day. The file appears under
+// its name only when it is complete.
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,27 +27,36 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "register/municipality_register.h"
+#include "register/sqlite_handles.h"
+#include "rules/dates.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Place {
-    std::string comune;
-    std::string provincia;
-    std::string codice;
-    int line = 0;
-};
+using velmoro::registry::MunicipalityRow;
 
 struct Options {
-    bool allowDuplicateNames = false;
     fs::path input;
     fs::path output;
 };
 
-constexpr std::string_view Usage =
-    "usage: velmoro-import [--allow-duplicate-names] INPUT.csv OUTPUT.db\n";
+// The rows of the list and whether they carry periods.
+struct PlaceList {
+    std::vector<MunicipalityRow> rows;
+    std::vector<int> lines;
+    bool dated = false;
+};
+
+constexpr std::string_view Usage = "usage: velmoro-import INPUT.csv OUTPUT.db\n";
+
+const std::vector<std::string> DatedHeader = {"comune", "provincia", "codice", "dal", "al"};
+const std::vector<std::string> PlainHeader = {"comune", "provincia", "codice"};
+constexpr std::string_view HeaderFault =
+    "the header must be comune;provincia;codice;dal;al or comune;provincia;codice";
 
 std::vector<std::string> SplitFields(std::string_view line) {
     std::vector<std::string> fields;
@@ -79,12 +92,51 @@ std::string FoldCase(std::string_view text) {
     return folded;
 }
 
+// An empty start is before every day, an empty end after every day.
+bool StartsBefore(const std::string& a, const std::string& b) {
+    return !b.empty() && (a.empty() || a < b);
+}
+
+bool EndsBefore(const std::string& end, const std::string& start) {
+    return !end.empty() && !start.empty() && end < start;
+}
+
+// Two periods of one code under one name that share a day: sorted by start,
+// each must begin after every earlier one has ended.
+void CheckOverlaps(const PlaceList& list, const std::string& where,
+                   std::vector<std::string>& faults) {
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> periods;
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        periods[{FoldCase(list.rows[i].comune), list.rows[i].codice}].push_back(i);
+    }
+    for (auto& [key, rows] : periods) {
+        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+            return StartsBefore(list.rows[a].dal, list.rows[b].dal);
+        });
+        std::size_t latest = rows.front();  // the earlier row that ends last
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            const MunicipalityRow& row = list.rows[rows[k]];
+            const MunicipalityRow& earlier = list.rows[latest];
+            if (!EndsBefore(earlier.al, row.dal)) {
+                faults.push_back(where + std::to_string(list.lines[rows[k]]) + ": the period of " +
+                                 row.codice + " under the name \"" + row.comune +
+                                 "\" shares days with the one on line " +
+                                 std::to_string(list.lines[latest]));
+            }
+            if (!earlier.al.empty() && (row.al.empty() || row.al > earlier.al)) {
+                latest = rows[k];
+            }
+        }
+    }
+}
+
 // Reads and checks the list; every fault goes to `faults` as "FILE:LINE: what".
-std::vector<Place> ReadPlaces(const Options& options, std::vector<std::string>& faults) {
+PlaceList ReadPlaces(const Options& options, std::vector<std::string>& faults) {
+    PlaceList list;
     std::ifstream in(options.input, std::ios::binary);
     if (!in) {
         faults.push_back(options.input.string() + ": cannot be read: " + std::strerror(errno));
-        return {};
+        return list;
     }
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -95,10 +147,14 @@ std::vector<Place> ReadPlaces(const Options& options, std::vector<std::string>& 
     auto fault = [&](int line, const std::string& what) {
         faults.push_back(where + std::to_string(line) + ": " + what);
     };
+    auto checkDate = [&](int line, const std::string& date) {
+        if (!date.empty() && !velmoro::rules::ParseIsoDate(date)) {
+            fault(line, "malformed date \"" + date + "\": it must be a day written YYYY-MM-DD");
+            return false;
+        }
+        return true;
+    };
 
-    std::vector<Place> places;
-    std::map<std::string, int> nameLines;
-    std::map<std::string, int> codeLines;
     std::size_t headerFields = 0;
     std::istringstream lines(text);
     std::string line;
@@ -110,10 +166,10 @@ std::vector<Place> ReadPlaces(const Options& options, std::vector<std::string>& 
         }
         const std::vector<std::string> fields = SplitFields(line);
         if (number == 1) {
-            if (fields.size() < 3 || fields[0] != "comune" || fields[1] != "provincia" ||
-                fields[2] != "codice") {
-                fault(number, "the header must begin with comune;provincia;codice");
-                return {};
+            list.dated = fields == DatedHeader;
+            if (!list.dated && fields != PlainHeader) {
+                fault(number, std::string(HeaderFault));
+                return list;
             }
             headerFields = fields.size();
             continue;
@@ -123,115 +179,87 @@ std::vector<Place> ReadPlaces(const Options& options, std::vector<std::string>& 
                               " fields where the header has " + std::to_string(headerFields));
             continue;
         }
-        Place place{fields[0], fields[1], fields[2], number};
-        if (place.comune.empty() || place.comune.front() == ' ' || place.comune.back() == ' ' ||
-            !IsPlainText(place.comune)) {
-            fault(number, "malformed line: the name \"" + place.comune +
+        MunicipalityRow row{fields[0], fields[1], fields[2], {}, {}};
+        if (row.comune.empty() || row.comune.front() == ' ' || row.comune.back() == ' ' ||
+            !IsPlainText(row.comune)) {
+            fault(number, "malformed line: the name \"" + row.comune +
                               "\" must be plain ASCII without leading or trailing blanks");
             continue;
         }
-        if (place.provincia.empty() || !IsPlainText(place.provincia)) {
-            fault(number, "malformed line: the province \"" + place.provincia +
+        if (row.provincia.empty() || !IsPlainText(row.provincia)) {
+            fault(number, "malformed line: the province \"" + row.provincia +
                               "\" must be plain ASCII and not empty");
             continue;
         }
-        if (!IsPlaceCode(place.codice)) {
-            fault(number, "the code \"" + place.codice +
+        if (!IsPlaceCode(row.codice)) {
+            fault(number, "the code \"" + row.codice +
                               "\" is not a capital letter followed by three digits");
             continue;
         }
-        const auto [name, newName] = nameLines.emplace(FoldCase(place.comune), number);
-        if (!newName && !options.allowDuplicateNames) {
-            fault(number, "the name \"" + place.comune + "\" is already on line " +
-                              std::to_string(name->second));
-            continue;
+        if (list.dated) {
+            row.dal = fields[3];
+            row.al = fields[4];
+            if (!checkDate(number, row.dal) || !checkDate(number, row.al)) {
+                continue;
+            }
+            if (EndsBefore(row.al, row.dal)) {
+                fault(number, "the period starts on " + row.dal + ", after it ends on " + row.al);
+                continue;
+            }
         }
-        const auto [code, newCode] = codeLines.emplace(place.codice, number);
-        if (!newCode) {
-            fault(number, "the code " + place.codice + " is already on line " +
-                              std::to_string(code->second));
-            continue;
-        }
-        places.push_back(std::move(place));
+        list.rows.push_back(std::move(row));
+        list.lines.push_back(number);
     }
     if (number == 0) {
-        fault(1, "the header must begin with comune;provincia;codice");
+        fault(1, std::string(HeaderFault));
+        return list;
     }
-    return places;
+    if (list.dated) {
+        CheckOverlaps(list, where, faults);
+    }
+    return list;
 }
 
-class Database {
-  public:
-    explicit Database(const fs::path& file) {
-        // SQLite takes file names in UTF-8 everywhere; on Windows a path's own
-        // characters are wide.
-        const std::u8string name = file.u8string();
-        const std::string utf8Name(name.begin(), name.end());
-        if (sqlite3_open_v2(utf8Name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            Fail("cannot create " + file.string());
-        }
+// The table the programs read, rows in the list's order: names without case
+// (as users type them), an index for each lookup. A rollback journal, so that
+// the file is read in a read-only folder without -wal or -shm files.
+void WriteDatabase(const fs::path& file, const PlaceList& list) {
+    using velmoro::registry::Connection;
+    using velmoro::registry::Statement;
+    Connection db = Connection::Writable(file);
+    db.Execute("pragma journal_mode = delete;");
+    db.Execute("begin;");
+    if (list.dated) {
+        db.Execute(
+            "create table comuni1 (comune text collate nocase, provincia text, codice text, "
+            "dal text, al text);");
+    } else {
+        db.Execute(
+            "create table comuni1 (comune text collate nocase, provincia text, codice text);");
     }
-    ~Database() { sqlite3_close(db_); }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-
-    void Run(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            Fail(sql);
-        }
-    }
-
-    void Insert(const std::vector<Place>& places) {
-        sqlite3_stmt* insert = nullptr;
-        if (sqlite3_prepare_v2(db_,
-                               "insert into comuni1 (comune, provincia, codice) values (?, ?, ?);",
-                               -1, &insert, nullptr) != SQLITE_OK) {
-            Fail("insert");
-        }
-        for (const Place& place : places) {
-            sqlite3_bind_text(insert, 1, place.comune.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, place.provincia.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, place.codice.c_str(), -1, SQLITE_STATIC);
-            if (sqlite3_step(insert) != SQLITE_DONE) {
-                sqlite3_finalize(insert);
-                Fail("insert of " + place.comune);
+    {
+        Statement insert(db, list.dated ? "insert into comuni1 values (?, ?, ?, ?, ?);"
+                                        : "insert into comuni1 values (?, ?, ?);");
+        for (const MunicipalityRow& row : list.rows) {
+            insert.BindText(1, row.comune);
+            insert.BindText(2, row.provincia);
+            insert.BindText(3, row.codice);
+            if (list.dated) {
+                // A period's open end is NULL.
+                for (const auto& [index, day] : {std::pair{4, &row.dal}, std::pair{5, &row.al}}) {
+                    if (day->empty()) {
+                        insert.BindNull(index);
+                    } else {
+                        insert.BindText(index, *day);
+                    }
+                }
             }
-            sqlite3_reset(insert);
+            insert.Run();
         }
-        sqlite3_finalize(insert);
     }
-
-    void Close() {
-        if (sqlite3_close(db_) != SQLITE_OK) {
-            Fail("close");
-        }
-        db_ = nullptr;
-    }
-
-  private:
-    [[noreturn]] void Fail(const std::string& what) {
-        throw std::runtime_error(what + ": " + sqlite3_errmsg(db_));
-    }
-
-    sqlite3* db_ = nullptr;
-};
-
-// The table the programs read: names without case (as users type them), in
-// name order on disk, an index for each lookup. A rollback journal, so that the
-// file is read in a read-only folder without -wal or -shm files.
-void WriteDatabase(const fs::path& file, std::vector<Place> places) {
-    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return FoldCase(a.comune) < FoldCase(b.comune);
-    });
-    Database db(file);
-    db.Run("pragma journal_mode = delete;");
-    db.Run("begin;");
-    db.Run("create table comuni1 (comune text collate nocase, provincia text, codice text);");
-    db.Insert(places);
-    db.Run("create index comuni1_comune on comuni1 (comune);");
-    db.Run("create index comuni1_codice on comuni1 (codice);");
-    db.Run("commit;");
+    db.Execute("create index comuni1_comune on comuni1 (comune);");
+    db.Execute("create index comuni1_codice on comuni1 (codice);");
+    db.Execute("commit;");
     db.Close();
 }
 
@@ -239,13 +267,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     std::vector<std::string_view> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--allow-duplicate-names") {
-            options.allowDuplicateNames = true;
-        } else if (arg.starts_with("-")) {
+        if (arg.starts_with("-")) {
             return false;
-        } else {
-            files.push_back(arg);
         }
+        files.push_back(arg);
     }
     if (files.size() != 2) {
         return false;
@@ -271,7 +296,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::string> faults;
-    std::vector<Place> places = ReadPlaces(options, faults);
+    const PlaceList list = ReadPlaces(options, faults);
     if (!faults.empty()) {
         for (const std::string& fault : faults) {
             std::cerr << fault << '\n';
@@ -285,7 +310,7 @@ int main(int argc, char** argv) {
         options.output.string() + ".part-" + std::to_string(static_cast<long>(getpid()));
     RemoveQuietly(partial);
     try {
-        WriteDatabase(partial, std::move(places));
+        WriteDatabase(partial, list);
         fs::rename(partial, options.output);
     } catch (const std::exception& e) {
         RemoveQuietly(partial);

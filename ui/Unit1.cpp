@@ -1,16 +1,21 @@
 // The main window: controls, modes and the handlers that move between them.
 #include "ui/Unit1.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <array>
 #include <limits>
 #include <string_view>
 
 #include "rules/accent_keys.h"
 #include "rules/compute.h"
+#include "rules/dates.h"
 #include "rules/messages.h"
+#include "rules/name_text.h"
 #include "rules/omocodia.h"
 #include "rules/verify.h"
 #include "ui/Unit2.h"
@@ -45,6 +50,29 @@ QString NoticeText(const std::array<std::string_view, Count>& lines) {
         AppendNoticeLine(text, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     }
     return text;
+}
+
+std::u32string CodePoints(const QString& text) {
+    const QList<uint> ucs4 = text.toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+QString FromCodePoints(const std::u32string& codePoints) {
+    return QString::fromUcs4(codePoints.data(), static_cast<qsizetype>(codePoints.size()));
+}
+
+// What the surname, given-name and birthplace fields make of typed and pasted text.
+QString TypedName(const QString& text) {
+    return FromCodePoints(rules::TypedNameText(CodePoints(text)));
+}
+
+QString PastedName(const QString& text) {
+    return FromCodePoints(rules::PastedNameText(CodePoints(text)));
+}
+
+std::optional<QString> PastedDate(const QString& text) {
+    const std::optional<rules::Text> date = rules::PastedDateText(ToWindows1252(text));
+    return date ? std::optional<QString>(FromWindows1252(*date)) : std::nullopt;
 }
 
 template <class Control>
@@ -115,6 +143,7 @@ void TForm1::createControls() {
     StaticTextluogo = resultLabel("StaticTextluogo", QRect(214, 209, 191, 18), 13);
     StaticText1 = resultLabel("StaticText1", QRect(198, 105, 207, 18), 15);
     StaticText1->setTextColor(QColor(0, 0, 255));
+    StaticText1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     MaskEdit1 = Placed(new MaskedEdit(QStringLiteral(">LLLLLLccLccLcccL;1;_"), this), "MaskEdit1",
                        QRect(198, 105, 207, 21));
@@ -143,6 +172,7 @@ void TForm1::createControls() {
 
     datanasc = Placed(new MaskedEdit(QStringLiteral("!99/99/0000;1;_"), this), "datanasc",
                       QRect(214, 266, 111, 21));
+    datanasc->setPasteRule(PastedDate);
 
     sesso = Placed(new DropDownList(this), "sesso", QRect(477, 104, 32, 21));
     sesso->addItems({QStringLiteral("F"), QStringLiteral("M")});
@@ -154,6 +184,8 @@ void TForm1::createControls() {
     comune = Placed(new UpperCaseEdit(this), "comune", QRect(214, 207, 191, 21));
     for (UpperCaseEdit* edit : {Cognome, Nome, comune}) {
         edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setTypingRule(TypedName);
+        edit->setPastingRule(PastedName);
     }
 
     DBGrid1 = Placed(new DataGrid(this), "DBGrid1", QRect(214, 227, 191, 95));
@@ -194,42 +226,29 @@ void TForm1::createControls() {
 }
 
 void TForm1::connectHandlers() {
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { Guarded([this] { SpeedButton1Click(SpeedButton1); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { Guarded([this] { SpeedButton2Click(SpeedButton2); }); });
-    connect(partitaiva, &QToolButton::clicked, this,
-            [this] { Guarded([this] { partitaivaClick(partitaiva); }); });
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn1Click(BitBtn1); }); });
-    connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn2Click(BitBtn2); }); });
-    connect(BitBtn3, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn3Click(BitBtn3); }); });
-    connect(BitBtn4, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn4Click(BitBtn4); }); });
-    connect(BitBtn5, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn3Click(BitBtn5); }); });
-    connect(BitBtn6, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn6Click(BitBtn6); }); });
+    ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    ConnectHandler(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    ConnectHandler(partitaiva, &QToolButton::clicked, this, &TForm1::partitaivaClick);
+    ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    ConnectHandler(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    ConnectHandler(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    ConnectHandler(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    ConnectHandler(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    ConnectHandler(BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
     accentKeys_ = new AccentKeyWatch(this);
     for (UpperCaseEdit* field : {Cognome, Nome, comune}) {
         field->installEventFilter(accentKeys_);
     }
-    connect(Cognome, &UpperCaseEdit::keyUp, this,
-            [this](QKeyEvent* key) { Guarded([&] { CognomeKeyUp(Cognome, key); }); });
-    connect(Nome, &UpperCaseEdit::keyUp, this,
-            [this](QKeyEvent* key) { Guarded([&] { NomeKeyUp(Nome, key); }); });
-    connect(comune, &UpperCaseEdit::focusEntered, this,
-            [this] { Guarded([this] { comuneEnter(comune); }); });
-    connect(comune, &UpperCaseEdit::focusLeft, this,
-            [this] { Guarded([this] { comuneExit(comune); }); });
-    connect(comune, &UpperCaseEdit::keyUp, this,
-            [this](QKeyEvent* key) { Guarded([&] { comuneKeyUp(comune, key); }); });
-    connect(DBGrid1, &DataGrid::cellClicked, this,
-            [this](int, int column) { Guarded([&] { DBGrid1CellClick(column); }); });
-    connect(DBGrid1, &DataGrid::focusLeft, this,
-            [this] { Guarded([this] { DBGrid1Exit(DBGrid1); }); });
+    ConnectHandler(Cognome, &UpperCaseEdit::keyUp, this, &TForm1::CognomeKeyUp);
+    ConnectHandler(Nome, &UpperCaseEdit::keyUp, this, &TForm1::NomeKeyUp);
+    ConnectHandler(comune, &UpperCaseEdit::focusEntered, this, &TForm1::comuneEnter);
+    ConnectHandler(comune, &UpperCaseEdit::focusLeft, this, &TForm1::comuneExit);
+    ConnectHandler(comune, &UpperCaseEdit::keyUp, this, &TForm1::comuneKeyUp);
+    ConnectGuarded(DBGrid1, &DataGrid::cellClicked, this,
+                   [this](int, int column) { DBGrid1CellClick(column); });
+    ConnectHandler(DBGrid1, &DataGrid::focusLeft, this, &TForm1::DBGrid1Exit);
+    ConnectHandler(StaticText1, &QWidget::customContextMenuRequested, this,
+                   &TForm1::StaticText1ContextPopup);
 }
 
 void TForm1::windowActivated() {
@@ -241,6 +260,50 @@ void TForm1::windowActivated() {
 
 void TForm1::closeQuery(bool& canClose) {
     FormCloseQuery(this, canClose);
+}
+
+// Keys that no control took: in the result modes no control has the focus but
+// "Continua", which takes no Ctrl+C either.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    Guarded([&] {
+        if (event->matches(QKeySequence::Copy) && inResultMode()) {
+            FormKeyDown(this, event);
+            handled = true;
+        }
+    });
+    if (!handled) {
+        FormWindow::keyPressEvent(event);
+    }
+}
+
+bool TForm1::inResultMode() const {
+    return IsShown(BitBtn2) || IsShown(BitBtn6);
+}
+
+void TForm1::FormKeyDown(QObject*, QKeyEvent*) {
+    CopiaCodiceClick(this);
+}
+
+void TForm1::StaticText1ContextPopup(QObject*, const QPoint& MousePos) {
+    if (!inResultMode()) {
+        return;
+    }
+    auto* menu = new QMenu(StaticText1);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QStringLiteral("Copia codice fiscale"));
+    ConnectHandler(copy, &QAction::triggered, this, &TForm1::CopiaCodiceClick);
+    menu->popup(StaticText1->mapToGlobal(MousePos));
+}
+
+// The code shown: the 16 characters computed, or the 16 typed in verification
+// without the " <ERR>" of a code found wrong.
+void TForm1::CopiaCodiceClick(QObject*) {
+    QString code = StaticText1->text();
+    if (code.endsWith(QLatin1String(" <ERR>"))) {
+        code.chop(6);
+    }
+    QApplication::clipboard()->setText(code);
 }
 
 void SetResultLabelsVisible(TForm1& form, bool visible) {
@@ -440,6 +503,15 @@ void TForm1::BitBtn1Click(QObject*) {
         case rules::ComputeStatus::PlaceNotFound:
             comune->setColor(Red);
             return;
+        case rules::ComputeStatus::PlaceNotValidOnDate:
+            // As for a place not found, focused, and the periods in which the
+            // name was one. The focus moves first, while the window is active,
+            // so that the list opens as on any entry into the field.
+            comune->setColor(Red);
+            comune->setFocus();
+            ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
+                data.comune, data.datanasc, outcome.placePeriods)));
+            return;
         case rules::ComputeStatus::PlaceAmbiguous:
             ShowMessage(
                 QString::fromUtf8(rules::PlaceAmbiguousMessage.data(),
@@ -449,12 +521,11 @@ void TForm1::BitBtn1Click(QObject*) {
             break;
     }
 
-    Form2->Memo1->clear();
+    QStringList variants;
     for (const rules::Text& variant : rules::BuildVariants(outcome.body)) {
-        Form2->Memo1->appendPlainText(FromWindows1252(variant));
+        variants.append(FromWindows1252(variant));
     }
-    // The list opens on its first line, the computed code.
-    Form2->Memo1->moveCursor(QTextCursor::Start);
+    Form2->FillList(variants);
     StaticText1->setText(FromWindows1252(outcome.code));
     statictextcognome->setText(FromWindows1252(outcome.shownData.cognome));
     StaticTextnome->setText(FromWindows1252(outcome.shownData.nome));
@@ -501,15 +572,14 @@ void TForm1::BitBtn4Click(QObject*) {
 
 // The accent keys of the name fields: the character before the caret becomes
 // the plain vowel and an apostrophe. A held key counts once, at its release.
-void TForm1::replaceAccentKey(QLineEdit* field, const QKeyEvent& key) {
+// The replacement is one undo step with the vowel the key typed.
+void TForm1::replaceAccentKey(UpperCaseEdit* field, const QKeyEvent& key) {
     const std::optional<rules::AccentReplacement> replaced = rules::ReplaceAccentKey(
         ToWindows1252(field->text()), field->cursorPosition(), accentKeys_->released(key));
     if (!replaced) {
         return;
     }
-    field->setText(FromWindows1252(replaced->text));
-    field->setCursorPosition(replaced->caret);
-    field->deselect();
+    field->replaceForKey(FromWindows1252(replaced->text), replaced->caret);
 }
 
 void TForm1::CognomeKeyUp(QObject*, QKeyEvent* Key) {
@@ -575,6 +645,10 @@ void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {
         showListRows();
         throw;
     }
+    // Kept on purpose: the one-pixel nudge makes the grid lay its rows and its
+    // scroll bar out again for the requeried list before the four-row rule
+    // below acts on them; the height ends at 95, so that the grid still covers
+    // the date field exactly.
     DBGrid1->resize(DBGrid1->width(), DBGrid1->height() + 1);
     DBGrid1->resize(DBGrid1->width(), DBGrid1->height() - 1);
     showListRows();
@@ -584,11 +658,19 @@ void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {
     }
 }
 
+// The grid's row is looked up again in the register's open list, whose current
+// row then gives the name and the province: the grid shows only the names, and
+// the province must come from the same row the user clicked.
 void TForm1::DBGrid1CellClick(int) {
     municipalityRegister.MoveTo(DBGrid1->currentRow());
     comune->setText(FromWindows1252(municipalityRegister.CurrentComune()));
     StaticText2->setText(FromWindows1252(municipalityRegister.CurrentProvincia()));
     closeSuggestions();
+    // The hidden grid left no control focused; leaving the field with Tab
+    // would have gone on to the date.
+    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget() == this) {
+        datanasc->setFocus(Qt::MouseFocusReason);
+    }
 }
 
 void TForm1::DBGrid1Exit(QObject*) {

@@ -48,6 +48,10 @@ class TForm1 : public FormWindow {
     void comuneKeyUp(QObject* Sender, QKeyEvent* Key);
     void DBGrid1CellClick(int Column);
     void DBGrid1Exit(QObject* Sender);
+    // Ctrl+C in a result mode, and the code's own menu: the code to the clipboard.
+    void FormKeyDown(QObject* Sender, QKeyEvent* Key);
+    void StaticText1ContextPopup(QObject* Sender, const QPoint& MousePos);
+    void CopiaCodiceClick(QObject* Sender);
 
     // The mode changes that end a successful "Calcola" and a "Verifica"; the
     // commands set the labels first.
@@ -59,42 +63,44 @@ class TForm1 : public FormWindow {
     TForm3* Form3 = nullptr;
 
     // The controls, in their stacking order, bottom first.
-    Picture* Image1;
-    SpeedButton* SpeedButton1;
-    SpeedButton* SpeedButton2;
-    SpeedButton* partitaiva;
-    Notice* Memo1;
-    StaticText* StaticTextluogo;
-    StaticText* StaticText1;
-    MaskedEdit* MaskEdit1;
-    BitButton* BitBtn2;
-    StaticText* StaticTextsesso;
-    StaticText* StaticTextdata;
-    StaticText* statictextcognome;
-    StaticText* StaticTextnome;
-    BitButton* BitBtn1;
-    UpperCaseEdit* Cognome;
-    UpperCaseEdit* Nome;
-    MaskedEdit* datanasc;
-    DropDownList* sesso;
-    StaticText* StaticText2;
-    UpperCaseEdit* comune;
-    DataGrid* DBGrid1;
-    BitButton* BitBtn3;
-    BitButton* BitBtn4;
-    BitButton* BitBtn5;
-    Notice* Memo2;
-    BitButton* BitBtn6;
+    Picture* Image1;                // the card
+    SpeedButton* SpeedButton1;      // Calcola/Verifica: switches the faces
+    SpeedButton* SpeedButton2;      // ...: opens the variants
+    SpeedButton* partitaiva;        // Partita I.V.A.: opens the VAT number window
+    Notice* Memo1;                  // notice after a computation
+    StaticText* StaticTextluogo;    // birthplace shown
+    StaticText* StaticText1;        // the code shown
+    MaskedEdit* MaskEdit1;          // code to verify
+    BitButton* BitBtn2;             // Continua, after Calcola
+    StaticText* StaticTextsesso;    // sex shown
+    StaticText* StaticTextdata;     // birth date shown
+    StaticText* statictextcognome;  // surname shown
+    StaticText* StaticTextnome;     // given name shown
+    BitButton* BitBtn1;             // Calcola
+    UpperCaseEdit* Cognome;         // surname
+    UpperCaseEdit* Nome;            // given name
+    MaskedEdit* datanasc;           // birth date
+    DropDownList* sesso;            // sex, F or M
+    StaticText* StaticText2;        // province shown
+    UpperCaseEdit* comune;          // birthplace
+    DataGrid* DBGrid1;              // birthplace suggestions
+    BitButton* BitBtn3;             // Pulisci, compute face
+    BitButton* BitBtn4;             // Verifica
+    BitButton* BitBtn5;             // Pulisci, verify face
+    Notice* Memo2;                  // omocodia warning after a verification
+    BitButton* BitBtn6;             // Continua, after Verifica
 
   protected:
     void windowActivated() override;
     void closeQuery(bool& canClose) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void createControls();
     void connectHandlers();
     StaticText* resultLabel(const char* name, QRect place, int pixelSize);
-    void replaceAccentKey(QLineEdit* field, const QKeyEvent& key);
+    void replaceAccentKey(UpperCaseEdit* field, const QKeyEvent& key);
+    bool inResultMode() const;
     void showListRows();
     void closeSuggestions();
 

@@ -1,6 +1,11 @@
 // The variants window.
 #include "ui/Unit2.h"
 
+#include <QApplication>
+#include <QClipboard>
+
+#include "ui/controls/failure.h"
+
 namespace velmoro::ui {
 
 TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 218)) {
@@ -31,7 +36,30 @@ TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 2
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setGeometry(207, 8, 204, 123);
 
+    BitBtn2 = new BitButton(QStringLiteral("Copia tutto"),
+                            LoadPicture(QStringLiteral(":/velmoro/copia.svg")), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(243, 185, 87, 25);
+
     setTabOrder(Memo1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    ConnectHandler(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+}
+
+void TForm2::FillList(const QStringList& codes) {
+    Memo1->clear();
+    for (const QString& code : codes) {
+        Memo1->appendPlainText(code);
+    }
+    // Filling is no edit of the user's, for Ctrl+Z to take back line by line.
+    Memo1->document()->clearUndoRedoStacks();
+    // The list opens on its first line, the computed code.
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+// "Copia tutto": the list as it stands, one code a line, the user's changes included.
+void TForm2::BitBtn2Click(QObject*) {
+    QApplication::clipboard()->setText(Memo1->toPlainText());
 }
 
 }  // namespace velmoro::ui

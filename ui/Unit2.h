@@ -14,9 +14,15 @@ class TForm2 : public FormWindow {
   public:
     TForm2();
 
-    QPlainTextEdit* Memo1;
-    BitButton* BitBtn1;
-    Notice* Memo2;
+    // Puts the codes into the list, one a line; the user's undo starts from them.
+    void FillList(const QStringList& codes);
+
+    void BitBtn2Click(QObject* Sender);
+
+    QPlainTextEdit* Memo1;  // the list of the codes, editable
+    BitButton* BitBtn1;     // Chiudi
+    Notice* Memo2;          // the fixed notice beside the list
+    BitButton* BitBtn2;     // Copia tutto
 };
 
 }  // namespace velmoro::ui

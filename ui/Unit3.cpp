@@ -1,6 +1,8 @@
 // The VAT number window.
 #include "ui/Unit3.h"
 
+#include <QApplication>
+
 #include "rules/messages.h"
 #include "rules/vat_number.h"
 #include "ui/controls/failure.h"
@@ -54,10 +56,22 @@ TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(3
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn3);
 
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn1Click(BitBtn1); }); });
-    connect(BitBtn3, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn3Click(BitBtn3); }); });
+    ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    ConnectHandler(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+    // Connected after the handlers, so that it runs once each has hidden its button.
+    for (BitButton* button : {BitBtn1, BitBtn3}) {
+        ConnectGuarded(button, &QPushButton::clicked, this,
+                       [this](bool) { focusFieldAfterClick(); });
+    }
+}
+
+// A clicked button that hides itself leaves no control focused; Enter, which
+// works the same buttons, leaves the focus in the field, and so does the click.
+void TForm3::focusFieldAfterClick() {
+    QWidget* focused = QApplication::focusWidget();
+    if (isVisible() && (focused == nullptr || focused == this)) {
+        MaskEdit1->setFocus(Qt::MouseFocusReason);
+    }
 }
 
 void TForm3::windowActivated() {

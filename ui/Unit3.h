@@ -19,16 +19,19 @@ class TForm3 : public FormWindow {
     void BitBtn1Click(QObject* Sender);
     void BitBtn3Click(QObject* Sender);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    MaskedEdit* MaskEdit1;
-    BitButton* BitBtn1;
-    BitButton* BitBtn2;
-    BitButton* BitBtn3;
+    QLabel* Label1;         // the instruction
+    QLabel* Label2;         // the verdict, Corretta! or Errata!
+    MaskedEdit* MaskEdit1;  // the VAT number
+    BitButton* BitBtn1;     // Verifica
+    BitButton* BitBtn2;     // Chiudi
+    BitButton* BitBtn3;     // Continua
 
   protected:
     void windowActivated() override;
     void closeQuery(bool& canClose) override;
+
+  private:
+    void focusFieldAfterClick();
 };
 
 }  // namespace velmoro::ui

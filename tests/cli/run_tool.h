@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+
 namespace velmoro::testing {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = ProcessRun;
 
 // Runs `program` with these arguments in `workingDir` (the current one when
 // empty), feeding `input` to its standard input, or leaving it not open.

@@ -1,12 +1,16 @@
-// The program's own register and rules on the shipped comuni.db: a computation,
-// a verification and the suggestion list, as the user meets them.
+// The program's own registers and rules on the shipped comuni.db: the
+// birthplace of a computation as it was on the birth date, the place of a
+// verified code as it was named on the code's date, and the suggestion list.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "register/loaded_register.h"
 #include "register/municipality_register.h"
+#include "rules/code_body.h"
 #include "rules/compute.h"
 #include "rules/verify.h"
 
@@ -14,22 +18,30 @@ namespace velmoro::data {
 namespace {
 
 using namespace std::chrono;
+using rules::ComputeStatus;
 
 constexpr rules::Date Today = year{2026} / month{12} / day{24};
 
-std::vector<std::string> ListedNames(const registry::MunicipalityRegister& places) {
-    std::vector<std::string> names;
-    for (const registry::MunicipalityRow& row : places.ListRows()) {
-        names.push_back(row.comune);
+// Both registers: the one of the window and "calcola", per request, and the
+// one loaded once of the batch commands.
+enum class Lookup { PerRequest, Loaded };
+
+std::unique_ptr<rules::PlaceLookup> ShippedPlaces(Lookup lookup) {
+    if (lookup == Lookup::PerRequest) {
+        return std::make_unique<registry::MunicipalityRegister>(VELMORO_COMUNI_DB);
     }
-    return names;
+    return std::make_unique<registry::LoadedRegister>(VELMORO_COMUNI_DB);
+}
+
+std::string LookupPrefix(Lookup lookup) {
+    return lookup == Lookup::Loaded ? "Loaded_" : "";
 }
 
 struct ComputeCase {
     const char* label;
     const char* comune;
-    rules::ComputeStatus status;
-    const char* code;  // empty unless computed
+    const char* datanasc;
+    ComputeStatus status;
     const char* placeCode;
     const char* province;
 };
@@ -38,56 +50,211 @@ void PrintTo(const ComputeCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class ShippedRegisterComputeTest : public ::testing::TestWithParam<ComputeCase> {};
+class ShippedRegisterComputeTest
+    : public ::testing::TestWithParam<std::tuple<Lookup, ComputeCase>> {};
 
-TEST_P(ShippedRegisterComputeTest, ComputesForTheBirthplaceAsStored) {
-    const ComputeCase& c = GetParam();
-    registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
+TEST_P(ShippedRegisterComputeTest, ComputesForThePlaceOnTheBirthDate) {
+    const auto& [lookup, c] = GetParam();
+    const std::unique_ptr<rules::PlaceLookup> places = ShippedPlaces(lookup);
     const rules::ComputeOutcome outcome =
-        rules::ComputeCode({"PROVA", "ESEMPIO", "01/01/1980", "M", c.comune}, places, Today);
+        rules::ComputeCode({"PROVA", "ESEMPIO", c.datanasc, "M", c.comune}, *places, Today);
     EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.code, c.code);
     EXPECT_EQ(outcome.placeCode, c.placeCode);
     EXPECT_EQ(outcome.province, c.province);
+    if (c.status == ComputeStatus::Computed) {
+        EXPECT_EQ(outcome.code.substr(11, 4), c.placeCode);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Birthplaces, ShippedRegisterComputeTest,
-    ::testing::Values(ComputeCase{"WorkedExampleForRome", "ROMA", rules::ComputeStatus::Computed,
-                                  "PRVSMP80A01H501R", "H501", "RM"},
-                      ComputeCase{"BirthplaceWithAnAccent", "AGLIE'",
-                                  rules::ComputeStatus::Computed, "PRVSMP80A01A074O", "A074", "TO"},
-                      // Namesakes carry their province, so the plain name is no row.
-                      ComputeCase{"NeverFindsANameTwice", "CASTRO",
-                                  rules::ComputeStatus::PlaceNotFound, "", "", ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::Combine(
+        ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+        ::testing::Values(ComputeCase{"WorkedExampleForRome", "ROMA", "01/01/1980",
+                                      ComputeStatus::Computed, "H501", "RM"},
+                          ComputeCase{"BirthplaceWithAnAccent", "AGLIE'", "01/01/1980",
+                                      ComputeStatus::Computed, "A074", "TO"},
+                          ComputeCase{"ForeignState", "FRANCIA", "01/01/1980",
+                                      ComputeStatus::Computed, "Z110", "EE"},
+                          ComputeCase{"LastDayBeforeAMerger", "MONTALCINO", "31/12/2016",
+                                      ComputeStatus::Computed, "F402", "SI"},
+                          ComputeCase{"FirstDayOfTheMergedPlace", "MONTALCINO", "01/01/2017",
+                                      ComputeStatus::Computed, "M378", "SI"},
+                          ComputeCase{"CeasedPlaceBeforeItsMerger", "BELLAGIO", "01/01/1980",
+                                      ComputeStatus::Computed, "A744", "CO"},
+                          ComputeCase{"MergedPlaceOfTheSameName", "BELLAGIO", "01/01/2020",
+                                      ComputeStatus::Computed, "M335", "CO"},
+                          ComputeCase{"NameTheEarlierTableGaveACeasedPlace",
+                                      "BELLAGIO (CO, 1861-2014)", "01/01/1980",
+                                      ComputeStatus::Computed, "A744", "CO"},
+                          ComputeCase{"PlaceEndedInTheLatestRecords", "SOVIZZO", "01/01/2020",
+                                      ComputeStatus::Computed, "I879", "VI"},
+                          ComputeCase{"PlaceBegunInTheLatestRecords", "SOVIZZO", "01/06/2024",
+                                      ComputeStatus::Computed, "M436", "VI"},
+                          ComputeCase{"FormerName", "ABANO", "01/01/1920", ComputeStatus::Computed,
+                                      "A001", "PD"},
+                          ComputeCase{"FormerNameInItsPeriod", "GIRGENTI", "01/01/1920",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"FormerNameAfterItsPeriod", "GIRGENTI", "01/01/1980",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"TodaysNameBeforeTheRename", "AGRIGENTO", "01/01/1920",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"ProvinceBeforeANewProvince", "FORLI'", "01/01/1980",
+                                      ComputeStatus::Computed, "D704", "FO"},
+                          ComputeCase{"ProvinceAfterANewProvince", "FORLI'", "01/01/2000",
+                                      ComputeStatus::Computed, "D704", "FC"},
+                          ComputeCase{"GapInTheLifeOfACode", "MONSERRATO", "01/01/1946",
+                                      ComputeStatus::Computed, "F383", "CA"},
+                          ComputeCase{"AnotherGap", "ORTACESUS", "01/01/1939",
+                                      ComputeStatus::Computed, "G133", "CA"},
+                          ComputeCase{"GapGivesTheProvinceOfThePeriodBegunLast", "CASAGIOVE",
+                                      "01/01/1942", ComputeStatus::Computed, "B860", "NA"},
+                          ComputeCase{"BetweenTheLivesOfTwoCodes", "BELLIZZI", "01/01/1975",
+                                      ComputeStatus::PlaceNotValidOnDate, "", ""},
+                          ComputeCase{"AfterThePlaceEnded", "PORRETTA TERME", "01/06/2020",
+                                      ComputeStatus::PlaceNotValidOnDate, "", ""},
+                          ComputeCase{"BeforeEveryLife", "TRENTO", "01/01/1910",
+                                      ComputeStatus::Computed, "L378", "TN"},
+                          ComputeCase{"NameSharedOnOneDay", "MALS", "26/01/1928",
+                                      ComputeStatus::PlaceAmbiguous, "E861", "BZ"},
+                          ComputeCase{"SharedNameAfterThatDay", "MALS", "27/01/1928",
+                                      ComputeStatus::Computed, "E862", "BZ"},
+                          ComputeCase{"CodeSuffixOfTheFormerPlace", "MALS (BZ, E861)", "26/01/1928",
+                                      ComputeStatus::Computed, "E861", "BZ"},
+                          ComputeCase{"CodeSuffixOfTheLaterPlace", "MALS (BZ, E862)", "26/01/1928",
+                                      ComputeStatus::Computed, "E862", "BZ"},
+                          ComputeCase{"ItalianNameOverASecondName", "CORVARA", "01/01/1980",
+                                      ComputeStatus::Computed, "D078", "PE"},
+                          ComputeCase{"SecondNameWithItsProvince", "CORVARA (BZ)", "01/01/1980",
+                                      ComputeStatus::Computed, "D079", "BZ"},
+                          ComputeCase{"SecondLanguageName", "BOZEN", "01/01/1980",
+                                      ComputeStatus::Computed, "A952", "BZ"},
+                          ComputeCase{"AccentInsideAWord", "FE'NIS", "01/01/1980",
+                                      ComputeStatus::Computed, "D537", "AO"},
+                          ComputeCase{"AccentInsideAWordLeftOut", "FENIS", "01/01/1980",
+                                      ComputeStatus::Computed, "D537", "AO"},
+                          ComputeCase{"NameOfTwoPlaces", "CASTRO", "01/01/1980",
+                                      ComputeStatus::PlaceAmbiguous, "C337", "BG"},
+                          ComputeCase{"ProvinceSuffix", "CASTRO (LE)", "01/01/1980",
+                                      ComputeStatus::Computed, "M261", "LE"},
+                          ComputeCase{"NameOfTwoPlacesWhenOneCeased", "BRIONE", "01/01/1980",
+                                      ComputeStatus::PlaceAmbiguous, "B184", "BS"},
+                          ComputeCase{"ProvinceSuffixOfTheCeasedOne", "BRIONE (TN)", "01/01/1980",
+                                      ComputeStatus::Computed, "B185", "TN"},
+                          ComputeCase{"NameOfOnePlaceAfterTheOtherCeased", "BRIONE", "01/01/2020",
+                                      ComputeStatus::Computed, "B184", "BS"},
+                          ComputeCase{"UnknownName", "ATLANTIDE", "01/01/1980",
+                                      ComputeStatus::PlaceNotFound, "", ""})),
+    [](const auto& info) {
+        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).label;
+    });
 
-TEST(ShippedRegisterUseTest, VerificationNamesTheBirthplace) {
-    registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
-    const rules::VerifyOutcome outcome = rules::VerifyCode("PRVSMP80A01Z110Y", places, Today);
+TEST(ShippedRegisterPeriodsTest, PlaceNotValidOnTheDateGivesItsPeriods) {
+    for (const Lookup lookup : {Lookup::PerRequest, Lookup::Loaded}) {
+        const std::unique_ptr<rules::PlaceLookup> places = ShippedPlaces(lookup);
+        const rules::ComputeOutcome outcome = rules::ComputeCode(
+            {"PROVA", "ESEMPIO", "01/06/2020", "M", "PORRETTA TERME"}, *places, Today);
+        EXPECT_EQ(outcome.placePeriods, (std::vector<rules::Period>{{"1931-09-27", "2015-12-31"}}));
+    }
+}
+
+struct DecodeCase {
+    const char* label;
+    const char* placeCode;
+    const char* yearDigits;
+    int month;
+    int day;
+    const char* comune;
+    const char* provincia;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ShippedRegisterDecodeTest : public ::testing::TestWithParam<std::tuple<Lookup, DecodeCase>> {
+};
+
+TEST_P(ShippedRegisterDecodeTest, NamesThePlaceAsItWasOnTheCodesDate) {
+    const auto& [lookup, c] = GetParam();
+    const std::unique_ptr<rules::PlaceLookup> places = ShippedPlaces(lookup);
+    const rules::Text body =
+        rules::ComposeCodeBody("PROVA", "ESEMPIO", c.yearDigits, c.month, c.day, "M", c.placeCode);
+    const rules::VerifyOutcome outcome =
+        rules::VerifyCode(body + rules::CheckCharacter(body), *places, Today);
     EXPECT_FALSE(outcome.codeError);
     EXPECT_TRUE(outcome.placeFound);
-    EXPECT_EQ(outcome.municipality, "FRANCIA");
-    EXPECT_EQ(outcome.province, "EE");
+    EXPECT_EQ(outcome.municipality, c.comune);
+    EXPECT_EQ(outcome.province, c.provincia);
 }
 
-TEST(ShippedRegisterUseTest, SuggestsNamesakesWithTheirSuffixesInNameOrder) {
-    registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
-    places.OpenList("CASTRO");
-    const std::vector<std::string> names = ListedNames(places);
-    places.CloseList();
-    ASSERT_GE(names.size(), 3U);
-    EXPECT_EQ(names[0], "CASTRO (BG)");
-    EXPECT_EQ(names[1], "CASTRO (LE)");
-    EXPECT_EQ(names[2], "CASTRO DEI VOLSCI");
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ShippedRegisterDecodeTest,
+    ::testing::Combine(
+        ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+        ::testing::Values(
+            DecodeCase{"FormerNameOfJanuary1927", "A089", "27", 1, 15, "GIRGENTI", "AG"},
+            DecodeCase{"NameOf1980", "A089", "80", 1, 1, "AGRIGENTO", "AG"},
+            DecodeCase{"EarlierProvince", "D704", "80", 1, 1, "FORLI'", "FO"},
+            DecodeCase{"LaterProvince", "D704", "00", 1, 1, "FORLI'", "FC"},
+            DecodeCase{"CeasedPlace", "A744", "80", 1, 1, "BELLAGIO", "CO"},
+            DecodeCase{"ForeignState", "Z110", "80", 1, 1, "FRANCIA", "EE"},
+            DecodeCase{"ItalianNameBeforeItsSecondName", "A537", "80", 1, 1, "BADIA", "BZ"},
+            DecodeCase{"ItalianNameBeforeASuffixedSecondName", "D079", "80", 1, 1,
+                       "CORVARA IN BADIA", "BZ"},
+            DecodeCase{"ItalianNameBeforeItsUnaccentedForm", "D537", "80", 1, 1, "FE'NIS", "AO"},
+            DecodeCase{"ItalianNameOfAPlaceWithASharedSecondName", "E862", "80", 1, 1,
+                       "MALLES VENOSTA", "BZ"},
+            DecodeCase{"WorkedExample", "H501", "80", 1, 1, "ROMA", "RM"})),
+    [](const auto& info) {
+        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).label;
+    });
+
+// The suggestion list: one line per name and code.
+struct ListLine {
+    std::string comune;
+    std::string provincia;
+    std::string codice;
+    bool operator==(const ListLine&) const = default;
+};
+
+void PrintTo(const ListLine& line, std::ostream* os) {
+    *os << line.comune << ";" << line.provincia << ";" << line.codice;
 }
 
-TEST(ShippedRegisterUseTest, SuggestsACeasedPlaceAfterTheCurrentOneOfItsName) {
+std::vector<ListLine> ListedLines(const rules::Text& prefix) {
     registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
-    places.OpenList("BELLAGIO");
-    EXPECT_EQ(ListedNames(places),
-              (std::vector<std::string>{"BELLAGIO", "BELLAGIO (CO, 1861-2014)"}));
+    places.OpenList(prefix);
+    std::vector<ListLine> lines;
+    for (const registry::MunicipalityRow& row : places.ListRows()) {
+        lines.push_back({row.comune, row.provincia, row.codice});
+    }
     places.CloseList();
+    return lines;
+}
+
+TEST(ShippedRegisterListTest, GivesANameOfTwoPlacesTwiceAndTheirSuffixes) {
+    const std::vector<ListLine> lines = ListedLines("CASTRO");
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_EQ(std::vector<ListLine>(lines.begin(), lines.begin() + 5),
+              (std::vector<ListLine>{{"CASTRO", "BG", "C337"},
+                                     {"CASTRO", "LE", "M261"},
+                                     {"CASTRO (BG)", "BG", "C337"},
+                                     {"CASTRO (LE)", "LE", "M261"},
+                                     {"CASTRO DEI VOLSCI", "FR", "C338"}}));
+}
+
+TEST(ShippedRegisterListTest, GivesANameOfOneCodeInManyPeriodsOnce) {
+    const std::vector<ListLine> lines = ListedLines("FORLI'");
+    EXPECT_EQ(lines, (std::vector<ListLine>{{"FORLI'", "FC", "D704"},
+                                            {"FORLI' DEL SANNIO", "IS", "D703"}}));
+}
+
+TEST(ShippedRegisterListTest, GivesACeasedPlaceBesideTheCurrentOneOfItsName) {
+    EXPECT_EQ(ListedLines("BELLAGIO"),
+              (std::vector<ListLine>{{"BELLAGIO", "CO", "A744"},
+                                     {"BELLAGIO", "CO", "M335"},
+                                     {"BELLAGIO (CO, 1861-2014)", "CO", "A744"}}));
 }
 
 }  // namespace

@@ -1,28 +1,27 @@
 // Read-only access to a comuni.db for the data tests: a few queries, rows as text.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "register/sqlite_handles.h"
 
 namespace velmoro::data::testing {
 
 using Row = std::vector<std::string>;
 
+// Through the register's own handles; every failure throws RegisterError.
 class SqliteFile {
   public:
     explicit SqliteFile(const std::filesystem::path& file);
-    ~SqliteFile();
-    SqliteFile(const SqliteFile&) = delete;
-    SqliteFile& operator=(const SqliteFile&) = delete;
 
-    // Every row of a statement, each column as text; `parameters` are bound in order.
+    // Every row of a statement, each column as text (NULL as empty);
+    // `parameters` are bound in order.
     std::vector<Row> Query(const std::string& sql, const std::vector<std::string>& parameters = {});
 
   private:
-    sqlite3* db_ = nullptr;
+    registry::Connection connection_;
 };
 
 }  // namespace velmoro::data::testing

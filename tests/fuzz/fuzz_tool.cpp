@@ -1,4 +1,4 @@
-// Fuzz targets of the tool's readers: a list of codes and a CSV of persons on
+// Fuzz targets of the tool's readers: lists of codes and CSVs of persons on
 // the standard input, over a small data file.
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +60,16 @@ void Run(const std::vector<std::string_view>& arguments, const std::uint8_t* dat
 [[maybe_unused]] void FuzzCsvRows(const std::string& file, const std::uint8_t* data,
                                   std::size_t size) {
     Run({"--dati", file, "calcola", "--csv", "-"}, data, size);
+}
+
+[[maybe_unused]] void FuzzCompareRows(const std::string& file, const std::uint8_t* data,
+                                      std::size_t size) {
+    Run({"--dati", file, "confronta", "--csv", "-"}, data, size);
+}
+
+[[maybe_unused]] void FuzzVariantsList(const std::string& file, const std::uint8_t* data,
+                                       std::size_t size) {
+    Run({"--dati", file, "varianti", "-"}, data, size);
 }
 
 }  // namespace

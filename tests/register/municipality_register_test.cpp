@@ -2,16 +2,22 @@
 #include "register/municipality_register.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "register/loaded_register.h"
 #include "register/sample_database.h"
+#include "register/sqlite_handles.h"
 
 namespace velmoro::registry {
 namespace {
@@ -20,6 +26,10 @@ using testing::FolderState;
 using testing::ReadFolderState;
 using testing::StoredRow;
 using testing::TemporaryFolder;
+
+// A table without periods gives every row on every day.
+constexpr rules::Date AnyDay =
+    std::chrono::year{1980} / std::chrono::month{1} / std::chrono::day{1};
 
 // Stored in UTF-8; the program sees Windows-1252.
 const std::vector<StoredRow> SampleRows = {
@@ -83,7 +93,7 @@ class FindByNameTest : public RegisterTest,
 TEST_P(FindByNameTest, GivesTheCountAndTheFirstRow) {
     const auto& [lookup, c] = GetParam();
     const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
-    const rules::NameMatch match = places->FindByName(c.name);
+    const rules::NameMatch match = places->FindByName(c.name, AnyDay);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.codice, c.codice);
     EXPECT_EQ(match.provincia, c.provincia);
@@ -138,7 +148,7 @@ class FindByCodeTest : public RegisterTest,
 TEST_P(FindByCodeTest, GivesTheCountAndTheFirstRow) {
     const auto& [lookup, c] = GetParam();
     const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
-    const rules::CodeMatch match = places->FindByCode(c.code);
+    const rules::CodeMatch match = places->FindByCode(c.code, AnyDay);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.comune, c.comune);
     EXPECT_EQ(match.provincia, c.provincia);
@@ -181,11 +191,11 @@ TEST(RegisterTableOrderTest, RepeatedNameOrCodeGivesTheRowStoredFirst) {
     LoadedRegister loaded(dataFile);
     for (rules::PlaceLookup* places : {static_cast<rules::PlaceLookup*>(&perRequest),
                                        static_cast<rules::PlaceLookup*>(&loaded)}) {
-        const rules::NameMatch byName = places->FindByName("SAN MARCO");
+        const rules::NameMatch byName = places->FindByName("SAN MARCO", AnyDay);
         EXPECT_EQ(byName.rowCount, 2);
         EXPECT_EQ(byName.codice, "I999");
         EXPECT_EQ(byName.provincia, "ZZ");
-        const rules::CodeMatch byCode = places->FindByCode("B001");
+        const rules::CodeMatch byCode = places->FindByCode("B001", AnyDay);
         EXPECT_EQ(byCode.rowCount, 2);
         EXPECT_EQ(byCode.comune, "BORGO NUOVO");
         EXPECT_EQ(byCode.provincia, "PV");
@@ -305,11 +315,11 @@ TEST_F(RegisterTest, NoListReadsEmptyTexts) {
 TEST_F(RegisterTest, ConnectionIsClosedAfterEveryLookup) {
     MunicipalityRegister reg(dataFile);
     EXPECT_FALSE(reg.IsConnectionOpen());
-    reg.FindByName("ROMA");
+    reg.FindByName("ROMA", AnyDay);
     EXPECT_FALSE(reg.IsConnectionOpen());
-    reg.FindByCode("H501");
+    reg.FindByCode("H501", AnyDay);
     EXPECT_FALSE(reg.IsConnectionOpen());
-    reg.FindByName("MILANO");
+    reg.FindByName("MILANO", AnyDay);
     EXPECT_FALSE(reg.IsConnectionOpen());
 }
 
@@ -319,14 +329,14 @@ TEST_F(RegisterTest, LookupClosesTheConnectionUnderAnOpenListWhichKeepsItsRows) 
     reg.MoveTo(1);
     EXPECT_TRUE(reg.IsConnectionOpen());
 
-    EXPECT_EQ(reg.FindByName("SAN MARCO").rowCount, 2);
+    EXPECT_EQ(reg.FindByName("SAN MARCO", AnyDay).rowCount, 2);
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_TRUE(reg.IsListOpen());
     EXPECT_EQ(ListedNames(reg),
               (std::vector<std::string>{"ROMA", "ROMAGNANO AL MONTE", "ROMAGNANO SESIA"}));
     EXPECT_EQ(reg.CurrentComune(), "ROMAGNANO AL MONTE");
 
-    EXPECT_EQ(reg.FindByCode("H501").comune, "ROMA");
+    EXPECT_EQ(reg.FindByCode("H501", AnyDay).comune, "ROMA");
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_EQ(reg.ListRowCount(), 3);
 }
@@ -334,7 +344,7 @@ TEST_F(RegisterTest, LookupClosesTheConnectionUnderAnOpenListWhichKeepsItsRows) 
 TEST_F(RegisterTest, RequeryReopensTheConnectionThatALookupClosed) {
     MunicipalityRegister reg(dataFile);
     reg.OpenList("");
-    reg.FindByName("ROMA");
+    reg.FindByName("ROMA", AnyDay);
     ASSERT_FALSE(reg.IsConnectionOpen());
     reg.RequeryList("BORGO");
     EXPECT_TRUE(reg.IsConnectionOpen());
@@ -358,16 +368,16 @@ TEST_F(RegisterTest, CloseListAndCloseRegisterCanRunAnyNumberOfTimes) {
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_EQ(reg.CurrentComune(), "");
     // The register still works afterwards.
-    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
 }
 
 TEST_F(RegisterTest, TheTableIsReadAfreshOnEveryRequest) {
     MunicipalityRegister reg(dataFile);
-    EXPECT_EQ(reg.FindByName("MILANO").rowCount, 0);
+    EXPECT_EQ(reg.FindByName("MILANO", AnyDay).rowCount, 0);
     reg.OpenList("MI");
     EXPECT_EQ(reg.ListRowCount(), 0);
     testing::RunSql(dataFile, "INSERT INTO comuni1 VALUES ('MILANO', 'MI', 'F205');");
-    EXPECT_EQ(reg.FindByName("MILANO").rowCount, 1);
+    EXPECT_EQ(reg.FindByName("MILANO", AnyDay).rowCount, 1);
     reg.RequeryList("MI");
     EXPECT_EQ(reg.ListRowCount(), 1);
 }
@@ -376,12 +386,12 @@ TEST_F(RegisterTest, ReadingLeavesTheFolderAsItWas) {
     const FolderState before = ReadFolderState(folder.Path());
     MunicipalityRegister reg(dataFile);
     reg.OpenList("");
-    reg.FindByName("ROMA");
+    reg.FindByName("ROMA", AnyDay);
     reg.RequeryList("SAN");
-    reg.FindByCode("H501");
+    reg.FindByCode("H501", AnyDay);
     reg.CloseRegister();
     LoadedRegister loaded(dataFile);
-    loaded.FindByName("ROMA");
+    loaded.FindByName("ROMA", AnyDay);
     EXPECT_EQ(ReadFolderState(folder.Path()), before);
 }
 
@@ -394,17 +404,17 @@ TEST(RegisterWalTest, ReadingAWriteAheadLogFileCreatesNoFileBesideIt) {
     ASSERT_EQ(before.size(), 1u);
 
     MunicipalityRegister reg(dataFile);
-    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
     reg.OpenList("ROMA");
     EXPECT_EQ(reg.ListRowCount(), 3);
     reg.CloseRegister();
-    EXPECT_EQ(LoadedRegister(dataFile).FindByCode("H501").comune, "ROMA");
+    EXPECT_EQ(LoadedRegister(dataFile).FindByCode("H501", AnyDay).comune, "ROMA");
     EXPECT_EQ(ReadFolderState(folder.Path()), before);
 }
 
 TEST(RegisterPathTest, EmptyPathIsRefused) {
     MunicipalityRegister reg("");
-    EXPECT_THROW(reg.FindByName("ROMA"), RegisterError);
+    EXPECT_THROW(reg.FindByName("ROMA", AnyDay), RegisterError);
     EXPECT_THROW(reg.OpenList(""), RegisterError);
     EXPECT_FALSE(reg.IsConnectionOpen());
     EXPECT_THROW(LoadedRegister(""), RegisterError);
@@ -412,11 +422,43 @@ TEST(RegisterPathTest, EmptyPathIsRefused) {
 
 TEST(RegisterPathTest, FolderNameWithUriCharactersIsReadAsAPath) {
     TemporaryFolder folder;
+#ifdef _WIN32
+    const auto subfolder = folder / "a#b%20c d&e";  // Windows allows no "?" in a name
+#else
     const auto subfolder = folder / "a?b#c%20d e";
+#endif
     std::filesystem::create_directory(subfolder);
     testing::WriteDataFile(subfolder / "comuni.db", SampleRows);
     MunicipalityRegister reg(subfolder / "comuni.db");
-    EXPECT_EQ(reg.FindByName("ROMA").codice, "H501");
+    EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
+}
+
+// Many programs reading one data file at the same moment each read it.
+TEST(RegisterPathTest, ReadersStartingTogetherAllRead) {
+    TemporaryFolder folder;
+    testing::WriteDataFile(folder / "comuni.db", SampleRows);
+    constexpr int Readers = 8;
+    constexpr int Rounds = 40;
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < Readers; ++reader) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < Rounds; ++round) {
+                try {
+                    MunicipalityRegister reg(folder / "comuni.db");
+                    if (reg.FindByName("ROMA", AnyDay).codice != "H501") {
+                        ++failures;
+                    }
+                } catch (const RegisterError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 // Every failure of the data file: the message names the file and carries
@@ -467,6 +509,21 @@ void MakeDanglingLink(const std::filesystem::path& file) {
 class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        // Permissions on Windows make a file read-only, never unreadable.
+        if (std::string_view(GetParam().what) == "UnreadableFile") {
+            GTEST_SKIP() << "Windows has no unreadable file by its permissions";
+        }
+        // Symbolic links need a privilege or the developer mode there.
+        if (std::string_view(GetParam().what) == "DanglingLink") {
+            std::error_code error;
+            std::filesystem::create_symlink(folder / "spostato.db", folder / "prova.lnk", error);
+            if (error) {
+                GTEST_SKIP() << "this Windows creates no symbolic link: " << error.message();
+            }
+            std::filesystem::remove(folder / "prova.lnk");
+        }
+#else
         if (std::string_view(GetParam().what) == "UnreadableFile" && geteuid() == 0) {
             const ::testing::TestInfo* test =
                 ::testing::UnitTest::GetInstance()->current_test_info();
@@ -479,6 +536,7 @@ class RegisterFailureTest : public ::testing::TestWithParam<FailureCase> {
             ranAsNobody = true;
             return;
         }
+#endif
         GetParam().make(dataFile);
         before = ReadFolderState(folder.Path());
     }
@@ -508,9 +566,9 @@ TEST_P(RegisterFailureTest, LookupsThrowAndCloseTheConnection) {
         return;
     }
     MunicipalityRegister reg(dataFile);
-    ExpectFailure([&] { reg.FindByName("ROMA"); });
+    ExpectFailure([&] { reg.FindByName("ROMA", AnyDay); });
     EXPECT_FALSE(reg.IsConnectionOpen());
-    ExpectFailure([&] { reg.FindByCode("H501"); });
+    ExpectFailure([&] { reg.FindByCode("H501", AnyDay); });
     EXPECT_FALSE(reg.IsConnectionOpen());
 }
 
@@ -554,20 +612,13 @@ class LockedRegisterTest : public RegisterTest {
   protected:
     void SetUp() override {
         RegisterTest::SetUp();
-        ASSERT_EQ(sqlite3_open(dataFile.c_str(), &writer), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(writer,
-                               "BEGIN EXCLUSIVE; INSERT INTO comuni1 VALUES ('MILANO', 'MI', "
-                               "'F205');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        writer = Connection::Writable(dataFile);
+        writer.Execute("BEGIN EXCLUSIVE; INSERT INTO comuni1 VALUES ('MILANO', 'MI', 'F205');");
         before = ReadFolderState(folder.Path());
     }
-    void TearDown() override {
-        sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
-        sqlite3_close(writer);
-    }
+    void TearDown() override { writer.Execute("ROLLBACK;"); }
 
-    sqlite3* writer = nullptr;
+    Connection writer;
     FolderState before;
 };
 
@@ -583,8 +634,8 @@ TEST_F(LockedRegisterTest, EveryRequestThrowsWithTheLockMessage) {
             EXPECT_NE(message.find("database is locked"), std::string::npos) << message;
         }
     };
-    expectLocked([&] { reg.FindByName("ROMA"); });
-    expectLocked([&] { reg.FindByCode("H501"); });
+    expectLocked([&] { reg.FindByName("ROMA", AnyDay); });
+    expectLocked([&] { reg.FindByCode("H501", AnyDay); });
     expectLocked([&] { reg.OpenList("ROMA"); });
     expectLocked([&] { LoadedRegister loaded(dataFile); });
     EXPECT_FALSE(reg.IsConnectionOpen());

@@ -1,27 +1,46 @@
 // Small comuni1 data files made by the tests in a temporary folder.
 #include "register/sample_database.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+
+#include "register/sqlite_handles.h"
 
 namespace velmoro::testing {
 
 TemporaryFolder::TemporaryFolder() {
+#ifdef _WIN32
+    // A new name until one is free: creating the folder is the test of it.
+    std::random_device seed;
+    std::mt19937_64 numbers(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() /
+                         ("velmoro-" + std::to_string(numbers() % 1'000'000'000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = std::move(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "velmoro-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
     }
     path_ = pattern;
+#endif
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -32,47 +51,49 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 void RunSql(const std::filesystem::path& file, std::string_view sql) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + file.string());
-    }
-    char* error = nullptr;
-    const std::string statements(sql);
-    if (sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        throw std::runtime_error(message);
-    }
-    sqlite3_close(db);
+    registry::Connection::Writable(file).Execute(std::string(sql));
 }
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '\'') {
-            quoted += '\'';
+void WriteTable(const std::filesystem::path& file, const std::vector<StoredRow>& rows, bool dated) {
+    registry::Connection db = registry::Connection::Writable(file);
+    db.Execute("PRAGMA journal_mode=DELETE; BEGIN;");
+    db.Execute(dated ? "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT, dal TEXT, "
+                       "al TEXT);"
+                     : "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT);");
+    {
+        registry::Statement insert(db, dated ? "INSERT INTO comuni1 VALUES (?, ?, ?, ?, ?);"
+                                             : "INSERT INTO comuni1 VALUES (?, ?, ?);");
+        for (const StoredRow& row : rows) {
+            insert.BindText(1, row.comune);
+            insert.BindText(2, row.provincia);
+            insert.BindText(3, row.codice);
+            if (dated) {
+                const auto bindDay = [&insert](int index, const std::string& day) {
+                    if (day.empty()) {
+                        insert.BindNull(index);
+                    } else {
+                        insert.BindText(index, day);
+                    }
+                };
+                bindDay(4, row.dal);
+                bindDay(5, row.al);
+            }
+            insert.Run();
         }
     }
-    return quoted + "'";
+    db.Execute("COMMIT;");
 }
 
 }  // namespace
 
 void WriteDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows) {
-    std::string sql =
-        "PRAGMA journal_mode=DELETE; BEGIN; "
-        "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT);";
-    for (const StoredRow& row : rows) {
-        sql += "INSERT INTO comuni1 VALUES (" + Quoted(row.comune) + ", " + Quoted(row.provincia) +
-               ", " + Quoted(row.codice) + ");";
-    }
-    sql += "COMMIT;";
-    RunSql(file, sql);
+    WriteTable(file, rows, false);
+}
+
+void WriteDatedDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows) {
+    WriteTable(file, rows, true);
 }
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
@@ -108,6 +129,16 @@ FolderState ReadFolderState(const std::filesystem::path& folder) {
     }
     return state;
 }
+
+#ifdef _WIN32
+
+UnprivilegedRun RerunTestAsNobody(const std::string&) {
+    UnprivilegedRun run;
+    run.reason = "Windows has no user nobody";
+    return run;
+}
+
+#else
 
 namespace {
 
@@ -164,5 +195,7 @@ UnprivilegedRun RerunTestAsNobody(const std::string& testName) {
     run.passed = RunAsNobody({self.string(), filter}, false) == 0;
     return run;
 }
+
+#endif
 
 }  // namespace velmoro::testing

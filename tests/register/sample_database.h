@@ -9,11 +9,14 @@
 
 namespace velmoro::testing {
 
-// One row of comuni1 as the file stores it, in UTF-8.
+// One row of comuni1 as the file stores it, in UTF-8; the days of its period
+// as YYYY-MM-DD, empty for an open start or end.
 struct StoredRow {
     std::string comune;
     std::string provincia;
     std::string codice;
+    std::string dal = {};
+    std::string al = {};
 };
 
 // A fresh empty folder, removed with everything in it when the object goes.
@@ -35,8 +38,11 @@ class TemporaryFolder {
 void RunSql(const std::filesystem::path& file, std::string_view sql);
 
 // Writes a data file holding comuni1 with these rows, in this order, in
-// rollback-journal mode.
+// rollback-journal mode: the plain table of three columns.
 void WriteDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows);
+
+// The same with the columns dal and al, NULL for an empty day.
+void WriteDatedDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows);
 
 // Writes `bytes` to `file`.
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);

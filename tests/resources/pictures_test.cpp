@@ -197,6 +197,7 @@ void PicturesTest::pictureDrawsAtItsSize_data() {
     QTest::newRow("Pulisci sheet") << QStringLiteral(":/velmoro/pulisci.svg") << QSize(16, 16);
     QTest::newRow("OK tick") << QStringLiteral(":/velmoro/ok.svg") << QSize(16, 16);
     QTest::newRow("Chiudi door") << QStringLiteral(":/velmoro/chiudi.svg") << QSize(16, 16);
+    QTest::newRow("Copia tutto sheets") << QStringLiteral(":/velmoro/copia.svg") << QSize(16, 16);
     QTest::newRow("program icon") << QStringLiteral(":/velmoro/icon.svg") << QSize(256, 256);
 }
 

@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {
     EXPECT_EQ(FormatShortDate(year{1980} / month{2} / day{1}), "01/02/1980");
     EXPECT_EQ(FormatShortDate(year{33} / month{12} / day{31}), "31/12/0033");
+    EXPECT_EQ(FormatShortDate(year{9999} / month{9} / day{9}), "09/09/9999");
+    EXPECT_EQ(FormatShortDate(year{12345} / month{1} / day{1}), "01/01/12345");
+    EXPECT_EQ(FormatShortDate(year{0} / month{10} / day{20}), "20/10/0000");
 }
 
 }  // namespace

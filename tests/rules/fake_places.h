@@ -1,52 +1,58 @@
-// A place lookup over a few rows kept in memory, counting its calls.
+// A place lookup over a few rows kept in memory, by the register's rules,
+// recording its calls.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <vector>
 
+#include "rules/birthplace.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::rules::testing {
 
-struct FakeRow {
-    Text comune;
-    Text provincia;
-    Text codice;
-};
-
 class FakePlaces : public PlaceLookup {
   public:
-    explicit FakePlaces(std::vector<FakeRow> rows) : rows_(std::move(rows)) {}
+    explicit FakePlaces(std::vector<MunicipalityRow> rows) : rows_(std::move(rows)) {}
 
-    NameMatch FindByName(const Text& name) override {
+    NameMatch FindByName(const Text& name, Date birthDate) override {
         ++calls;
-        NameMatch match;
-        for (const FakeRow& row : rows_) {
-            if (row.comune == name && match.rowCount++ == 0) {
-                match.codice = row.codice;
-                match.provincia = row.provincia;
+        lastBirthDate = birthDate;
+        std::map<Text, Period> lives;
+        for (const MunicipalityRow& row : rows_) {
+            const auto [life, added] = lives.try_emplace(row.codice, Period{row.dal, row.al});
+            if (!added) {
+                life->second = SpanOfBoth(life->second, {row.dal, row.al});
             }
         }
-        return match;
+        std::vector<NameCandidate> candidates;
+        for (const MunicipalityRow& row : rows_) {
+            if (row.comune == name) {
+                candidates.push_back({&row, lives[row.codice]});
+            }
+        }
+        return ChooseByName(candidates, birthDate);
     }
 
-    CodeMatch FindByCode(const Text& code) override {
+    CodeMatch FindByCode(const Text& code, Date birthDate) override {
         ++calls;
         lastCode = code;
-        CodeMatch match;
-        for (const FakeRow& row : rows_) {
-            if (row.codice == code && match.rowCount++ == 0) {
-                match.comune = row.comune;
-                match.provincia = row.provincia;
+        lastBirthDate = birthDate;
+        std::vector<const MunicipalityRow*> rows;
+        for (const MunicipalityRow& row : rows_) {
+            if (row.codice == code) {
+                rows.push_back(&row);
             }
         }
-        return match;
+        return ChooseByCode(rows, birthDate);
     }
 
     int calls = 0;
     Text lastCode;
+    std::optional<Date> lastBirthDate;
 
   private:
-    std::vector<FakeRow> rows_;
+    std::vector<MunicipalityRow> rows_;
 };
 
 inline FakePlaces SamplePlaces() {

@@ -141,5 +141,33 @@ TEST(CodePointTextTest, ConvertsThroughCodePoints) {
     EXPECT_EQ(CodePointsToText(U"FORLI' Ș€"), "FORLI' ?\x80");
 }
 
+// The short way for plain ASCII gives what the whole rule gives.
+class PastedNameFieldTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PastedNameFieldTest, GivesThePastedNameTextOfItsBytes) {
+    const std::string& bytes = GetParam();
+    for (const bool utf8 : {true, false}) {
+        EXPECT_EQ(PastedNameField(bytes, utf8),
+                  CodePointsToText(
+                      PastedNameText(utf8 ? Utf8ToCodePoints(bytes) : TextToCodePoints(bytes))))
+            << bytes << (utf8 ? " in UTF-8" : " in Windows-1252");
+    }
+}
+
+std::string EveryAsciiCharacter() {
+    std::string text;
+    for (int c = 1; c < 0x80; ++c) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PastedNameFieldTest,
+                         ::testing::Values("rossi d'amico", " \t\v\f Rossi \t\v\f ",
+                                           "\r\n\n  Rossi  \rBianchi", "Rossi\r", "", " \t",
+                                           "de  luca", "x\x01y\x7f", EveryAsciiCharacter(),
+                                           "Forl\xC3\xAC", "AGLI\xC8", "Ni\xC3\xB1o\n",
+                                           "\xC2\xA0Rossi\xC2\xA0"));
+
 }  // namespace
 }  // namespace velmoro::rules

@@ -28,6 +28,25 @@ RegisterWindows::RegisterWindows() {
     velmoro::testing::WriteDataFile(municipalityRegister->DataFile(), StandardRows());
 }
 
+const std::vector<velmoro::testing::StoredRow>& DatedRows() {
+    static const std::vector<velmoro::testing::StoredRow> rows = {
+        {"FORLI'", "FO", "D704", "1861-03-17", "1992-04-15"},
+        {"FORLI'", "FC", "D704", "1992-04-16", ""},
+        {"PORRETTA TERME", "BO", "A558", "1931-09-27", "2015-12-31"},
+        {"ALTO RENO TERME", "BO", "M369", "2016-01-01", ""},
+        {"BELLIZZI", "AV", "A753", "1861-03-17", "1934-06-12"},
+        {"BELLIZZI", "SA", "M294", "1990-01-30", ""},
+        {"ROMA", "RM", "H501", "1884-09-11", "1902-03-09"},
+        {"ROMA", "RM", "H501", "1902-03-10", "1990-03-24"},
+        {"ROMA", "RM", "H501", "1990-03-25", ""},
+    };
+    return rows;
+}
+
+DatedRegisterWindows::DatedRegisterWindows() {
+    velmoro::testing::WriteDatedDataFile(municipalityRegister->DataFile(), DatedRows());
+}
+
 void RegisterWindows::removeDataFile() {
     QFile::remove(QString::fromStdString(municipalityRegister->DataFile().string()));
 }

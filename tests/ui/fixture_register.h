@@ -24,6 +24,17 @@ class RegisterWindows : public Windows {
     void removeDataFile();
 };
 
+// FORLI' in its two provinces (FO until 15/04/1992, FC since), PORRETTA TERME
+// from 27/09/1931 to 31/12/2015, BELLIZZI until 12/06/1934 and again since
+// 30/01/1990, ROMA in three periods.
+const std::vector<velmoro::testing::StoredRow>& DatedRows();
+
+// The windows over a data file with periods, holding the dated rows.
+class DatedRegisterWindows : public Windows {
+  public:
+    DatedRegisterWindows();
+};
+
 // A left click in the middle of a control, or at a point of it.
 void Click(QWidget* control, QPoint at = QPoint(-1, -1));
 

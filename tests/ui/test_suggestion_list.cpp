@@ -191,8 +191,8 @@ void SuggestionListTest::clickingANameCopiesItAndClosesTheList() {
     QCOMPARE(form.StaticText2->text(), QStringLiteral("VI"));
     QVERIFY(ListClosed(windows));
     QVERIFY(windows.boxes.failures.isEmpty());
-    // Nothing holds the focus now, so Enter works "Calcola".
-    QCOMPARE(FocusedName(), QString());
+    // The date field has the focus, where Tab would have left it.
+    QCOMPARE(FocusedName(), QStringLiteral("datanasc"));
 }
 
 void SuggestionListTest::goingBackIntoTheFieldOpensTheListOnItsText() {

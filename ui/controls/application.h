@@ -2,11 +2,17 @@
 #pragma once
 
 class QApplication;
+class QPalette;
 
 namespace velmoro::ui {
 
-// Names the application, loads the Tahoma font where the system has it outside
-// the font folders, sets the default font and installs Qt's Italian texts.
+// Names the application, gives it the light palette, loads the Tahoma font
+// where the system has it outside the font folders, sets the default font and
+// installs Qt's Italian texts.
 void PrepareApplication(QApplication& app);
+
+// The colours of the windows whatever the desktop's theme: black on white
+// fields and on light grey faces.
+QPalette LightPalette();
 
 }  // namespace velmoro::ui

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 
 #include "ui/controls/failure.h"
-#include "ui/controls/focus.h"
 
 namespace velmoro::ui {
 
@@ -59,7 +58,8 @@ QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int
     return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
 }
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new TextRowsModel(this)) {
+DataGrid::DataGrid(QWidget* parent)
+    : InputControl<QTableView>(parent), model_(new TextRowsModel(this)) {
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -75,12 +75,10 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new TextRowsMod
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setFixedHeight(19);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        Guarded([&] {
-            if (index.isValid()) {
-                emit cellClicked(index.row(), index.column());
-            }
-        });
+    ConnectGuarded(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            emit cellClicked(index.row(), index.column());
+        }
     });
 }
 
@@ -119,27 +117,12 @@ void DataGrid::setTitleFont(const QFont& font) {
     horizontalHeader()->setFont(font);
 }
 
-void DataGrid::setVisible(bool visible) {
-    ReleaseFocusBeforeHiding(this, visible);
-    QTableView::setVisible(visible);
-}
-
-void DataGrid::focusInEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QTableView::focusInEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusEntered();
-        }
-    });
-}
-
-void DataGrid::focusOutEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QTableView::focusOutEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusLeft();
-        }
-    });
+void DataGrid::focusMoved(bool entered) {
+    if (entered) {
+        emit focusEntered();
+    } else {
+        emit focusLeft();
+    }
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include "ui/controls/input_control.h"
+
 namespace velmoro::ui {
 
 class TextRowsModel : public QAbstractTableModel {
@@ -32,7 +34,7 @@ class TextRowsModel : public QAbstractTableModel {
 // The grid shows the rows it is given; the current row is marked in the
 // indicator column. A click on a data cell emits cellClicked after the row
 // became current.
-class DataGrid : public QTableView {
+class DataGrid : public InputControl<QTableView> {
     Q_OBJECT
   public:
     explicit DataGrid(QWidget* parent = nullptr);
@@ -46,16 +48,13 @@ class DataGrid : public QTableView {
     void setVerticalScrollBarShown(bool shown);
     void setTitleFont(const QFont& font);
 
-    void setVisible(bool visible) override;
-
   signals:
     void cellClicked(int row, int column);
     void focusEntered();
     void focusLeft();
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void focusMoved(bool entered) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:

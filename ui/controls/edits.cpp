@@ -1,29 +1,43 @@
 // The upper-casing edit and the drop-down list.
 #include "ui/controls/edits.h"
 
-#include <QFocusEvent>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
 #include "ui/controls/failure.h"
-#include "ui/controls/focus.h"
 #include "ui/controls/text1252.h"
 
 namespace velmoro::ui {
-namespace {
 
-// Turns every edit into upper case; the line edit takes the changed text as its own.
+// Puts every change of the edit through its typing rule; the line edit takes
+// the changed text as its own.
 class UpperCaseValidator : public QValidator {
   public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = UpperCase1252(input);
+    explicit UpperCaseValidator(UpperCaseEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int& pos) const override {
+        const QString ruled = edit_->typed(input);
+        if (ruled != input) {
+            pos = qMin(edit_->typed(input.left(pos)).size(), ruled.size());
+            input = ruled;
+        }
         return Acceptable;
     }
+
+  private:
+    UpperCaseEdit* edit_;
 };
+
+namespace {
 
 // Items of the open list at the list's item height.
 class ItemHeightDelegate : public QStyledItemDelegate {
@@ -42,53 +56,187 @@ class ItemHeightDelegate : public QStyledItemDelegate {
     const int& height_;
 };
 
+EditKind KindOfKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+        return EditKind::Erasing;
+    }
+    const Qt::KeyboardModifiers commands =
+        key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    if (commands == Qt::NoModifier && !key.text().isEmpty() && key.text().front().isPrint()) {
+        return EditKind::Typing;
+    }
+    return EditKind::Other;
+}
+
 }  // namespace
 
-UpperCaseEdit::UpperCaseEdit(QWidget* parent) : QLineEdit(parent) {
+UpperCaseEdit::UpperCaseEdit(QWidget* parent) : InputControl<QLineEdit>(parent) {
     setValidator(new UpperCaseValidator(this));
+    ConnectGuarded(this, &QLineEdit::textChanged, this,
+                   [this](const QString& text) { textChangedByQt(text); });
+    connect(this, &QLineEdit::cursorPositionChanged, this,
+            [this](int, int caret) { shown_.caret = caret; });
 }
 
-void UpperCaseEdit::setColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+void UpperCaseEdit::setTypingRule(TextRule rule) {
+    typingRule_ = std::move(rule);
+    setTextQuietly(QLineEdit::text(), cursorPosition());
 }
 
-QColor UpperCaseEdit::color() const {
-    return palette().color(QPalette::Base);
+void UpperCaseEdit::setPastingRule(TextRule rule) {
+    pastingRule_ = std::move(rule);
 }
 
-void UpperCaseEdit::setVisible(bool visible) {
-    ReleaseFocusBeforeHiding(this, visible);
-    QLineEdit::setVisible(visible);
+QString UpperCaseEdit::typed(const QString& text) const {
+    return typingRule_ ? typingRule_(text) : UpperCase1252(text);
 }
 
-void UpperCaseEdit::keyReleaseEvent(QKeyEvent* event) {
+void UpperCaseEdit::setTextQuietly(const QString& text, int caret) {
+    quiet_ = true;
+    QLineEdit::setText(text);
+    setCursorPosition(caret);
+    quiet_ = false;
+    shown_ = {QLineEdit::text(), cursorPosition()};
+    keyTyped_ = false;
+}
+
+void UpperCaseEdit::setText(const QString& text) {
+    setTextQuietly(text, static_cast<int>(text.size()));
+    history_.clear();
+}
+
+void UpperCaseEdit::clear() {
+    setText(QString());
+}
+
+// Every change the user makes comes through here, before the caret moves.
+void UpperCaseEdit::textChangedByQt(const QString& text) {
+    if (!quiet_) {
+        history_.beforeEdit(shown_, pendingKind_, shown_.caret);
+    }
+    shown_.text = text;
+}
+
+void UpperCaseEdit::replaceForKey(const QString& text, int caret) {
+    if (!keyTyped_) {
+        history_.beforeEdit(shown_, EditKind::Other, shown_.caret);
+    }
+    setTextQuietly(text, caret);
+    deselect();
+    history_.breakRun();
+}
+
+void UpperCaseEdit::pasteText(const QString& text) {
+    const QString ruled = pastingRule_ ? pastingRule_(text) : typed(text);
+    if (ruled.isEmpty() && !hasSelectedText()) {
+        return;
+    }
+    pendingKind_ = EditKind::Other;
+    insert(ruled);
+    history_.breakRun();
+    keyTyped_ = false;
+}
+
+void UpperCaseEdit::undo() {
+    if (history_.canUndo()) {
+        const State back = history_.undo(shown_);
+        setTextQuietly(back.text, back.caret);
+    }
+}
+
+void UpperCaseEdit::redo() {
+    if (history_.canRedo()) {
+        const State again = history_.redo(shown_);
+        setTextQuietly(again.text, again.caret);
+    }
+}
+
+void UpperCaseEdit::focusMoved(bool entered) {
+    if (entered) {
+        emit focusEntered();
+    } else {
+        emit focusLeft();
+    }
+}
+
+void UpperCaseEdit::keyReleased(QKeyEvent* event) {
+    emit keyUp(event);
+}
+
+void UpperCaseEdit::keyPressEvent(QKeyEvent* event) {
     Guarded([&] {
-        QLineEdit::keyReleaseEvent(event);
-        emit keyUp(event);
-    });
-}
-
-void UpperCaseEdit::focusInEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QLineEdit::focusInEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusEntered();
+        if (event->matches(QKeySequence::Undo)) {
+            undo();
+            return;
+        }
+        if (event->matches(QKeySequence::Redo)) {
+            redo();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            if (!isReadOnly()) {
+                pasteText(QApplication::clipboard()->text());
+            }
+            return;
+        }
+        const QString before = QLineEdit::text();
+        pendingKind_ = KindOfKey(*event);
+        QLineEdit::keyPressEvent(event);
+        pendingKind_ = EditKind::Other;
+        keyTyped_ = QLineEdit::text() != before;
+        if (keyTyped_) {
+            history_.afterEdit(cursorPosition());
         }
     });
 }
 
-void UpperCaseEdit::focusOutEvent(QFocusEvent* event) {
+void UpperCaseEdit::contextMenuEvent(QContextMenuEvent* event) {
     Guarded([&] {
-        QLineEdit::focusOutEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusLeft();
-        }
+        EditMenuEntries entries;
+        entries.undo = [this] { undo(); };
+        entries.redo = [this] { redo(); };
+        entries.cut = [this] { cut(); };
+        entries.copy = [this] { copy(); };
+        entries.paste = [this] { pasteText(QApplication::clipboard()->text()); };
+        entries.erase = [this] { backspace(); };
+        entries.selectAll = [this] { selectAll(); };
+        entries.canUndo = canUndo();
+        entries.canRedo = canRedo();
+        entries.hasSelection = hasSelectedText();
+        entries.readOnly = isReadOnly();
+        entries.canPaste = !QApplication::clipboard()->text().isEmpty();
+        NewEditMenu(this, entries)->popup(event->globalPos());
     });
 }
 
-DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
+// The middle button pastes the X11 selection, through the rule like any paste.
+void UpperCaseEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+        Guarded([&] {
+            deselect();
+            pasteText(QApplication::clipboard()->text(QClipboard::Selection));
+        });
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void UpperCaseEdit::dropEvent(QDropEvent* event) {
+    if (event->source() == this || isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    Guarded([&] {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        pasteText(event->mimeData()->text());
+        event->acceptProposedAction();
+    });
+}
+
+DropDownList::DropDownList(QWidget* parent) : InputControl<QComboBox>(parent) {
     setEditable(false);
     setItemDelegate(new ItemHeightDelegate(itemHeight_, this));
 }
@@ -104,13 +252,12 @@ void DropDownList::setColor(const QColor& color) {
     setPalette(p);
 }
 
-QColor DropDownList::color() const {
-    return palette().color(QPalette::Base);
-}
-
-void DropDownList::setVisible(bool visible) {
-    ReleaseFocusBeforeHiding(this, visible);
-    QComboBox::setVisible(visible);
+void DropDownList::focusMoved(bool entered) {
+    if (entered) {
+        emit focusEntered();
+    } else {
+        emit focusLeft();
+    }
 }
 
 // Drawn as a narrow field with a small arrow button, so that a list only 32
@@ -151,24 +298,6 @@ void DropDownList::paintEvent(QPaintEvent*) {
         }
         painter.drawText(textBox.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          currentText());
-    });
-}
-
-void DropDownList::focusInEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QComboBox::focusInEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusEntered();
-        }
-    });
-}
-
-void DropDownList::focusOutEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QComboBox::focusOutEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusLeft();
-        }
     });
 }
 

@@ -9,9 +9,37 @@
 namespace velmoro::ui {
 namespace {
 
+// Keeps a box centred on the window it belongs to. The box sets its final size
+// only as it is shown, after Qt has placed it by the size it had before, so it
+// is placed again at each resize, before it first appears.
+class CentredOn : public QObject {
+  public:
+    CentredOn(QWidget* box, QWidget* owner) : QObject(box), box_(box), owner_(owner) {
+        box->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && owner_ != nullptr &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            const QPoint centre = owner_->frameGeometry().center();
+            box_->move(centre - QPoint(box_->width() / 2, box_->height() / 2));
+        }
+        return false;
+    }
+
+  private:
+    QWidget* box_;
+    QPointer<QWidget> owner_;
+};
+
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    if (owner == nullptr && QApplication::focusWidget() != nullptr) {
+        owner = QApplication::focusWidget()->window();
+    }
     QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, owner);
+    new CentredOn(&box, owner);
     box.exec();
     // The window the box stood over takes the keys again, with its focus as it was.
     if (owner != nullptr && owner->isVisible()) {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -129,9 +130,23 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
         watched->isWindowType() && watched == windowHandle()) {
         // Presses are judged as they reach the window, before Qt moves the focus.
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        QWidget* receiver = childAt(at);
-        Guarded([&] { consumed = refusedByExitCheck(receiver != nullptr ? receiver : this); });
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QWidget* receiver = childAt(mouse->position().toPoint());
+        Guarded([&] {
+            QWidget* target = receiver != nullptr ? receiver : this;
+            const QAbstractButton* button = nullptr;
+            for (QWidget* w = target; w != nullptr && w != this; w = w->parentWidget()) {
+                if ((button = qobject_cast<QAbstractButton*>(w)) != nullptr) {
+                    break;
+                }
+            }
+            consumed = (button != nullptr && shownByTheLastClick(button, mouse->timestamp())) ||
+                       refusedByExitCheck(target);
+            // The second press of a double click arrives once more as a double click.
+            if (!consumed && type == QEvent::MouseButtonPress) {
+                rememberClick(mouse->timestamp());
+            }
+        });
         return consumed;
     }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()) {
@@ -151,7 +166,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         const Qt::KeyboardModifiers mods =
             key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         if (enter && mods == Qt::NoModifier) {
-            consumed = dispatchEnter(receiver);
+            consumed = dispatchEnter(receiver, key->timestamp());
         }
     });
     return consumed;
@@ -170,9 +185,9 @@ bool FormWindow::releaseWithoutPress(const QKeyEvent* key) {
 
 // Enter on a button presses it; in a field, on a closed list or on no control
 // it works the visible default button. A multi-line text keeps Enter for itself.
-bool FormWindow::dispatchEnter(QWidget* receiver) {
+bool FormWindow::dispatchEnter(QWidget* receiver, quint64 timestamp) {
     if (auto* button = qobject_cast<QAbstractButton*>(receiver)) {
-        if (button->isEnabled()) {
+        if (button->isEnabled() && !shownByTheLastClick(button, timestamp)) {
             button->click();
         }
         return true;
@@ -186,10 +201,35 @@ bool FormWindow::dispatchEnter(QWidget* receiver) {
         }
     }
     if (BitButton* button = visibleDefaultButton()) {
-        button->click();
+        if (!shownByTheLastClick(button, timestamp)) {
+            button->click();
+        }
         return true;
     }
     return false;
+}
+
+void FormWindow::rememberClick(quint64 timestamp) {
+    clicked_ = true;
+    lastClick_ = timestamp;
+    buttonsAtLastClick_.clear();
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) {
+            buttonsAtLastClick_.insert(button);
+        }
+    }
+}
+
+// A double click on a button that a click replaces with another in the same
+// place would work that other button too: a press or Enter that comes within
+// the desktop's double-click time of a click, on a button that click made
+// appear, belongs to that click and is dropped. Timestamps of mouse and keys
+// share the platform's clock.
+bool FormWindow::shownByTheLastClick(const QAbstractButton* button, quint64 timestamp) const {
+    const auto interval =
+        static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return clicked_ && timestamp >= lastClick_ && timestamp - lastClick_ <= interval &&
+           !buttonsAtLastClick_.contains(button);
 }
 
 // A press that would move the focus away from a masked edit first asks the edit

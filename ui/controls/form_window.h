@@ -1,10 +1,12 @@
 // A fixed-size top-level window: frame, Enter on default buttons, modal showing,
-// the exit check of masked edits on mouse presses, and the guarded window events.
+// the exit check of masked edits on mouse presses, the guard against a double
+// click working two buttons, and the guarded window events.
 #pragma once
 
 #include <QSet>
 #include <QWidget>
 
+class QAbstractButton;
 class QEventLoop;
 class QKeyEvent;
 
@@ -42,14 +44,20 @@ class FormWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    bool dispatchEnter(QWidget* receiver);
+    bool dispatchEnter(QWidget* receiver, quint64 timestamp);
     bool refusedByExitCheck(QWidget* receiver);
     bool releaseWithoutPress(const QKeyEvent* key);
+    void rememberClick(quint64 timestamp);
+    bool shownByTheLastClick(const QAbstractButton* button, quint64 timestamp) const;
 
     QEventLoop* modalLoop_ = nullptr;
     bool activationPending_ = true;
     // Keys pressed in this window and not yet released.
     QSet<quint64> pressedKeys_;
+    // The last press of the mouse taken here, and the buttons on show at it.
+    bool clicked_ = false;
+    quint64 lastClick_ = 0;
+    QSet<const QAbstractButton*> buttonsAtLastClick_;
 };
 
 }  // namespace velmoro::ui

@@ -57,7 +57,7 @@ bool IsNavigation(QKeyEvent* event) {
 
 }  // namespace
 
-MaskedEdit::MaskedEdit(const QString& editMask, QWidget* parent) : QLineEdit(parent) {
+MaskedEdit::MaskedEdit(const QString& editMask, QWidget* parent) : InputControl<QLineEdit>(parent) {
     parseMask(editMask);
     values_.fill(QChar(), positions_.size());
     entryValues_ = values_;
@@ -214,8 +214,8 @@ QString MaskedEdit::text() const {
     return result;
 }
 
-void MaskedEdit::setText(const QString& text) {
-    values_.fill(QChar(), positions_.size());
+QList<QChar> MaskedEdit::valuesOf(const QString& text) const {
+    QList<QChar> values(positions_.size(), QChar());
     qsizetype source = 0;
     for (int i = 0; i < positionCount() && source < text.size(); ++i) {
         if (positions_.at(i).kind == Kind::Literal) {
@@ -226,10 +226,16 @@ void MaskedEdit::setText(const QString& text) {
         }
         const QChar c = text.at(source++);
         if (c != QLatin1Char(' ') && accepts(i, c)) {
-            values_[i] = cased(i, c);
+            values[i] = cased(i, c);
         }
     }
+    return values;
+}
+
+void MaskedEdit::setText(const QString& text) {
+    values_ = valuesOf(text);
     edited_ = false;
+    history_.clear();
     if (hasFocus()) {
         entryValues_ = values_;
         entryEdited_ = false;
@@ -262,21 +268,6 @@ bool MaskedEdit::acceptLeave() {
     setCursorPosition(failing);
     ReportFailure(kInvalidInput);
     return false;
-}
-
-void MaskedEdit::setColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
-}
-
-QColor MaskedEdit::color() const {
-    return palette().color(QPalette::Base);
-}
-
-void MaskedEdit::setVisible(bool visible) {
-    ReleaseFocusBeforeHiding(this, visible);
-    QLineEdit::setVisible(visible);
 }
 
 QString MaskedEdit::displayText() const {
@@ -371,6 +362,14 @@ void MaskedEdit::cutSelection() {
 
 void MaskedEdit::pasteFiltered() {
     const QString pasted = QApplication::clipboard()->text();
+    if (pasteRule_) {
+        if (const std::optional<QString> whole = pasteRule_(pasted)) {
+            values_ = valuesOf(*whole);
+            edited_ = true;
+            refresh(positionCount());
+            return;
+        }
+    }
     QString kept;
     for (const QChar c : pasted) {
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t')) {
@@ -411,10 +410,20 @@ void MaskedEdit::pasteFiltered() {
 void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     Guarded([&] {
         if (event->key() == Qt::Key_Escape) {
-            values_ = entryValues_;
-            edited_ = entryEdited_;
-            refresh(0);
+            userEdit(EditKind::Other, [this] {
+                values_ = entryValues_;
+                edited_ = entryEdited_;
+                refresh(0);
+            });
             event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Undo)) {
+            undo();
+            return;
+        }
+        if (event->matches(QKeySequence::Redo)) {
+            redo();
             return;
         }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
@@ -431,126 +440,121 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
         if (event->matches(QKeySequence::Cut)) {
-            cutSelection();
+            userEdit(EditKind::Other, [this] { cutSelection(); });
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            pasteFiltered();
+            userEdit(EditKind::Other, [this] { pasteFiltered(); });
             return;
         }
         if (event->key() == Qt::Key_Backspace) {
-            if (hasSelectedText()) {
-                const int from = selectionStart();
-                clearRange(from, from + selectedText().size());
-                refresh(from);
-            } else {
-                const int at = previousEditable(cursorPosition());
-                if (at >= 0) {
-                    clearRange(at, at + 1);
-                    refresh(at);
-                }
-            }
+            userEdit(EditKind::Erasing, [this] { erase(false); });
             return;
         }
         if (event->key() == Qt::Key_Delete) {
-            if (hasSelectedText()) {
-                const int from = selectionStart();
-                clearRange(from, from + selectedText().size());
-                refresh(from);
-            } else {
-                const int caret = cursorPosition();
-                clearRange(caret, caret + 1);
-                refresh(caret);
-            }
+            userEdit(EditKind::Erasing, [this] { erase(true); });
             return;
         }
         const Qt::KeyboardModifiers commands =
             event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
         const QString typed = event->text();
         if (commands == Qt::NoModifier && !typed.isEmpty() && typed.at(0).isPrint()) {
-            typeText(typed);
+            userEdit(EditKind::Typing, [&] { typeText(typed); });
             return;
         }
         event->ignore();
     });
 }
 
-void MaskedEdit::keyReleaseEvent(QKeyEvent* event) {
-    Guarded([&] {
-        QLineEdit::keyReleaseEvent(event);
-        emit keyUp(event);
-    });
+// Backspace clears the position before the caret, Delete the one after it; either
+// clears the selection when there is one.
+void MaskedEdit::erase(bool forward) {
+    if (hasSelectedText()) {
+        const int from = selectionStart();
+        clearRange(from, from + selectedText().size());
+        refresh(from);
+    } else if (forward) {
+        const int caret = cursorPosition();
+        clearRange(caret, caret + 1);
+        refresh(caret);
+    } else {
+        const int at = previousEditable(cursorPosition());
+        if (at >= 0) {
+            clearRange(at, at + 1);
+            refresh(at);
+        }
+    }
+}
+
+void MaskedEdit::keyReleased(QKeyEvent* event) {
+    emit keyUp(event);
+}
+
+void MaskedEdit::userEdit(EditKind kind, const std::function<void()>& change) {
+    const State before{values_, edited_, cursorPosition()};
+    change();
+    if (values_ != before.values) {
+        history_.beforeEdit(before, kind, before.caret);
+        history_.afterEdit(cursorPosition());
+    }
+}
+
+void MaskedEdit::restore(const State& state) {
+    values_ = state.values;
+    edited_ = state.edited;
+    refresh(state.caret);
+}
+
+void MaskedEdit::undo() {
+    if (history_.canUndo()) {
+        restore(history_.undo({values_, edited_, cursorPosition()}));
+    }
+}
+
+void MaskedEdit::redo() {
+    if (history_.canRedo()) {
+        restore(history_.redo({values_, edited_, cursorPosition()}));
+    }
 }
 
 void MaskedEdit::inputMethodEvent(QInputMethodEvent* event) {
     Guarded([&] {
         if (!event->commitString().isEmpty()) {
-            typeText(event->commitString());
+            userEdit(EditKind::Typing, [&] { typeText(event->commitString()); });
         }
         event->accept();
     });
 }
 
+// The edit menu acts through the mask: Qt's own actions would edit the shown
+// text behind its back.
 void MaskedEdit::contextMenuEvent(QContextMenuEvent* event) {
     Guarded([&] {
-        // The edit menu of a line edit, with Qt's own (translated) texts, acting
-        // through the mask: Qt's actions would edit the shown text behind its back.
-        const auto text = [](const char* source, QKeySequence::StandardKey key) {
-            QString shown = QCoreApplication::translate("QLineEdit", source);
-            const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
-            return keys.isEmpty() ? shown : shown + QLatin1Char('\t') + keys;
-        };
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(text("&Undo", QKeySequence::Undo))->setEnabled(false);
-        menu->addAction(text("&Redo", QKeySequence::Redo))->setEnabled(false);
-        menu->addSeparator();
-        const bool selected = hasSelectedText();
-        QAction* cut = menu->addAction(text("Cu&t", QKeySequence::Cut));
-        cut->setEnabled(selected && !isReadOnly());
-        connect(cut, &QAction::triggered, this, [this] { Guarded([this] { cutSelection(); }); });
-        QAction* copy = menu->addAction(text("&Copy", QKeySequence::Copy));
-        copy->setEnabled(selected);
-        connect(copy, &QAction::triggered, this, [this] { Guarded([this] { copySelection(); }); });
-        QAction* paste = menu->addAction(text("&Paste", QKeySequence::Paste));
-        paste->setEnabled(!isReadOnly() && !QApplication::clipboard()->text().isEmpty());
-        connect(paste, &QAction::triggered, this, [this] { Guarded([this] { pasteFiltered(); }); });
-        QAction* erase = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"));
-        erase->setEnabled(selected && !isReadOnly());
-        connect(erase, &QAction::triggered, this, [this] {
-            Guarded([this] {
-                if (hasSelectedText()) {
-                    const int from = selectionStart();
-                    clearRange(from, from + selectedText().size());
-                    refresh(from);
-                }
-            });
-        });
-        menu->addSeparator();
-        QAction* all = menu->addAction(text("Select All", QKeySequence::SelectAll));
-        connect(all, &QAction::triggered, this, [this] { Guarded([this] { selectAll(); }); });
-        menu->popup(event->globalPos());
+        EditMenuEntries entries;
+        entries.undo = [this] { undo(); };
+        entries.redo = [this] { redo(); };
+        entries.cut = [this] { userEdit(EditKind::Other, [this] { cutSelection(); }); };
+        entries.copy = [this] { copySelection(); };
+        entries.paste = [this] { userEdit(EditKind::Other, [this] { pasteFiltered(); }); };
+        entries.erase = [this] { userEdit(EditKind::Other, [this] { erase(false); }); };
+        entries.selectAll = [this] { selectAll(); };
+        entries.canUndo = canUndo();
+        entries.canRedo = canRedo();
+        entries.hasSelection = hasSelectedText();
+        entries.readOnly = isReadOnly();
+        entries.canPaste = !QApplication::clipboard()->text().isEmpty();
+        NewEditMenu(this, entries)->popup(event->globalPos());
     });
 }
 
-void MaskedEdit::focusInEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QLineEdit::focusInEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            entryValues_ = values_;
-            entryEdited_ = edited_;
-            emit focusEntered();
-        }
-    });
-}
-
-void MaskedEdit::focusOutEvent(QFocusEvent* event) {
-    Guarded([&] {
-        QLineEdit::focusOutEvent(event);
-        if (IsFocusMoveInWindow(event->reason())) {
-            emit focusLeft();
-        }
-    });
+void MaskedEdit::focusMoved(bool entered) {
+    if (entered) {
+        entryValues_ = values_;
+        entryEdited_ = edited_;
+        emit focusEntered();
+    } else {
+        emit focusLeft();
+    }
 }
 
 bool MaskedEdit::focusNextPrevChild(bool next) {

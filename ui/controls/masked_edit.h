@@ -3,6 +3,11 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <functional>
+#include <optional>
+
+#include "ui/controls/edit_menu.h"
+#include "ui/controls/input_control.h"
 
 class QKeyEvent;
 
@@ -17,11 +22,19 @@ namespace velmoro::ui {
 //
 // text() has one blank per unfilled position. A field the user edited cannot be
 // left while a required position is unfilled (see acceptLeave); Escape gives back
-// the text it had when the user entered it.
-class MaskedEdit : public QLineEdit {
+// the text it had when the user entered it. Undo and redo step back through the
+// user's edits, a run of typing or erasing counting as one step.
+class MaskedEdit : public InputControl<QLineEdit> {
     Q_OBJECT
   public:
+    // Gives the field's whole text for a pasted text it knows, or nothing.
+    using PasteRule = std::function<std::optional<QString>(const QString& pasted)>;
+
     explicit MaskedEdit(const QString& editMask, QWidget* parent = nullptr);
+
+    // A pasted text that the rule knows replaces the field's text; any other
+    // goes into the positions from the caret on, as the mask takes it.
+    void setPasteRule(PasteRule rule) { pasteRule_ = std::move(rule); }
 
     // Hide QLineEdit's own: the field's text and the program setting it.
     QString text() const;
@@ -39,10 +52,11 @@ class MaskedEdit : public QLineEdit {
     // the failure.
     bool acceptLeave();
 
-    void setColor(const QColor& color);
-    QColor color() const;
-
-    void setVisible(bool visible) override;
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // Hide QLineEdit's own, which knows nothing of the positions.
+    void undo();
+    void redo();
 
   signals:
     void focusEntered();
@@ -50,10 +64,9 @@ class MaskedEdit : public QLineEdit {
     void keyUp(QKeyEvent* event);
 
   protected:
+    void focusMoved(bool entered) override;
+    void keyReleased(QKeyEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -68,13 +81,24 @@ class MaskedEdit : public QLineEdit {
         Case letterCase = Case::Keep;
     };
 
+    struct State {
+        QList<QChar> values;
+        bool edited = false;
+        int caret = 0;
+    };
+
     void parseMask(const QString& editMask);
+    QList<QChar> valuesOf(const QString& text) const;
+    // Runs an edit of the user's and records it in the undo history.
+    void userEdit(EditKind kind, const std::function<void()>& change);
+    void restore(const State& state);
     bool accepts(int index, QChar c) const;
     QChar cased(int index, QChar c) const;
     int nextEditable(int from) const;
     int previousEditable(int before) const;
     void typeText(const QString& typed);
     void clearRange(int from, int to);
+    void erase(bool forward);
     void pasteFiltered();
     void cutSelection();
     void copySelection() const;
@@ -89,6 +113,8 @@ class MaskedEdit : public QLineEdit {
     bool edited_ = false;
     QList<QChar> entryValues_;
     bool entryEdited_ = false;
+    PasteRule pasteRule_;
+    EditHistory<State> history_;
 };
 
 }  // namespace velmoro::ui

@@ -1,0 +1,107 @@
+// velmoro-cli on a dated data file: the code of the birthplace on the birth
+// date, and the name of a place that was none on that date.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "register/sample_database.h"
+#include "run_tool.h"
+
+namespace velmoro::testing {
+namespace {
+
+const std::vector<StoredRow> DatedRows = {
+    {"MONTALCINO", "SI", "F402", "1861-03-17", "2016-12-31"},
+    {"MONTALCINO", "SI", "M378", "2017-01-01", ""},
+    {"PORRETTA TERME", "BO", "A558", "1931-09-27", "2015-12-31"},
+    {"ALTO RENO TERME", "BO", "M369", "2016-01-01", ""},
+    {"BELLIZZI", "AV", "A753", "1861-03-17", "1934-06-12"},
+    {"BELLIZZI", "SA", "M294", "1990-01-30", ""},
+    {"CASTRO", "BG", "C337", "1861-03-17", ""},
+    {"CASTRO", "LE", "M261", "1975-05-28", ""},
+    {"GIRGENTI", "AG", "A089", "1861-03-17", "1927-07-26"},
+    {"AGRIGENTO", "AG", "A089", "1927-07-27", ""},
+    {"VECCHIO NOME", "AA", "X001", "1861-03-17", "2009-12-31"},
+    {"NUOVO NOME", "AA", "X001", "2010-01-01", ""},
+};
+
+class BirthplaceCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteDatedDataFile(dataFile, DatedRows); }
+
+    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
+        arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
+        return RunTool(arguments, input);
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+struct ComputeCase {
+    const char* what;
+    const char* comune;
+    const char* data;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const ComputeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BirthplaceComputeCliTest : public BirthplaceCliTest,
+                                 public ::testing::WithParamInterface<ComputeCase> {};
+
+TEST_P(BirthplaceComputeCliTest, PrintsTheCodeOfThePlaceOnTheDateOrWhyNot) {
+    const ComputeCase& c = GetParam();
+    const ToolRun run = Run({"calcola", "--cognome", "Rossi", "--nome", "Mario", "--data", c.data,
+                             "--sesso", "M", "--comune", c.comune});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calcola, BirthplaceComputeCliTest,
+    ::testing::Values(
+        ComputeCase{"BeforeAMerger", "Montalcino", "01/01/1980", 0, "RSSMRA80A01F402T\n", ""},
+        ComputeCase{"AfterAMerger", "Montalcino", "01/01/2017", 0, "RSSMRA17A01M378H\n", ""},
+        ComputeCase{"FormerName", "Girgenti", "01/01/1980", 0, "RSSMRA80A01A089E\n", ""},
+        ComputeCase{"AfterThePlaceEnded", "Porretta Terme", "01/06/2020", 2, "",
+                    "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al "
+                    "31/12/2015).\n"},
+        ComputeCase{"BetweenTwoPlacesOfTheName", "Bellizzi", "01/01/1975", 2, "",
+                    "BELLIZZI non era un comune il 01/01/1975 (comune dal 17/03/1861 al 12/06/1934 "
+                    "e dal 30/01/1990).\n"},
+        ComputeCase{"TwoPlacesOnTheDate", "Castro", "01/01/1980", 3, "",
+                    "Errore! non ci possono essere più comuni con lo stesso nome.\n"},
+        ComputeCase{"OnePlaceOnTheDate", "Castro", "01/01/1970", 0, "RSSMRA70A01C337B\n", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(BirthplaceCliTest, BatchRowOfAPlaceNotValidOnTheDateSaysWhy) {
+    const ToolRun run = Run({"calcola", "--csv", "-"},
+                            "ROSSI;MARIO;01/06/2020;M;PORRETTA TERME\n"
+                            "ROSSI;MARIO;01/06/2020;M;ALTO RENO TERME\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "ROSSI;MARIO;01/06/2020;M;PORRETTA TERME;PORRETTA TERME non era un comune il "
+                  "01/06/2020 (comune dal 27/09/1931 al 31/12/2015).",
+                  "ROSSI;MARIO;01/06/2020;M;ALTO RENO TERME;RSSMRA20H01M369W"}));
+}
+
+// The tool runs on today's date: these years lie in this century for the
+// next eighty years.
+TEST_F(BirthplaceCliTest, VerificationNamesThePlaceOfTheCodesDate) {
+    const ToolRun older = Run({"verifica", "RSSMRA05A01X001L"});
+    const ToolRun newer = Run({"verifica", "RSSMRA15A01X001K"});
+    EXPECT_NE(older.out.find("Comune:           VECCHIO NOME\n"), std::string::npos) << older.out;
+    EXPECT_NE(newer.out.find("Comune:           NUOVO NOME\n"), std::string::npos) << newer.out;
+}
+
+}  // namespace
+}  // namespace velmoro::testing

@@ -1,0 +1,349 @@
+// The birthplace as it was on the day of birth, through both registers over a
+// small dated table made by the test, and a plain three-column one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "register/loaded_register.h"
+#include "register/municipality_register.h"
+#include "register/sample_database.h"
+#include "rules/code_body.h"
+#include "rules/compute.h"
+#include "rules/verify.h"
+
+namespace velmoro::registry {
+namespace {
+
+using namespace std::chrono;
+using rules::ComputeStatus;
+using testing::StoredRow;
+using testing::TemporaryFolder;
+
+constexpr rules::Date Today = year{2026} / month{12} / day{24};
+
+// Periods as the national archive gives them; second-language and suffixed
+// names as the shipped table carries them.
+const std::vector<StoredRow> DatedRows = {
+    {"MONTALCINO", "SI", "F402", "1861-03-17", "2016-12-31"},
+    {"MONTALCINO", "SI", "M378", "2017-01-01", ""},
+    {"ABANO", "PD", "A001", "1866-11-19", "1924-11-13"},
+    {"ABANO TERME", "PD", "A001", "1924-11-14", ""},
+    {"GIRGENTI", "AG", "A089", "1861-03-17", "1927-07-26"},
+    {"AGRIGENTO", "AG", "A089", "1927-07-27", ""},
+    {"FORLI'", "FO", "D704", "1861-03-17", "1939-12-04"},
+    {"FORLI'", "FO", "D704", "1939-12-05", "1992-04-15"},
+    {"FORLI'", "FC", "D704", "1992-04-16", ""},
+    {"MONSERRATO", "CA", "F383", "1888-03-19", "1928-05-11"},
+    {"MONSERRATO", "CA", "F383", "1991-12-10", ""},
+    {"BELLIZZI", "AV", "A753", "1861-03-17", "1934-06-12"},
+    {"BELLIZZI", "SA", "M294", "1990-01-30", ""},
+    {"PORRETTA TERME", "BO", "A558", "1931-09-27", "2015-12-31"},
+    {"ALTO RENO TERME", "BO", "M369", "2016-01-01", ""},
+    {"TRENTO", "TN", "L378", "1920-10-16", "1923-02-13"},
+    {"TRENTO", "TN", "L378", "1923-02-14", ""},
+    {"MALLES", "TN", "E861", "1920-10-16", "1923-04-26"},
+    {"MALS", "TN", "E861", "1920-10-16", "1927-01-11"},
+    {"MALS (TN)", "TN", "E861", "1920-10-16", "1927-01-11"},
+    {"MALLAS", "TN", "E861", "1923-04-27", "1927-01-11"},
+    {"MALLAS", "BZ", "E861", "1927-01-12", "1928-01-26"},
+    {"MALS", "BZ", "E861", "1927-01-12", "1928-01-26"},
+    {"MALS (BZ, E861)", "BZ", "E861", "1927-01-12", "1928-01-26"},
+    {"MALLES VENOSTA", "BZ", "E862", "1928-01-26", ""},
+    {"MALS", "BZ", "E862", "1928-01-26", ""},
+    {"MALS (BZ, E862)", "BZ", "E862", "1928-01-26", ""},
+    {"CORVARA", "TE", "D078", "1861-03-17", "1927-01-11"},
+    {"CORVARA", "PE", "D078", "1927-01-12", ""},
+    {"CORVARA IN BADIA", "BZ", "D079", "1938-10-17", ""},
+    {"CORVARA (BZ)", "BZ", "D079", "1938-10-17", ""},
+    {"CASTRO", "BG", "C337", "1861-03-17", ""},
+    {"CASTRO (BG)", "BG", "C337", "1861-03-17", ""},
+    {"CASTRO", "LE", "M261", "1975-05-28", ""},
+    {"CASTRO (LE)", "LE", "M261", "1975-05-28", ""},
+    {"ROMA", "RM", "H501", "1884-09-11", "1902-03-09"},
+    {"ROMA", "RM", "H501", "1902-03-10", "1990-03-24"},
+    {"ROMA", "RM", "H501", "1990-03-25", ""},
+};
+
+enum class Lookup { PerRequest, Loaded };
+
+std::string LookupPrefix(Lookup lookup) {
+    return lookup == Lookup::Loaded ? "Loaded_" : "";
+}
+
+class BirthplaceRegisterTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::WriteDatedDataFile(dataFile, DatedRows); }
+
+    std::unique_ptr<rules::PlaceLookup> Places(Lookup lookup) const {
+        if (lookup == Lookup::PerRequest) {
+            return std::make_unique<MunicipalityRegister>(dataFile);
+        }
+        return std::make_unique<LoadedRegister>(dataFile);
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+struct ComputeCase {
+    const char* what;
+    const char* comune;
+    const char* datanasc;
+    ComputeStatus status;
+    const char* placeCode;
+    const char* province;
+};
+
+void PrintTo(const ComputeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BirthplaceComputeTest
+    : public BirthplaceRegisterTest,
+      public ::testing::WithParamInterface<std::tuple<Lookup, ComputeCase>> {};
+
+TEST_P(BirthplaceComputeTest, GivesTheCodeOfThePlaceOnTheBirthDate) {
+    const auto& [lookup, c] = GetParam();
+    const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
+    const rules::ComputeOutcome outcome =
+        rules::ComputeCode({"PROVA", "ESEMPIO", c.datanasc, "M", c.comune}, *places, Today);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.placeCode, c.placeCode);
+    EXPECT_EQ(outcome.province, c.province);
+    if (c.status == ComputeStatus::Computed) {
+        EXPECT_EQ(outcome.code.substr(11, 4), c.placeCode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BirthplaceComputeTest,
+    ::testing::Combine(
+        ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+        ::testing::Values(ComputeCase{"LastDayBeforeAMerger", "MONTALCINO", "31/12/2016",
+                                      ComputeStatus::Computed, "F402", "SI"},
+                          ComputeCase{"FirstDayOfTheMergedPlace", "MONTALCINO", "01/01/2017",
+                                      ComputeStatus::Computed, "M378", "SI"},
+                          ComputeCase{"FormerName", "ABANO", "01/01/1920", ComputeStatus::Computed,
+                                      "A001", "PD"},
+                          ComputeCase{"FormerNameOnItsLastDay", "GIRGENTI", "26/07/1927",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"FormerNameAfterItsPeriod", "GIRGENTI", "01/01/1980",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"FormerNameInItsPeriod", "GIRGENTI", "01/01/1920",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"TodaysNameBeforeTheRename", "AGRIGENTO", "01/01/1920",
+                                      ComputeStatus::Computed, "A089", "AG"},
+                          ComputeCase{"TodaysNameBeforeAnotherRename", "ABANO TERME", "01/01/1900",
+                                      ComputeStatus::Computed, "A001", "PD"},
+                          ComputeCase{"ProvinceOfThePeriodBefore", "FORLI'", "01/01/1980",
+                                      ComputeStatus::Computed, "D704", "FO"},
+                          ComputeCase{"ProvinceOfThePeriodAfter", "FORLI'", "01/01/2000",
+                                      ComputeStatus::Computed, "D704", "FC"},
+                          ComputeCase{"GapInTheLifeOfOneCode", "MONSERRATO", "01/01/1946",
+                                      ComputeStatus::Computed, "F383", "CA"},
+                          ComputeCase{"BetweenTheLivesOfTwoCodes", "BELLIZZI", "01/01/1975",
+                                      ComputeStatus::PlaceNotValidOnDate, "", ""},
+                          ComputeCase{"BeforeTheLaterOfTwoCodes", "BELLIZZI", "01/01/1930",
+                                      ComputeStatus::Computed, "A753", "AV"},
+                          ComputeCase{"AfterTheLaterOfTwoCodes", "BELLIZZI", "01/01/2000",
+                                      ComputeStatus::Computed, "M294", "SA"},
+                          ComputeCase{"AfterThePlaceEnded", "PORRETTA TERME", "01/06/2020",
+                                      ComputeStatus::PlaceNotValidOnDate, "", ""},
+                          ComputeCase{"BeforeThePlaceBegan", "PORRETTA TERME", "01/06/1920",
+                                      ComputeStatus::Computed, "A558", "BO"},
+                          ComputeCase{"BeforeEveryLife", "TRENTO", "01/01/1910",
+                                      ComputeStatus::Computed, "L378", "TN"},
+                          ComputeCase{"NameSharedOnOneDay", "MALS", "26/01/1928",
+                                      ComputeStatus::PlaceAmbiguous, "E861", "BZ"},
+                          ComputeCase{"SharedNameTheDayBefore", "MALS", "25/01/1928",
+                                      ComputeStatus::Computed, "E861", "BZ"},
+                          ComputeCase{"SharedNameTheDayAfter", "MALS", "27/01/1928",
+                                      ComputeStatus::Computed, "E862", "BZ"},
+                          ComputeCase{"SuffixGivesTheFormerCodeOnTheSharedDay", "MALS (BZ, E861)",
+                                      "26/01/1928", ComputeStatus::Computed, "E861", "BZ"},
+                          ComputeCase{"SuffixGivesTheLaterCodeOnTheSharedDay", "MALS (BZ, E862)",
+                                      "26/01/1928", ComputeStatus::Computed, "E862", "BZ"},
+                          ComputeCase{"ProvinceSuffix", "MALS (TN)", "01/01/1925",
+                                      ComputeStatus::Computed, "E861", "TN"},
+                          ComputeCase{"ItalianNameOfTwoProvinces", "CORVARA", "01/01/1920",
+                                      ComputeStatus::Computed, "D078", "TE"},
+                          ComputeCase{"ItalianNameOverASecondName", "CORVARA", "01/01/1980",
+                                      ComputeStatus::Computed, "D078", "PE"},
+                          ComputeCase{"SecondNameWithItsProvince", "CORVARA (BZ)", "01/01/1980",
+                                      ComputeStatus::Computed, "D079", "BZ"},
+                          ComputeCase{"NameOfTwoCurrentPlaces", "CASTRO", "01/01/1980",
+                                      ComputeStatus::PlaceAmbiguous, "C337", "BG"},
+                          ComputeCase{"NameOfOnePlaceBeforeTheOtherBegan", "CASTRO", "01/01/1970",
+                                      ComputeStatus::Computed, "C337", "BG"},
+                          ComputeCase{"NamesakeBySuffix", "CASTRO (LE)", "01/01/1980",
+                                      ComputeStatus::Computed, "M261", "LE"},
+                          ComputeCase{"OneCodeInManyPeriods", "ROMA", "01/01/1980",
+                                      ComputeStatus::Computed, "H501", "RM"},
+                          ComputeCase{"UnknownName", "ATLANTIDE", "01/01/1980",
+                                      ComputeStatus::PlaceNotFound, "", ""})),
+    [](const auto& info) {
+        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).what;
+    });
+
+TEST_F(BirthplaceRegisterTest, NotValidOnTheDateGivesThePeriodsOfTheName) {
+    for (const Lookup lookup : {Lookup::PerRequest, Lookup::Loaded}) {
+        const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
+        const rules::NameMatch porretta =
+            places->FindByName("PORRETTA TERME", year{2020} / month{6} / day{1});
+        EXPECT_EQ(porretta.rowCount, 0);
+        EXPECT_EQ(porretta.periods, (std::vector<rules::Period>{{"1931-09-27", "2015-12-31"}}));
+        const rules::NameMatch bellizzi =
+            places->FindByName("BELLIZZI", year{1975} / month{1} / day{1});
+        EXPECT_EQ(bellizzi.rowCount, 0);
+        EXPECT_EQ(bellizzi.periods,
+                  (std::vector<rules::Period>{{"1861-03-17", "1934-06-12"}, {"1990-01-30", ""}}));
+    }
+}
+
+// A code decoded for a birth date in each period of its place.
+struct DecodeCase {
+    const char* what;
+    const char* placeCode;
+    const char* yearDigits;
+    int month;
+    int day;
+    const char* comune;
+    const char* provincia;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BirthplaceDecodeTest : public BirthplaceRegisterTest,
+                             public ::testing::WithParamInterface<std::tuple<Lookup, DecodeCase>> {
+};
+
+TEST_P(BirthplaceDecodeTest, NamesThePlaceAsItWasOnTheDateOfTheCode) {
+    const auto& [lookup, c] = GetParam();
+    const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
+    const rules::Text body =
+        rules::ComposeCodeBody("PROVA", "ESEMPIO", c.yearDigits, c.month, c.day, "M", c.placeCode);
+    const rules::VerifyOutcome outcome =
+        rules::VerifyCode(body + rules::CheckCharacter(body), *places, Today);
+    EXPECT_FALSE(outcome.codeError);
+    EXPECT_TRUE(outcome.placeFound);
+    EXPECT_EQ(outcome.municipality, c.comune);
+    EXPECT_EQ(outcome.province, c.provincia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BirthplaceDecodeTest,
+    ::testing::Combine(
+        ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+        ::testing::Values(
+            DecodeCase{"FormerNameInTheYearOfTheRename", "A089", "27", 1, 15, "GIRGENTI", "AG"},
+            DecodeCase{"NameOfToday", "A089", "80", 1, 1, "AGRIGENTO", "AG"},
+            DecodeCase{"TodayIsOfThisCentury", "A089", "26", 12, 24, "AGRIGENTO", "AG"},
+            DecodeCase{"DayAfterTodayIsOfTheCenturyBefore", "A089", "26", 12, 25, "GIRGENTI", "AG"},
+            DecodeCase{"ProvinceOfAnEarlierPeriod", "D704", "80", 1, 1, "FORLI'", "FO"},
+            DecodeCase{"ProvinceOfTheLatestPeriod", "D704", "00", 1, 1, "FORLI'", "FC"},
+            DecodeCase{"GapGivesThePeriodBefore", "F383", "46", 1, 1, "MONSERRATO", "CA"},
+            DecodeCase{"BeforeTheFirstPeriod", "L378", "10", 1, 1, "TRENTO", "TN"},
+            DecodeCase{"MergedPlaceOnItsLastDay", "F402", "16", 12, 31, "MONTALCINO", "SI"},
+            DecodeCase{"MergedPlaceAfterItsEnd", "F402", "20", 1, 1, "MONTALCINO", "SI"},
+            DecodeCase{"ItalianNameBeforeASecondName", "E862", "80", 1, 1, "MALLES VENOSTA", "BZ"},
+            DecodeCase{"CodeOfOnePeriodInManyRows", "H501", "95", 1, 1, "ROMA", "RM"})),
+    [](const auto& info) {
+        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).what;
+    });
+
+// One line per name and code, with the province of that code's latest
+// period under the name.
+TEST_F(BirthplaceRegisterTest, ListGivesOneLinePerNameAndCode) {
+    MunicipalityRegister places(dataFile);
+    places.OpenList("FORLI");
+    ASSERT_EQ(places.ListRowCount(), 1);
+    EXPECT_EQ(places.ListRows()[0].comune, "FORLI'");
+    EXPECT_EQ(places.ListRows()[0].codice, "D704");
+    EXPECT_EQ(places.ListRows()[0].provincia, "FC");
+
+    places.RequeryList("MALS");
+    std::vector<std::vector<std::string>> lines;
+    for (const MunicipalityRow& row : places.ListRows()) {
+        lines.push_back({row.comune, row.provincia, row.codice});
+    }
+    EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"MALS", "BZ", "E861"},
+                                                            {"MALS", "BZ", "E862"},
+                                                            {"MALS (BZ, E861)", "BZ", "E861"},
+                                                            {"MALS (BZ, E862)", "BZ", "E862"},
+                                                            {"MALS (TN)", "TN", "E861"}}));
+
+    places.RequeryList("ROMA");
+    EXPECT_EQ(places.ListRowCount(), 1);
+    places.RequeryList("");
+    EXPECT_EQ(places.ListRowCount(), 29);
+    places.CloseList();
+}
+
+// A file without periods: every row valid on every date, as it always was.
+class PlainRegisterTest : public ::testing::TestWithParam<Lookup> {
+  protected:
+    void SetUp() override {
+        testing::WriteDataFile(dataFile, {{"CASTRO", "BG", "C337"},
+                                          {"CASTRO", "LE", "M261"},
+                                          {"BORGO", "PV", "B001"},
+                                          {"BORGO", "AL", "B001"},
+                                          {"ROMA", "RM", "H501"}});
+    }
+
+    std::unique_ptr<rules::PlaceLookup> Places() const {
+        if (GetParam() == Lookup::PerRequest) {
+            return std::make_unique<MunicipalityRegister>(dataFile);
+        }
+        return std::make_unique<LoadedRegister>(dataFile);
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+TEST_P(PlainRegisterTest, CountsRowsAndGivesTheFirstOnAnyDate) {
+    const std::unique_ptr<rules::PlaceLookup> places = Places();
+    for (const rules::Date date :
+         {year{1861} / month{3} / day{17}, year{2026} / month{12} / day{24}}) {
+        const rules::NameMatch castro = places->FindByName("CASTRO", date);
+        EXPECT_EQ(castro.rowCount, 2);
+        EXPECT_EQ(castro.codice, "C337");
+        EXPECT_EQ(castro.provincia, "BG");
+        // One code in two rows is two rows.
+        EXPECT_EQ(places->FindByName("BORGO", date).rowCount, 2);
+        const rules::NameMatch roma = places->FindByName("ROMA", date);
+        EXPECT_EQ(roma.rowCount, 1);
+        EXPECT_EQ(roma.codice, "H501");
+        const rules::CodeMatch borgo = places->FindByCode("B001", date);
+        EXPECT_EQ(borgo.rowCount, 2);
+        EXPECT_EQ(borgo.provincia, "PV");
+        EXPECT_EQ(places->FindByName("MILANO", date).periods, std::vector<rules::Period>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, PlainRegisterTest,
+                         ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+                         [](const auto& info) {
+                             return info.param == Lookup::Loaded ? std::string("Loaded")
+                                                                 : std::string("PerRequest");
+                         });
+
+TEST(PlainRegisterListTest, ListsEveryRow) {
+    TemporaryFolder folder;
+    testing::WriteDataFile(
+        folder / "comuni.db",
+        {{"CASTRO", "BG", "C337"}, {"CASTRO", "BG", "C337"}, {"CASTRO", "LE", "M261"}});
+    MunicipalityRegister places(folder / "comuni.db");
+    places.OpenList("CAS");
+    EXPECT_EQ(places.ListRowCount(), 3);
+    places.CloseList();
+}
+
+}  // namespace
+}  // namespace velmoro::registry

@@ -1,0 +1,329 @@
+// The rule that chooses a birthplace for a date, the birth date a code carries,
+// and the message of a place not valid on the date.
+#include "rules/birthplace.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "fake_places.h"
+#include "rules/compute.h"
+#include "rules/messages.h"
+#include "rules/verify.h"
+
+namespace velmoro::rules {
+namespace {
+
+using namespace std::chrono;
+using testing::FakePlaces;
+
+constexpr Date Today = year{2026} / month{12} / day{24};
+
+struct NameCase {
+    const char* what;
+    std::vector<MunicipalityRow> rows;
+    Date birth;
+    int rowCount;
+    const char* codice;
+    const char* provincia;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ChooseByNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ChooseByNameTest, CountsTheCandidatesAndGivesTheChosenOne) {
+    const NameCase& c = GetParam();
+    FakePlaces places(c.rows);
+    const NameMatch match = places.FindByName("X", c.birth);
+    EXPECT_EQ(match.rowCount, c.rowCount);
+    EXPECT_EQ(match.codice, c.codice);
+    EXPECT_EQ(match.provincia, c.provincia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ChooseByNameTest,
+    ::testing::Values(
+        NameCase{"PeriodHoldingTheDay",
+                 {{"X", "AA", "A001", "1900-01-01", "1950-12-31"},
+                  {"X", "BB", "A001", "1951-01-01", ""}},
+                 year{1951} / month{1} / day{1},
+                 1,
+                 "A001",
+                 "BB"},
+        NameCase{"FirstAndLastDayBothHeld",
+                 {{"X", "AA", "A001", "1900-01-01", "1950-12-31"}},
+                 year{1950} / month{12} / day{31},
+                 1,
+                 "A001",
+                 "AA"},
+        NameCase{"TwoPeriodsHoldingTheDayAreTwoRows",
+                 {{"X", "AA", "A001", "1900-01-01", ""}, {"X", "BB", "B002", "1920-01-01", ""}},
+                 year{1980} / month{1} / day{1},
+                 2,
+                 "A001",
+                 "AA"},
+        NameCase{"OpenStartHoldsEveryEarlierDay",
+                 {{"X", "AA", "A001", "", "1950-12-31"}},
+                 year{1800} / month{1} / day{1},
+                 1,
+                 "A001",
+                 "AA"},
+        NameCase{"LifeUnderAnotherNameHoldsTheDay",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"Y", "AA", "A001", "1921-01-01", ""}},
+                 year{1980} / month{1} / day{1},
+                 1,
+                 "A001",
+                 "AA"},
+        NameCase{"GapGivesTheProvinceOfThePeriodBegunLast",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"X", "BB", "A001", "1930-01-01", "1940-12-31"},
+                  {"X", "CC", "A001", "1960-01-01", ""}},
+                 year{1950} / month{1} / day{1},
+                 1,
+                 "A001",
+                 "BB"},
+        NameCase{"BeforeItsPeriodsTheFirstPeriodsProvince",
+                 {{"X", "BB", "A001", "1930-01-01", ""},
+                  {"X", "AA", "A001", "1920-01-01", "1929-12-31"},
+                  {"Y", "ZZ", "A001", "1900-01-01", "1919-12-31"}},
+                 year{1910} / month{1} / day{1},
+                 1,
+                 "A001",
+                 "AA"},
+        NameCase{"TwoLivesHoldingTheDayAreTwoCodes",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"Y", "AA", "A001", "1921-01-01", ""},
+                  {"X", "BB", "B002", "1900-01-01", "1920-12-31"},
+                  {"X", "BB", "B002", "1900-01-01", "1920-12-31"},
+                  {"Z", "BB", "B002", "1921-01-01", ""}},
+                 year{1980} / month{1} / day{1},
+                 2,
+                 "A001",
+                 "AA"},
+        NameCase{"BetweenTwoLives",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"X", "BB", "B002", "1990-01-01", ""}},
+                 year{1950} / month{1} / day{1},
+                 0,
+                 "",
+                 ""},
+        NameCase{"AfterTheLastLife",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"}},
+                 year{1921} / month{1} / day{1},
+                 0,
+                 "",
+                 ""},
+        NameCase{"BeforeEveryLifeTheEarliest",
+                 {{"X", "BB", "B002", "1925-01-01", ""},
+                  {"X", "AA", "A001", "1920-01-01", "1922-12-31"}},
+                 year{1910} / month{1} / day{1},
+                 1,
+                 "A001",
+                 "AA"},
+        NameCase{"BeforeTwoLivesStartingOnOneDay",
+                 {{"X", "AA", "A001", "1920-01-01", ""}, {"X", "BB", "B002", "1920-01-01", ""}},
+                 year{1910} / month{1} / day{1},
+                 2,
+                 "A001",
+                 "AA"},
+        NameCase{"PlainRowsAreEachValid",
+                 {{"X", "AA", "A001"}, {"X", "AA", "A001"}},
+                 year{1910} / month{1} / day{1},
+                 2,
+                 "A001",
+                 "AA"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ChooseByNameTest, NameNotHeldGivesNoPeriods) {
+    FakePlaces places({{"Y", "AA", "A001", "1900-01-01", ""}});
+    const NameMatch match = places.FindByName("X", Today);
+    EXPECT_EQ(match.rowCount, 0);
+    EXPECT_TRUE(match.periods.empty());
+}
+
+struct CodeCase {
+    const char* what;
+    Date birth;
+    const char* comune;
+    const char* provincia;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ChooseByCodeTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(ChooseByCodeTest, NamesThePeriodOfTheDay) {
+    FakePlaces places({{"NUOVO", "BB", "A001", "1950-01-01", ""},
+                       {"SECONDO NOME", "BB", "A001", "1950-01-01", ""},
+                       {"VECCHIO", "AA", "A001", "1900-01-01", "1930-12-31"},
+                       {"ALTRO", "ZZ", "B002", "1800-01-01", ""}});
+    const CodeMatch match = places.FindByCode("A001", GetParam().birth);
+    EXPECT_EQ(match.rowCount, 3);
+    EXPECT_EQ(match.comune, GetParam().comune);
+    EXPECT_EQ(match.provincia, GetParam().provincia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, ChooseByCodeTest,
+    ::testing::Values(
+        CodeCase{"HeldByTwoNamesGivesTheFirstRow", year{1980} / month{1} / day{1}, "NUOVO", "BB"},
+        CodeCase{"OldPeriod", year{1930} / month{12} / day{31}, "VECCHIO", "AA"},
+        CodeCase{"GapGivesThePeriodBegunLast", year{1940} / month{1} / day{1}, "VECCHIO", "AA"},
+        CodeCase{"BeforeEveryPeriodTheFirst", year{1890} / month{1} / day{1}, "VECCHIO", "AA"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct JoinCase {
+    const char* what;
+    std::vector<Period> periods;
+    std::vector<Period> joined;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class JoinedPeriodsTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinedPeriodsTest, JoinsPeriodsThatMeetInDateOrder) {
+    EXPECT_EQ(JoinedPeriods(GetParam().periods), GetParam().joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, JoinedPeriodsTest,
+    ::testing::Values(JoinCase{"DayAfterDay",
+                               {{"1900-01-01", "1950-12-31"}, {"1951-01-01", ""}},
+                               {{"1900-01-01", ""}}},
+                      JoinCase{"AcrossAYearAndALeapDay",
+                               {{"2000-02-29", "2000-12-31"}, {"1999-01-01", "2000-02-28"}},
+                               {{"1999-01-01", "2000-12-31"}}},
+                      JoinCase{"OneDayApartStaySeparate",
+                               {{"1900-01-01", "1950-12-30"}, {"1951-01-01", ""}},
+                               {{"1900-01-01", "1950-12-30"}, {"1951-01-01", ""}}},
+                      JoinCase{"Overlapping",
+                               {{"1900-01-01", "1950-12-31"}, {"1920-01-01", "1930-12-31"}},
+                               {{"1900-01-01", "1950-12-31"}}},
+                      JoinCase{"OpenStartFirst",
+                               {{"1960-01-01", ""}, {"", "1920-12-31"}},
+                               {{"", "1920-12-31"}, {"1960-01-01", ""}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct CodeDateCase {
+    const char* what;
+    const char* yearMonthDay;  // the code's year digits, month letter and day number
+    int day;
+    Date date;
+};
+
+void PrintTo(const CodeDateCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BirthDateForPeriodTest : public ::testing::TestWithParam<CodeDateCase> {};
+
+TEST_P(BirthDateForPeriodTest, GivesTheLatestDateNotAfterToday) {
+    const CodeDateCase& c = GetParam();
+    EXPECT_EQ(
+        BirthDateForPeriod(c.yearMonthDay[0], c.yearMonthDay[1], c.yearMonthDay[2], c.day, Today),
+        c.date);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BirthDateForPeriodTest,
+    ::testing::Values(
+        CodeDateCase{"Today", "26T", 24, year{2026} / month{12} / day{24}},
+        CodeDateCase{"TomorrowIsOfTheCenturyBefore", "26T", 25, year{1926} / month{12} / day{25}},
+        CodeDateCase{"NextYearIsOfTheCenturyBefore", "27A", 1, year{1927} / month{1} / day{1}},
+        CodeDateCase{"EarlierThisCentury", "80A", 1, year{1980} / month{1} / day{1}},
+        CodeDateCase{"ZeroZero", "00B", 29, year{2000} / month{2} / day{29}},
+        CodeDateCase{"DayPastTheMonthIsItsLast", "01B", 29, year{2001} / month{2} / day{28}},
+        CodeDateCase{"DayZeroIsTheFirst", "80C", 0, year{1980} / month{3} / day{1}},
+        CodeDateCase{"NoMonthLetterIsJanuary", "80F", 5, year{1980} / month{1} / day{5}},
+        CodeDateCase{"YearNotDigitsIsToday", " 8A", 1, Today}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct MessageCase {
+    const char* what;
+    std::vector<Period> periods;
+    const char* message;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PlaceNotValidOnDateMessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(PlaceNotValidOnDateMessageTest, NamesThePlaceItsPeriodsAndTheDate) {
+    EXPECT_EQ(PlaceNotValidOnDateMessage("PORRETTA TERME", "01/06/2020", GetParam().periods),
+              GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, PlaceNotValidOnDateMessageTest,
+    ::testing::Values(
+        MessageCase{"OnePeriod",
+                    {{"1931-09-27", "2015-12-31"}},
+                    "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al "
+                    "31/12/2015)."},
+        MessageCase{"TwoPeriodsTheLastInForce",
+                    {{"1861-03-17", "1934-06-12"}, {"2021-01-30", ""}},
+                    "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 17/03/1861 al "
+                    "12/06/1934 e dal 30/01/2021)."},
+        MessageCase{
+            "ThreePeriodsTheFirstWithAnOpenStart",
+            {{"", "1900-01-01"}, {"1910-01-01", "1920-01-01"}, {"1930-01-01", "1940-01-01"}},
+            "PORRETTA TERME non era un comune il 01/06/2020 (comune fino al 01/01/1900, "
+            "dal 01/01/1910 al 01/01/1920 e dal 01/01/1930 al 01/01/1940)."}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PlaceNotValidOnDateMessageTest, WritesTheNameInUtf8) {
+    EXPECT_EQ(PlaceNotValidOnDateMessage("CURA\xC7"
+                                         "AO",
+                                         "01/01/1900", {{"1950-01-01", ""}}),
+              "CURAÇAO non era un comune il 01/01/1900 (comune dal 01/01/1950).");
+}
+
+TEST(BirthplaceComputeTest, NameThatWasNoPlaceOnTheDateIsNotValidWithItsPeriods) {
+    FakePlaces places({{"PORRETTA TERME", "BO", "A558", "1931-09-27", "2015-12-31"}});
+    const ComputeOutcome outcome =
+        ComputeCode({"PROVA", "ESEMPIO", "01/06/2020", "M", "PORRETTA TERME"}, places, Today);
+    EXPECT_EQ(outcome.status, ComputeStatus::PlaceNotValidOnDate);
+    EXPECT_EQ(outcome.invalidInputs, std::set<PersonalField>{PersonalField::comune});
+    EXPECT_EQ(outcome.placePeriods, (std::vector<Period>{{"1931-09-27", "2015-12-31"}}));
+    EXPECT_TRUE(outcome.placeCode.empty());
+    EXPECT_TRUE(outcome.province.empty());
+    EXPECT_TRUE(outcome.code.empty());
+    EXPECT_EQ(places.lastBirthDate, year{2020} / month{6} / day{1});
+}
+
+TEST(BirthplaceComputeTest, LooksThePlaceUpForTheBirthDateOfAnyCentury) {
+    FakePlaces places(
+        {{"X", "AA", "A001", "1900-01-01", "1920-12-31"}, {"X", "BB", "B002", "1921-01-01", ""}});
+    const ComputeOutcome outcome =
+        ComputeCode({"PROVA", "ESEMPIO", "01/01/1910", "M", "X"}, places, Today);
+    EXPECT_EQ(outcome.code, "PRVSMP10A01A001" + std::string(1, outcome.checkChar));
+    EXPECT_EQ(outcome.province, "AA");
+    EXPECT_EQ(places.lastBirthDate, year{1910} / month{1} / day{1});
+}
+
+TEST(BirthplaceVerifyTest, LooksTheCodeUpForItsBirthDate) {
+    FakePlaces places({{"VECCHIO", "AA", "A001", "1900-01-01", "1930-12-31"},
+                       {"NUOVO", "BB", "A001", "1931-01-01", ""}});
+    // A woman born on 05/03/1927: the day field is 45.
+    const VerifyOutcome outcome = VerifyCode("PRVSMP27C45A001 ", places, Today);
+    EXPECT_EQ(places.lastBirthDate, year{1927} / month{3} / day{5});
+    EXPECT_EQ(outcome.municipality, "VECCHIO");
+    EXPECT_EQ(outcome.province, "AA");
+    // The same with omocodia letters for the year and the day.
+    VerifyCode("PRVSMPNTCQRA001 ", places, Today);
+    EXPECT_EQ(places.lastBirthDate, year{1927} / month{3} / day{5});
+}
+
+}  // namespace
+}  // namespace velmoro::rules

@@ -1,0 +1,147 @@
+// The birthplace as it was on the day of birth, as the main window shows it:
+// the box of a place that was none on that day, and the province shown.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "fixture_register.h"
+#include "ui/controls/failure.h"
+
+using namespace velmoro::ui;
+using namespace velmoro::ui::testing;
+
+namespace {
+
+const QString PorrettaMessage = QStringLiteral(
+    "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al 31/12/2015).");
+
+void Fill(TForm1& form, const QString& datanasc, const QString& comune) {
+    form.Cognome->setText(QStringLiteral("ROSSI"));
+    form.Nome->setText(QStringLiteral("MARIO"));
+    form.datanasc->setText(datanasc);
+    form.comune->setText(comune);
+}
+
+QPoint CellCentre(const DataGrid& grid, int row) {
+    return grid.visualRect(grid.model()->index(row, 0)).center();
+}
+
+}  // namespace
+
+class BirthplaceDatesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace_data();
+    void placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace();
+    void placeNotValidOnTheDateBoxHasTheTitleAndOneButton();
+    void provinceShownIsTheListsThenThePeriodsOfTheBirthDate_data();
+    void provinceShownIsTheListsThenThePeriodsOfTheBirthDate();
+};
+
+void BirthplaceDatesTest::placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace_data() {
+    QTest::addColumn<QString>("datanasc");
+    QTest::addColumn<QString>("comune");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("after the place ended") << "01/06/2020"
+                                           << "PORRETTA TERME" << PorrettaMessage;
+    QTest::newRow("between the two places of a name")
+        << "01/01/1975"
+        << "BELLIZZI"
+        << QStringLiteral(
+               "BELLIZZI non era un comune il 01/01/1975 (comune dal 17/03/1861 al "
+               "12/06/1934 e dal 30/01/1990).");
+}
+
+void BirthplaceDatesTest::placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace() {
+    QFETCH(QString, datanasc);
+    QFETCH(QString, comune);
+    QFETCH(QString, message);
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    Fill(form, datanasc, comune);
+
+    Click(form.BitBtn1);
+
+    QCOMPARE(windows.boxes.messages, QStringList{message});
+    QVERIFY(windows.boxes.failures.isEmpty());
+    QCOMPARE(RedInputs(form), QStringList{QStringLiteral("comune")});
+    QCOMPARE(FocusedName(), QStringLiteral("comune"));
+    // Still in the entry mode, the field as typed and its list open on it.
+    QVERIFY(form.BitBtn1->isVisible());
+    QVERIFY(!form.StaticText1->isVisible());
+    QCOMPARE(form.comune->text(), comune);
+    QVERIFY(form.DBGrid1->isVisible());
+}
+
+void BirthplaceDatesTest::placeNotValidOnTheDateBoxHasTheTitleAndOneButton() {
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    Fill(form, QStringLiteral("01/06/2020"), QStringLiteral("PORRETTA TERME"));
+    // The box itself this time, closed as soon as it is up.
+    const BoxPresenter captured = SetMessagePresenter({});
+    QString title;
+    QString text;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = int(box->buttons().size());
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+        box->accept();
+    });
+    Click(form.BitBtn1);
+    SetMessagePresenter(captured);
+
+    QCOMPARE(title, QStringLiteral("Velmoro"));
+    QCOMPARE(text, PorrettaMessage);
+    QCOMPARE(buttons, 1);
+    QCOMPARE(FocusedName(), QStringLiteral("comune"));
+}
+
+void BirthplaceDatesTest::provinceShownIsTheListsThenThePeriodsOfTheBirthDate_data() {
+    QTest::addColumn<QString>("datanasc");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("province");
+
+    QTest::newRow("born before the new province") << "01/01/1980"
+                                                  << "RSSMRA80A01D704D"
+                                                  << "FO";
+    QTest::newRow("born after it") << "01/01/2000"
+                                   << "RSSMRA00A01D704L"
+                                   << "FC";
+}
+
+void BirthplaceDatesTest::provinceShownIsTheListsThenThePeriodsOfTheBirthDate() {
+    QFETCH(QString, datanasc);
+    QFETCH(QString, code);
+    QFETCH(QString, province);
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    Fill(form, datanasc, QString());
+    form.Nome->setFocus();
+    PressAndRelease(form.Nome, Qt::Key_Tab);
+    TypeText(form.comune, QStringLiteral("FOR"));
+    // One line for the name and its code, in two periods.
+    QCOMPARE(form.DBGrid1->rowCount(), 1);
+
+    Click(form.DBGrid1->viewport(), CellCentre(*form.DBGrid1, 0));
+    QCOMPARE(form.comune->text(), QStringLiteral("FORLI'"));
+    // The province of the code's latest period under the name.
+    QCOMPARE(form.StaticText2->text(), QStringLiteral("FC"));
+
+    Click(form.BitBtn1);
+    QVERIFY(windows.boxes.messages.isEmpty());
+    QCOMPARE(form.StaticText1->text(), code);
+    QVERIFY(form.StaticText2->isVisible());
+    QCOMPARE(form.StaticText2->text(), province);
+}
+
+QTEST_MAIN(BirthplaceDatesTest)
+#include "test_birthplace_dates.moc"
