@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* DataFileName = "comuni.db";
 
-// Whether the table gives each row its period.
-bool HasPeriods(const Connection& connection) {
-    return HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
-}
-
 bool HoldsDataFile(const fs::path& folder) {
     std::error_code error;
     return fs::is_regular_file(folder / DataFileName, error);

@@ -49,11 +49,11 @@ std::string FailureMessage(const std::filesystem::path& file, std::string_view s
     return message;
 }
 
-bool HasColumn(const Connection& connection, std::string_view table, std::string_view column) {
-    Statement statement(connection, "select 1 from pragma_table_info(?) where name = ?");
-    statement.BindText(1, table);
-    statement.BindText(2, column);
-    return statement.Step();
+bool HasPeriods(const Connection& connection) {
+    Statement statement(connection,
+                        "select count(*) from pragma_table_info('comuni1') where name in ('dal', "
+                        "'al')");
+    return statement.Step() && statement.ColumnInt(0) == 2;
 }
 
 Connection::Connection(const std::filesystem::path& file)
