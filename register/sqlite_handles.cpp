@@ -66,7 +66,9 @@ Connection Connection::Writable(const std::filesystem::path& file) {
 Connection::Connection(const std::filesystem::path& file, int flags, bool immutable) : file_(file) {
     const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     const std::string uri = ModeUri(file, readOnly ? "ro" : "rwc", immutable);
-    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
+    // One connection serves one thread, so SQLite need not lock around each call.
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
