@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "register/municipality_register.h"
+#include "rules/birthplace.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::registry {
@@ -17,6 +19,10 @@ namespace velmoro::registry {
 // Opens the data file once, reads comuni1 in table order and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
 // rules of rules/birthplace.h. Failures throw RegisterError.
+//
+// A cadastral code is a letter and three digits, so the rows of a code are
+// found in a flat table indexed by them, with no hashing; a code of another
+// form (no shipped one is) goes through a map.
 class LoadedRegister : public rules::PlaceLookup {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
@@ -35,16 +41,34 @@ class LoadedRegister : public rules::PlaceLookup {
             return std::hash<std::string_view>{}(text);
         }
     };
-    // The rows of one code in table order, and the code's life.
-    struct Code {
-        std::vector<const MunicipalityRow*> rows;
-        rules::Period life;
+    // The rows of one code: a run of codeRows_, in table order.
+    struct CodeRows {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
+    static constexpr std::size_t CodeSlots = 26 * 1000;
+
+    // The slot of a code: its letter and number for a letter and three
+    // digits, past CodeSlots for another form; -1 when the table lacks it.
+    std::ptrdiff_t SlotOf(std::string_view code) const;
 
     std::vector<MunicipalityRow> rows_;
-    std::unordered_map<std::string, std::vector<const MunicipalityRow*>, Hash, std::equal_to<>>
-        byName_;
-    std::unordered_map<std::string, Code, Hash, std::equal_to<>> byCode_;
+    std::vector<CodeRows> codes_;  // CodeSlots slots, then the codes of other forms
+    std::vector<const MunicipalityRow*> codeRows_;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> otherCodes_;
+    // A name's rows in table order, with the lives of their codes, and the
+    // name's periods joined.
+    struct Name {
+        Text name;
+        std::vector<rules::NameCandidate> candidates;
+        std::vector<rules::Period> periods;
+    };
+    // The name's entry, or nullptr.
+    const Name* FindName(std::string_view name) const;
+
+    std::vector<Name> names_;
+    // Open addressing over names_: index + 1, 0 for an empty slot; a power of two long.
+    std::vector<std::uint32_t> nameSlots_;
 };
 
 }  // namespace velmoro::registry

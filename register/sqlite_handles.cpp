@@ -74,6 +74,14 @@ Connection::Connection(const std::filesystem::path& file, int flags, bool immuta
         Close();
         throw RegisterError(FailureMessage(file_, message));
     }
+#ifdef _WIN32
+    // On Windows a reader's shared lock passes through a moment's exclusive
+    // lock on one byte, so readers that start together meet there; a short
+    // wait lets each one through instead of failing with "database is locked".
+    if (readOnly) {
+        sqlite3_busy_timeout(db_, 250);
+    }
+#endif
 }
 
 void Connection::Execute(const std::string& sql) {

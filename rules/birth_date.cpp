@@ -25,6 +25,22 @@ std::optional<Date> FullBirthDate(std::string_view dateText, Date today) {
 }
 
 Text IsoDate(Date date) {
+    const auto day = static_cast<unsigned>(date.day());
+    const auto month = static_cast<unsigned>(date.month());
+    const int year = static_cast<int>(date.year());
+    // Written in place: batch runs choose a period by it for every row.
+    if (day < 100 && month < 100 && year >= 0 && year <= 9999) {
+        Text text(10, '-');
+        text[0] = static_cast<char>('0' + year / 1000);
+        text[1] = static_cast<char>('0' + year / 100 % 10);
+        text[2] = static_cast<char>('0' + year / 10 % 10);
+        text[3] = static_cast<char>('0' + year % 10);
+        text[5] = static_cast<char>('0' + month / 10);
+        text[6] = static_cast<char>('0' + month % 10);
+        text[8] = static_cast<char>('0' + day / 10);
+        text[9] = static_cast<char>('0' + day % 10);
+        return text;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));

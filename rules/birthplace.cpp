@@ -30,7 +30,7 @@ bool StartsBefore(const Text& a, const Text& b) {
 
 // The row of one code for a day: the first whose period holds it, else the
 // last begun before it, else the first to begin.
-const MunicipalityRow* RowForDay(const std::vector<const MunicipalityRow*>& rows, const Text& day) {
+const MunicipalityRow* RowForDay(std::span<const MunicipalityRow* const> rows, const Text& day) {
     const MunicipalityRow* lastBegun = nullptr;
     const MunicipalityRow* first = nullptr;
     for (const MunicipalityRow* row : rows) {
@@ -86,18 +86,23 @@ std::vector<Period> JoinedPeriods(const std::vector<Period>& periods) {
     return joined;
 }
 
-NameMatch ChooseByName(const std::vector<NameCandidate>& rows, Date birthDate) {
-    NameMatch match;
-    if (rows.empty()) {
-        return match;
-    }
-    const Text day = IsoDate(birthDate);
+NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate) {
     std::vector<Period> periods;
     periods.reserve(rows.size());
     for (const NameCandidate& candidate : rows) {
         periods.push_back({candidate.row->dal, candidate.row->al});
     }
-    match.periods = JoinedPeriods(periods);
+    return ChooseByName(rows, JoinedPeriods(periods), birthDate);
+}
+
+NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
+                       Date birthDate) {
+    NameMatch match;
+    if (rows.empty()) {
+        return match;
+    }
+    const Text day = IsoDate(birthDate);
+    match.periods.assign(joinedPeriods.begin(), joinedPeriods.end());
 
     // Step 1: the rows whose own period holds the day, each counted.
     const MunicipalityRow* firstHolding = nullptr;
@@ -163,7 +168,7 @@ NameMatch ChooseByName(const std::vector<NameCandidate>& rows, Date birthDate) {
     return match;
 }
 
-CodeMatch ChooseByCode(const std::vector<const MunicipalityRow*>& rows, Date birthDate) {
+CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate) {
     CodeMatch match;
     match.rowCount = static_cast<int>(rows.size());
     if (rows.empty()) {

@@ -2,6 +2,7 @@
 // date, and the name and province a code gives for a date.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "rules/dates.h"
@@ -31,12 +32,16 @@ struct NameCandidate {
 // name that holds the date, else of the last begun before it, else of the
 // first. Never a code chosen by distance: a date between two lives, or after
 // the last, finds none.
-NameMatch ChooseByName(const std::vector<NameCandidate>& rows, Date birthDate);
+NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate);
+
+// The same for a caller that keeps the JoinedPeriods of the rows' periods.
+NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
+                       Date birthDate);
 
 // The name and province of the row of a code, given in table order, whose
 // period holds the birth date, else of the last begun before it, else of the
 // first; the count is that of every row.
-CodeMatch ChooseByCode(const std::vector<const MunicipalityRow*>& rows, Date birthDate);
+CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate);
 
 // The periods of the rows, in date order, those that overlap or follow one
 // another day to day joined into one.

@@ -2,6 +2,7 @@
 #include "rules/verify.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -38,6 +39,9 @@ char Desubstitute(char c, bool& substituted) {
 
 // The last two characters of "0" followed by the number: 7 gives 07, -3 gives -3.
 Text TwoCharacters(int number) {
+    if (number >= 0 && number <= 99) {
+        return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+    }
     char buffer[16];
     const int length = std::snprintf(buffer, sizeof buffer, "0%d", number);
     return Text(buffer + (length > 2 ? length - 2 : 0));
@@ -80,20 +84,22 @@ int LenientIntRead(std::string_view text) {
 }
 
 VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {
-    Text c(code.substr(0, 16));
-    c.resize(16, ' ');
+    // Fixed places rather than texts: batch runs verify millions of codes.
+    std::array<char, 16> c;
+    c.fill(' ');
+    code.substr(0, 16).copy(c.data(), 16);
     VerifyOutcome out;
 
-    out.checkMismatch = c[15] != CheckCharacter(std::string_view(c).substr(0, 15));
+    out.checkMismatch = c[15] != CheckCharacter(std::string_view(c.data(), 15));
     out.surnameShown = {'.', c[0], '.', c[1], '.', c[2], '.'};
     out.nameShown = {'.', c[3], '.', c[4], '.', c[5], '.'};
 
-    Text digits = c;
+    std::array<char, 16> digits = c;
     for (int position : OmocodiaPositions) {
         digits[position - 1] = Desubstitute(c[position - 1], out.hasOmocodia);
     }
 
-    int day = LenientIntRead(std::string_view(digits).substr(9, 2));
+    int day = LenientIntRead(std::string_view(digits.data() + 9, 2));
     if (day > 40) {
         out.sex = 'F';
         day -= 40;
@@ -102,25 +108,25 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
     }
 
     // The place as it was named on the birth date the code carries.
-    out.placeCode = digits.substr(11, 4);
-    const CodeMatch place = places.FindByCode(
-        out.placeCode, BirthDateForPeriod(digits[6], digits[7], c[8], day, today));
+    out.placeCode.assign(digits.data() + 11, 4);
+    CodeMatch place = places.FindByCode(out.placeCode,
+                                        BirthDateForPeriod(digits[6], digits[7], c[8], day, today));
     if (place.rowCount > 0) {
         out.placeFound = true;
-        out.municipality = place.comune;
-        out.province = place.provincia;
+        out.municipality = std::move(place.comune);
+        out.province = std::move(place.provincia);
     }
-    const Text dayText = TwoCharacters(day);
-    const Text yearText = digits.substr(6, 2);
-    Text monthText;
+    Text dateText = TwoCharacters(day);
+    dateText += '/';
     const auto* month = std::find(MonthLetters.begin(), MonthLetters.end(), c[8]);
     if (month != MonthLetters.end()) {
-        monthText = TwoCharacters(static_cast<int>(month - MonthLetters.begin()) + 1);
+        dateText += TwoCharacters(static_cast<int>(month - MonthLetters.begin()) + 1);
     }
+    dateText += '/';
+    dateText.append(digits.data() + 6, 2);
 
-    const Text dateText = dayText + "/" + monthText + "/" + yearText;
     if (ConvertDate(dateText, today.year())) {
-        out.dateText = dateText;
+        out.dateText = std::move(dateText);
     } else {
         out.dateInvalid = true;
     }

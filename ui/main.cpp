@@ -1,6 +1,7 @@
 // Program entry: the application, the register and the three windows.
 #include <QApplication>
 
+#include "register/file_uri.h"
 #include "register/municipality_register.h"
 #include "resources/pictures.h"
 #include "ui/Unit1.h"
@@ -15,8 +16,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(resources::programIcon());
 
     // Nothing is opened here: the register connects on its first request.
-    registry::MunicipalityRegister municipalityRegister(
-        registry::LocateDataFile(QCoreApplication::applicationDirPath().toStdString()));
+    registry::MunicipalityRegister municipalityRegister(registry::LocateDataFile(
+        registry::PathFromText(QCoreApplication::applicationDirPath().toStdString())));
 
     ui::TForm1 Form1(municipalityRegister);
     ui::TForm2 Form2;

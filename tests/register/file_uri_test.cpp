@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -66,6 +67,37 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"WindowsUtf8Name", Windows, "C:\\Users\\Nicol\xC3\xB2\\comuni.db",
                 "file:///C:/Users/Nicol%C3%B2/comuni.db"}),
     [](const ::testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
+
+// A UTF-8 argument names the file it spells, and the file's name comes back
+// as the same UTF-8, on Windows too, whose paths are UTF-16.
+struct NameCase {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+};
+
+void PrintTo(const NameCase& nameCase, std::ostream* out) {
+    *out << '"' << nameCase.utf8 << '"';
+}
+
+class PathTextTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PathTextTest, RoundTripsThroughThePath) {
+    const std::filesystem::path path = PathFromText(GetParam().utf8);
+    EXPECT_EQ(PathText(path), GetParam().utf8);
+#ifdef _WIN32
+    EXPECT_EQ(path.wstring(), GetParam().wide);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PathTextTest,
+    ::testing::Values(NameCase{"Plain", "comuni.db", L"comuni.db"},
+                      NameCase{"AccentedLetter", "citt\xC3\xA0.db", L"citt\u00E0.db"},
+                      NameCase{"OutsideTheWindowsCodePage", "\xD0\x9C\xD0\xB8\xD1\x80.db",
+                               L"\u041C\u0438\u0440.db"},
+                      NameCase{"OutsideTheBasicPlane", "\xF0\x9F\x93\x81.db", L"\U0001F4C1.db"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmoro::registry

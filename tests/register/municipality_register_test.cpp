@@ -7,10 +7,12 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "register/loaded_register.h"
@@ -429,6 +431,34 @@ TEST(RegisterPathTest, FolderNameWithUriCharactersIsReadAsAPath) {
     testing::WriteDataFile(subfolder / "comuni.db", SampleRows);
     MunicipalityRegister reg(subfolder / "comuni.db");
     EXPECT_EQ(reg.FindByName("ROMA", AnyDay).codice, "H501");
+}
+
+// Many programs reading one data file at the same moment each read it.
+TEST(RegisterPathTest, ReadersStartingTogetherAllRead) {
+    TemporaryFolder folder;
+    testing::WriteDataFile(folder / "comuni.db", SampleRows);
+    constexpr int Readers = 8;
+    constexpr int Rounds = 40;
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < Readers; ++reader) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < Rounds; ++round) {
+                try {
+                    MunicipalityRegister reg(folder / "comuni.db");
+                    if (reg.FindByName("ROMA", AnyDay).codice != "H501") {
+                        ++failures;
+                    }
+                } catch (const RegisterError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 // Every failure of the data file: the message names the file and carries

@@ -55,5 +55,12 @@ TEST(BirthDateTest, A29FebruaryOfACenturyThatIsNoLeapYearGoesBackToOneThatIs) {
     EXPECT_EQ(IsoDate(*date), "1600-02-29");
 }
 
+TEST(IsoDateTest, WritesFourDigitYearAndTwoDigitMonthAndDay) {
+    EXPECT_EQ(IsoDate(year{1980} / month{2} / day{1}), "1980-02-01");
+    EXPECT_EQ(IsoDate(year{33} / month{12} / day{31}), "0033-12-31");
+    EXPECT_EQ(IsoDate(year{9999} / month{9} / day{9}), "9999-09-09");
+    EXPECT_EQ(IsoDate(year{12345} / month{1} / day{1}), "12345-01-01");
+}
+
 }  // namespace
 }  // namespace velmoro::rules
