@@ -60,7 +60,8 @@ TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(3
     ConnectHandler(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
     // Connected after the handlers, so that it runs once each has hidden its button.
     for (BitButton* button : {BitBtn1, BitBtn3}) {
-        connect(button, &QPushButton::clicked, this, &TForm3::focusFieldAfterClick);
+        ConnectGuarded(button, &QPushButton::clicked, this,
+                       [this](bool) { focusFieldAfterClick(); });
     }
 }
 

@@ -13,12 +13,10 @@ BitButton::BitButton(const QString& caption, const QPixmap& picture, QWidget* pa
         setIconSize(picture.size());
     }
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            if (closesWindow_) {
-                window()->close();
-            }
-        });
+    ConnectGuarded(this, &QPushButton::clicked, this, [this](bool) {
+        if (closesWindow_) {
+            window()->close();
+        }
     });
 }
 

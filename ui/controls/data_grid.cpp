@@ -75,12 +75,10 @@ DataGrid::DataGrid(QWidget* parent)
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setFixedHeight(19);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        Guarded([&] {
-            if (index.isValid()) {
-                emit cellClicked(index.row(), index.column());
-            }
-        });
+    ConnectGuarded(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            emit cellClicked(index.row(), index.column());
+        }
     });
 }
 

@@ -19,7 +19,7 @@ QString EntryText(const char* source, QKeySequence::StandardKey key) {
 void AddEntry(QMenu* menu, const QString& text, bool enabled, const std::function<void()>& run) {
     QAction* action = menu->addAction(text);
     action->setEnabled(enabled && static_cast<bool>(run));
-    QObject::connect(action, &QAction::triggered, menu, [run] { Guarded(run); });
+    ConnectGuarded(action, &QAction::triggered, menu, [run](bool) { run(); });
 }
 
 }  // namespace

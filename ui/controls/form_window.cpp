@@ -220,11 +220,11 @@ void FormWindow::rememberClick(quint64 timestamp) {
     }
 }
 
-// A double click on "Calcola" or "Verifica" would work "Continua" too, which the
-// first click puts in their place: a press or Enter that comes within the
-// desktop's double-click time of a click, on a button that click made appear,
-// belongs to that click and is dropped. Timestamps of mouse and keys share the
-// platform's clock.
+// A double click on a button that a click replaces with another in the same
+// place would work that other button too: a press or Enter that comes within
+// the desktop's double-click time of a click, on a button that click made
+// appear, belongs to that click and is dropped. Timestamps of mouse and keys
+// share the platform's clock.
 bool FormWindow::shownByTheLastClick(const QAbstractButton* button, quint64 timestamp) const {
     const auto interval =
         static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());

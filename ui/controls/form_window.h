@@ -1,5 +1,6 @@
 // A fixed-size top-level window: frame, Enter on default buttons, modal showing,
-// the exit check of masked edits on mouse presses, and the guarded window events.
+// the exit check of masked edits on mouse presses, the guard against a double
+// click working two buttons, and the guarded window events.
 #pragma once
 
 #include <QSet>
