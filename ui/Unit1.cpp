@@ -244,6 +244,7 @@ void TForm1::connectHandlers() {
     ConnectHandler(comune, &UpperCaseEdit::focusEntered, this, &TForm1::comuneEnter);
     ConnectHandler(comune, &UpperCaseEdit::focusLeft, this, &TForm1::comuneExit);
     ConnectHandler(comune, &UpperCaseEdit::keyUp, this, &TForm1::comuneKeyUp);
+    ConnectHandler(comune, &UpperCaseEdit::changedWithoutKey, this, &TForm1::comuneChange);
     ConnectGuarded(DBGrid1, &DataGrid::cellClicked, this,
                    [this](int, int column) { DBGrid1CellClick(column); });
     ConnectHandler(DBGrid1, &DataGrid::focusLeft, this, &TForm1::DBGrid1Exit);
@@ -638,6 +639,19 @@ void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {
         return;
     }
     replaceAccentKey(comune, *Key);
+    requerySuggestions();
+}
+
+// An edit made without a key (the field's menu, the middle button, a drop)
+// rebuilds the open list as a key does: leaving the field copies the list's
+// first name, which must begin with what the field holds.
+void TForm1::comuneChange(QObject*) {
+    if (IsShown(DBGrid1)) {
+        requerySuggestions();
+    }
+}
+
+void TForm1::requerySuggestions() {
     try {
         municipalityRegister.RequeryList(ToWindows1252(comune->text()));
     } catch (...) {

@@ -46,6 +46,7 @@ class TForm1 : public FormWindow {
     void comuneEnter(QObject* Sender);
     void comuneExit(QObject* Sender);
     void comuneKeyUp(QObject* Sender, QKeyEvent* Key);
+    void comuneChange(QObject* Sender);
     void DBGrid1CellClick(int Column);
     void DBGrid1Exit(QObject* Sender);
     // Ctrl+C in a result mode, and the code's own menu: the code to the clipboard.
@@ -102,6 +103,7 @@ class TForm1 : public FormWindow {
     void replaceAccentKey(UpperCaseEdit* field, const QKeyEvent& key);
     bool inResultMode() const;
     void showListRows();
+    void requerySuggestions();
     void closeSuggestions();
 
     bool activatedOnce_ = false;

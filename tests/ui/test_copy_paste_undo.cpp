@@ -74,6 +74,7 @@ class CopyPasteUndoTest : public QObject {
     void pastedNameReadsAsTyped();
     void letterWithOtherDiacriticTypedIsPlain();
     void pastedAndTypedBirthplaceGiveTheSameCode();
+    void menuEditsOfTheBirthplaceRebuildTheList();
     void pastedDateTakesTheFieldForm_data();
     void pastedDateTakesTheFieldForm();
 
@@ -303,6 +304,29 @@ void CopyPasteUndoTest::pastedAndTypedBirthplaceGiveTheSameCode() {
     }
     QCOMPARE(codes.first(), QStringLiteral("RSSMRA80A01D704D"));
     QCOMPARE(codes.last(), codes.first());
+}
+
+void CopyPasteUndoTest::menuEditsOfTheBirthplaceRebuildTheList() {
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    form.Nome->setFocus();
+    PressAndRelease(form.Nome, Qt::Key_Tab);
+    QCOMPARE(FocusedName(), QStringLiteral("comune"));
+    const int everyName = form.DBGrid1->rowCount();
+    QApplication::clipboard()->setText(QStringLiteral("Forlì"));
+    QVERIFY(ChooseFromMenu(form.comune, QStringLiteral("Incolla")));
+    QCOMPARE(form.comune->text(), QStringLiteral("FORLI'"));
+    QCOMPARE(form.DBGrid1->rowCount(), 1);
+    QVERIFY(ChooseFromMenu(form.comune, QStringLiteral("Annulla")));
+    QCOMPARE(form.comune->text(), QString());
+    QCOMPARE(form.DBGrid1->rowCount(), everyName);
+    QVERIFY(ChooseFromMenu(form.comune, QStringLiteral("Rifai")));
+    QCOMPARE(form.DBGrid1->rowCount(), 1);
+    // Leaving the field copies the first name of the list, the pasted one.
+    PressAndRelease(form.comune, Qt::Key_Tab);
+    QCOMPARE(form.comune->text(), QStringLiteral("FORLI'"));
+    QVERIFY(windows.boxes.failures.isEmpty());
 }
 
 void CopyPasteUndoTest::pastedDateTakesTheFieldForm_data() {

@@ -137,6 +137,14 @@ void UpperCaseEdit::pasteText(const QString& text) {
     keyTyped_ = false;
 }
 
+void UpperCaseEdit::editWithoutKey(const std::function<void()>& edit) {
+    const QString before = QLineEdit::text();
+    edit();
+    if (QLineEdit::text() != before) {
+        emit changedWithoutKey();
+    }
+}
+
 void UpperCaseEdit::undo() {
     if (history_.canUndo()) {
         const State back = history_.undo(shown_);
@@ -193,12 +201,14 @@ void UpperCaseEdit::keyPressEvent(QKeyEvent* event) {
 void UpperCaseEdit::contextMenuEvent(QContextMenuEvent* event) {
     Guarded([&] {
         EditMenuEntries entries;
-        entries.undo = [this] { undo(); };
-        entries.redo = [this] { redo(); };
-        entries.cut = [this] { cut(); };
+        entries.undo = [this] { editWithoutKey([this] { undo(); }); };
+        entries.redo = [this] { editWithoutKey([this] { redo(); }); };
+        entries.cut = [this] { editWithoutKey([this] { cut(); }); };
         entries.copy = [this] { copy(); };
-        entries.paste = [this] { pasteText(QApplication::clipboard()->text()); };
-        entries.erase = [this] { backspace(); };
+        entries.paste = [this] {
+            editWithoutKey([this] { pasteText(QApplication::clipboard()->text()); });
+        };
+        entries.erase = [this] { editWithoutKey([this] { backspace(); }); };
         entries.selectAll = [this] { selectAll(); };
         entries.canUndo = canUndo();
         entries.canRedo = canRedo();
@@ -215,7 +225,8 @@ void UpperCaseEdit::mouseReleaseEvent(QMouseEvent* event) {
         !isReadOnly()) {
         Guarded([&] {
             deselect();
-            pasteText(QApplication::clipboard()->text(QClipboard::Selection));
+            editWithoutKey(
+                [this] { pasteText(QApplication::clipboard()->text(QClipboard::Selection)); });
         });
         event->accept();
         return;
@@ -231,7 +242,8 @@ void UpperCaseEdit::dropEvent(QDropEvent* event) {
     Guarded([&] {
         deselect();
         setCursorPosition(cursorPositionAt(event->position().toPoint()));
-        pasteText(event->mimeData()->text());
+        const QString dropped = event->mimeData()->text();
+        editWithoutKey([&] { pasteText(dropped); });
         event->acceptProposedAction();
     });
 }

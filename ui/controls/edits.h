@@ -51,6 +51,8 @@ class UpperCaseEdit : public InputControl<QLineEdit> {
     void focusEntered();
     void focusLeft();
     void keyUp(QKeyEvent* event);
+    // The user changed the text with the menu, the middle button or a drop.
+    void changedWithoutKey();
 
   protected:
     void focusMoved(bool entered) override;
@@ -68,6 +70,8 @@ class UpperCaseEdit : public InputControl<QLineEdit> {
     friend class UpperCaseValidator;
 
     QString typed(const QString& text) const;
+    // Runs an edit of the menu or the mouse, and reports it when it changed the text.
+    void editWithoutKey(const std::function<void()>& edit);
     void textChangedByQt(const QString& text);
     void setTextQuietly(const QString& text, int caret);
 
