@@ -61,10 +61,10 @@ bool RecordReader::Next(Record& record) {
     return true;
 }
 
-void AppendCells(std::string& out, const std::vector<std::string>& cells, char separator,
+void AppendCells(std::string& out, const std::vector<std::string_view>& cells, char separator,
                  Encoding encoding, std::string& scratch) {
     bool first = true;
-    for (const std::string& cell : cells) {
+    for (const std::string_view cell : cells) {
         if (!first) {
             out += separator;
         }

@@ -49,7 +49,7 @@ class RecordReader {
 };
 
 // Appends cells joined by the separator, in UTF-8, quoted where they need it.
-void AppendCells(std::string& out, const std::vector<std::string>& cells, char separator,
+void AppendCells(std::string& out, const std::vector<std::string_view>& cells, char separator,
                  Encoding encoding, std::string& scratch);
 
 }  // namespace velmoro::cli

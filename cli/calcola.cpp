@@ -72,7 +72,8 @@ int ComputeBatch(Context& context) {
 
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
+    std::string unquoted;
     std::string scratch;
     bool first = true;
     bool anyFailed = false;
@@ -92,7 +93,7 @@ int ComputeBatch(Context& context) {
             anyFailed = true;
             continue;
         }
-        csv::SplitRecord(record.text, separator, cells);
+        csv::SplitRecord(record.text, separator, cells, unquoted);
         // Spreadsheets end a row with empty cells where other rows are
         // longer; cells past the fifth that are empty carry nothing.
         while (cells.size() > FieldCount && cells.back().empty()) {

@@ -133,7 +133,8 @@ int RunConfronta(Context& context) {
 
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
+    std::string unquoted;
     std::string scratch;
     rules::Text declared;
     bool first = true;
@@ -150,10 +151,10 @@ int RunConfronta(Context& context) {
         bool codeRead = false;
         std::optional<rules::Date> birthDate;
         if (record.tooLong) {
-            cells.assign(1, std::string());
+            cells.assign(1, std::string_view());
             result.failure = "riga non leggibile: troppo lunga";
         } else {
-            csv::SplitRecord(record.text, separator, cells);
+            csv::SplitRecord(record.text, separator, cells, unquoted);
             while (cells.size() > FieldCount && cells.back().empty()) {
                 cells.pop_back();
             }

@@ -50,40 +50,46 @@ bool EndsInsideQuotes(std::string_view record, char separator) {
     return quoted;
 }
 
-void SplitRecord(std::string_view record, char separator, std::vector<std::string>& cells) {
-    std::size_t count = 0;
+void SplitRecord(std::string_view record, char separator, std::vector<std::string_view>& cells,
+                 std::string& unquoted) {
+    cells.clear();
+    unquoted.clear();
+    // A quoted cell is never longer than its record, so the views into
+    // `unquoted` stay where they are.
+    unquoted.reserve(record.size());
     std::size_t i = 0;
     for (;;) {
-        if (count == cells.size()) {
-            cells.emplace_back();
-        }
-        std::string& cell = cells[count++];
-        cell.clear();
-        if (i < record.size() && record[i] == '"') {
+        const std::size_t start = unquoted.size();
+        const bool quoted = i < record.size() && record[i] == '"';
+        if (quoted) {
             ++i;
             for (; i < record.size(); ++i) {
                 if (record[i] == '"') {
                     if (i + 1 < record.size() && record[i + 1] == '"') {
-                        cell += '"';
+                        unquoted += '"';
                         ++i;
                     } else {
                         ++i;
                         break;
                     }
                 } else {
-                    cell += record[i];
+                    unquoted += record[i];
                 }
             }
         }
         const std::size_t end = record.find(separator, i);
         const std::size_t stop = end == std::string_view::npos ? record.size() : end;
-        cell.append(record.substr(i, stop - i));
+        if (quoted) {
+            unquoted.append(record.substr(i, stop - i));
+            cells.push_back(std::string_view(unquoted).substr(start));
+        } else {
+            cells.push_back(record.substr(i, stop - i));
+        }
         if (end == std::string_view::npos) {
             break;
         }
         i = end + 1;
     }
-    cells.resize(count);
 }
 
 bool NeedsQuotes(std::string_view cell, char separator) {

@@ -20,8 +20,10 @@ bool EndsInsideQuotes(std::string_view record, char separator);
 // with a double quote is quoted: up to the closing quote separators and line
 // breaks are part of it and "" stands for one quote; what follows the closing
 // quote up to the separator is kept as written. Any other cell is taken as it
-// is. An empty record is one empty cell.
-void SplitRecord(std::string_view record, char separator, std::vector<std::string>& cells);
+// is. An empty record is one empty cell. The cells point into the record, and
+// quoted ones into `unquoted`, which holds them until the next call.
+void SplitRecord(std::string_view record, char separator, std::vector<std::string_view>& cells,
+                 std::string& unquoted);
 
 // True when the cell must be written in quotes: it holds the separator, a
 // double quote or a line break.

@@ -100,7 +100,8 @@ int VariantsBatch(Context& context) {
     const bool json = context.request.json;
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
+    std::string unquoted;
     rules::Text body;
     std::string scratch;
     std::array<rules::CodeCharacters, rules::VariantCount> variants;
@@ -115,7 +116,7 @@ int VariantsBatch(Context& context) {
         first = false;
         std::string_view text = record.text;
         if (!record.tooLong && !text.empty() && text.front() == '"') {
-            csv::SplitRecord(text, separator, cells);
+            csv::SplitRecord(text, separator, cells, unquoted);
             if (cells.size() == 1) {
                 text = cells[0];
             }

@@ -40,7 +40,8 @@ int VerifyBatch(Context& context) {
     const bool json = context.request.json;
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
+    std::string unquoted;
     rules::Text code;
     code.reserve(64);
     std::string scratch;
@@ -56,7 +57,7 @@ int VerifyBatch(Context& context) {
         // A code in quotes is the code; a line of several cells is taken whole.
         std::string_view text = record.text;
         if (!record.tooLong && !text.empty() && text.front() == '"') {
-            csv::SplitRecord(text, separator, cells);
+            csv::SplitRecord(text, separator, cells, unquoted);
             if (cells.size() == 1) {
                 text = cells[0];
             }

@@ -85,10 +85,44 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
             lives[slot] = i == 0 ? period : rules::SpanOfBoth(lives[slot], period);
         }
     }
-    byName_.reserve(rows_.size());
+    std::unordered_map<std::string_view, std::size_t> nameIndex;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        byName_[rows_[i].comune].push_back({&rows_[i], lives[slotOfRow[i]]});
+        const auto [entry, added] = nameIndex.try_emplace(rows_[i].comune, names_.size());
+        if (added) {
+            names_.push_back({rows_[i].comune, {}, {}});
+        }
+        names_[entry->second].candidates.push_back({&rows_[i], lives[slotOfRow[i]]});
     }
+    std::size_t slots = 16;
+    while (slots < names_.size() * 2) {
+        slots *= 2;
+    }
+    nameSlots_.assign(slots, 0);
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+        Name& name = names_[index];
+        std::vector<rules::Period> periods;
+        for (const rules::NameCandidate& candidate : name.candidates) {
+            periods.push_back({candidate.row->dal, candidate.row->al});
+        }
+        name.periods = rules::JoinedPeriods(periods);
+        std::size_t slot = std::hash<std::string_view>{}(name.name) & (slots - 1);
+        while (nameSlots_[slot] != 0) {
+            slot = (slot + 1) & (slots - 1);
+        }
+        nameSlots_[slot] = static_cast<std::uint32_t>(index + 1);
+    }
+}
+
+const LoadedRegister::Name* LoadedRegister::FindName(std::string_view name) const {
+    const std::size_t mask = nameSlots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask; nameSlots_[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const Name& entry = names_[nameSlots_[slot] - 1];
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 std::ptrdiff_t LoadedRegister::SlotOf(std::string_view code) const {
@@ -101,11 +135,11 @@ std::ptrdiff_t LoadedRegister::SlotOf(std::string_view code) const {
 }
 
 rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthDate) {
-    const auto entry = byName_.find(std::string_view(name));
-    if (entry == byName_.end()) {
+    const Name* entry = FindName(name);
+    if (entry == nullptr) {
         return {};
     }
-    return rules::ChooseByName(entry->second, birthDate);
+    return rules::ChooseByName(entry->candidates, entry->periods, birthDate);
 }
 
 rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {

@@ -56,9 +56,19 @@ class LoadedRegister : public rules::PlaceLookup {
     std::vector<CodeRows> codes_;  // CodeSlots slots, then the codes of other forms
     std::vector<const MunicipalityRow*> codeRows_;
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> otherCodes_;
-    // The rows of each name in table order, with the lives of their codes.
-    std::unordered_map<std::string, std::vector<rules::NameCandidate>, Hash, std::equal_to<>>
-        byName_;
+    // A name's rows in table order, with the lives of their codes, and the
+    // name's periods joined.
+    struct Name {
+        Text name;
+        std::vector<rules::NameCandidate> candidates;
+        std::vector<rules::Period> periods;
+    };
+    // The name's entry, or nullptr.
+    const Name* FindName(std::string_view name) const;
+
+    std::vector<Name> names_;
+    // Open addressing over names_: index + 1, 0 for an empty slot; a power of two long.
+    std::vector<std::uint32_t> nameSlots_;
 };
 
 }  // namespace velmoro::registry

@@ -87,22 +87,22 @@ std::vector<Period> JoinedPeriods(const std::vector<Period>& periods) {
 }
 
 NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate) {
+    std::vector<Period> periods;
+    periods.reserve(rows.size());
+    for (const NameCandidate& candidate : rows) {
+        periods.push_back({candidate.row->dal, candidate.row->al});
+    }
+    return ChooseByName(rows, JoinedPeriods(periods), birthDate);
+}
+
+NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
+                       Date birthDate) {
     NameMatch match;
     if (rows.empty()) {
         return match;
     }
     const Text day = IsoDate(birthDate);
-    if (rows.size() == 1) {
-        // Nearly every name has one row: its period is the whole list.
-        match.periods.push_back({rows.front().row->dal, rows.front().row->al});
-    } else {
-        std::vector<Period> periods;
-        periods.reserve(rows.size());
-        for (const NameCandidate& candidate : rows) {
-            periods.push_back({candidate.row->dal, candidate.row->al});
-        }
-        match.periods = JoinedPeriods(periods);
-    }
+    match.periods.assign(joinedPeriods.begin(), joinedPeriods.end());
 
     // Step 1: the rows whose own period holds the day, each counted.
     const MunicipalityRow* firstHolding = nullptr;

@@ -34,6 +34,10 @@ struct NameCandidate {
 // the last, finds none.
 NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate);
 
+// The same for a caller that keeps the JoinedPeriods of the rows' periods.
+NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
+                       Date birthDate);
+
 // The name and province of the row of a code, given in table order, whose
 // period holds the birth date, else of the last begun before it, else of the
 // first; the count is that of every row.

@@ -1,6 +1,7 @@
 // Surname and name letters, day field, code body and check character.
 #include "rules/code_body.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,29 +18,41 @@ bool IsConsonant(char c) {
     return IsUpperLetter(c) && !IsVowel(c);
 }
 
-Text Consonants(std::string_view text) {
-    Text out;
-    for (char c : text) {
+// The first consonants of a text, at most `limit` (4) of them: no triplet
+// looks further.
+struct Consonants {
+    std::array<char, 4> letters{};
+    std::size_t count = 0;
+};
+
+Consonants FirstConsonants(std::string_view text, std::size_t limit) {
+    Consonants found;
+    for (const char c : text) {
+        if (found.count == limit) {
+            break;
+        }
         if (IsConsonant(c)) {
-            out += c;
+            found.letters[found.count++] = c;
         }
     }
-    return out;
+    return found;
 }
 
-// Too few consonants: all the vowels follow them, then X up to three letters.
-Text CompleteTriplet(Text letters, std::string_view text) {
-    if (letters.size() < 3) {
-        for (char c : text) {
-            if (IsVowel(c)) {
-                letters += c;
-            }
+// The consonants found, then all the vowels when they are too few, then X up
+// to three letters; the first three.
+Text CompleteTriplet(const Consonants& consonants, std::string_view text) {
+    Text letters(3, 'X');
+    std::size_t count = std::min<std::size_t>(consonants.count, 3);
+    std::copy_n(consonants.letters.begin(), count, letters.begin());
+    for (const char c : text) {
+        if (count == 3) {
+            break;
+        }
+        if (IsVowel(c)) {
+            letters[count++] = c;
         }
     }
-    while (letters.size() < 3) {
-        letters += 'X';
-    }
-    return letters.substr(0, 3);
+    return letters;
 }
 
 // Index of a character in both value tables: digits share the letters' places.
@@ -63,13 +76,13 @@ char MonthLetter(int month) {
 }
 
 Text SurnameTriplet(std::string_view cognome) {
-    return CompleteTriplet(Consonants(cognome), cognome);
+    return CompleteTriplet(FirstConsonants(cognome, 3), cognome);
 }
 
 Text NameTriplet(std::string_view nome) {
-    const Text consonants = Consonants(nome);
-    if (consonants.size() >= 4) {
-        return {consonants[0], consonants[2], consonants[3]};
+    const Consonants consonants = FirstConsonants(nome, 4);
+    if (consonants.count >= 4) {
+        return {consonants.letters[0], consonants.letters[2], consonants.letters[3]};
     }
     return CompleteTriplet(consonants, nome);
 }

@@ -185,7 +185,9 @@ std::string PastedNameField(std::string_view bytes, bool utf8) {
     }
     std::string out(bytes.substr(begin, end - begin));
     for (char& c : out) {
-        c = UpperCase1252(c);
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
     }
     return out;
 }

@@ -55,10 +55,16 @@ void PrintTo(const SplitCase& c, std::ostream* os) {
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
+// The cells of a record, as texts of their own.
+std::vector<std::string> Cells(std::string_view record, char separator) {
+    std::vector<std::string_view> cells = {"left", "over", "from", "before", "a", "b", "c"};
+    std::string unquoted = "left over";
+    SplitRecord(record, separator, cells, unquoted);
+    return {cells.begin(), cells.end()};
+}
+
 TEST_P(SplitTest, GivesTheCellsWithTheirQuotesUndone) {
-    std::vector<std::string> cells = {"left", "over", "from", "before", "a", "b", "c"};
-    SplitRecord(GetParam().record, GetParam().separator, cells);
-    EXPECT_EQ(cells, GetParam().cells);
+    EXPECT_EQ(Cells(GetParam().record, GetParam().separator), GetParam().cells);
     EXPECT_EQ(EndsInsideQuotes(GetParam().record, GetParam().separator), GetParam().insideQuotes);
 }
 
@@ -105,9 +111,8 @@ TEST_P(CellTest, IsQuotedOnlyWhereItNeedsAndReadsBackTheSame) {
     std::string out = "X";
     AppendCell(out, GetParam().cell, GetParam().separator);
     EXPECT_EQ(out, "X" + GetParam().written);
-    std::vector<std::string> cells;
-    SplitRecord(GetParam().written, GetParam().separator, cells);
-    EXPECT_EQ(cells, std::vector<std::string>{GetParam().cell});
+    EXPECT_EQ(Cells(GetParam().written, GetParam().separator),
+              std::vector<std::string>{GetParam().cell});
 }
 
 INSTANTIATE_TEST_SUITE_P(
