@@ -13,22 +13,6 @@ namespace {
 constexpr std::size_t CodeLength = 16;
 constexpr std::size_t BodyLength = 15;
 
-// The digit of every byte that is an omocodia letter, '\0' for the others.
-constexpr std::array<char, 256> MakeOmocodiaDigits() {
-    std::array<char, 256> digits{};
-    for (std::size_t d = 0; d < OmocodiaLetters.size(); ++d) {
-        digits[static_cast<unsigned char>(OmocodiaLetters[d])] = static_cast<char>('0' + d);
-    }
-    return digits;
-}
-
-constexpr std::array<char, 256> OmocodiaDigits = MakeOmocodiaDigits();
-
-// The digit an omocodia letter stands for, or '\0' for another character.
-char OmocodiaDigit(char c) {
-    return OmocodiaDigits[static_cast<unsigned char>(c)];
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
