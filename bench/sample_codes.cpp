@@ -14,8 +14,7 @@ namespace velmoro::bench {
 
 std::vector<registry::MunicipalityRow> ReadPlaces(const std::filesystem::path& dataFile) {
     const registry::Connection connection(dataFile);
-    const bool periods = registry::HasColumn(connection, "comuni1", "dal") &&
-                         registry::HasColumn(connection, "comuni1", "al");
+    const bool periods = registry::HasPeriods(connection);
     registry::Statement statement(connection,
                                   periods ? "select comune, provincia, codice, dal, al "
                                             "from comuni1"

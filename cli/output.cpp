@@ -5,6 +5,7 @@
 
 #include "cli/csv.h"
 #include "rules/birth_date.h"
+#include "rules/messages.h"
 #include "rules/text.h"
 
 namespace velmoro::cli {
@@ -185,7 +186,7 @@ void AppendSummaryLine(std::string& out, std::string_view code, const rules::Ver
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {
     std::string out = "Codice fiscale:   " + Utf8(code);
     if (outcome.codeError) {
-        out += " <ERR>";
+        out += rules::CodeErrorSuffix;
     }
     out += "\nEsito:            ";
     if (outcome.codeError) {

@@ -30,8 +30,7 @@ std::ptrdiff_t FlatSlot(std::string_view code) {
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     {
         const Connection connection(dataFile);
-        const bool periods =
-            HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
+        const bool periods = HasPeriods(connection);
         Statement statement(connection,
                             periods ? "select comune, provincia, codice, dal, al from comuni1"
                                     : "select comune, provincia, codice from comuni1");

@@ -2,7 +2,6 @@
 #include "register/municipality_register.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -17,11 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* DataFileName = "comuni.db";
-
-// Whether the table gives each row its period.
-bool HasPeriods(const Connection& connection) {
-    return HasColumn(connection, "comuni1", "dal") && HasColumn(connection, "comuni1", "al");
-}
 
 bool HoldsDataFile(const fs::path& folder) {
     std::error_code error;
@@ -123,11 +117,12 @@ struct MunicipalityRegister::Impl {
 
     // Names compare as the table's index orders them: ASCII letters without case.
     static bool SameName(const Text& a, const Text& b) {
+        const auto fold = [](char c) {
+            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        };
         return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::toupper(static_cast<unsigned char>(x)) ==
-                          std::toupper(static_cast<unsigned char>(y));
-               });
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [&](char x, char y) { return fold(x) == fold(y); });
     }
 
     // The line of the row's code among the lines of its name from `nameStart`,

@@ -49,11 +49,11 @@ std::string FailureMessage(const std::filesystem::path& file, std::string_view s
     return message;
 }
 
-bool HasColumn(const Connection& connection, std::string_view table, std::string_view column) {
-    Statement statement(connection, "select 1 from pragma_table_info(?) where name = ?");
-    statement.BindText(1, table);
-    statement.BindText(2, column);
-    return statement.Step();
+bool HasPeriods(const Connection& connection) {
+    Statement statement(connection,
+                        "select count(*) from pragma_table_info('comuni1') where name in ('dal', "
+                        "'al')");
+    return statement.Step() && statement.ColumnInt(0) == 2;
 }
 
 Connection::Connection(const std::filesystem::path& file)
@@ -66,7 +66,9 @@ Connection Connection::Writable(const std::filesystem::path& file) {
 Connection::Connection(const std::filesystem::path& file, int flags, bool immutable) : file_(file) {
     const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     const std::string uri = ModeUri(file, readOnly ? "ro" : "rwc", immutable);
-    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
+    // One connection serves one thread, so SQLite need not lock around each call.
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();

@@ -76,8 +76,8 @@ class Statement {
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Whether the table has a column of that name.
-bool HasColumn(const Connection& connection, std::string_view table, std::string_view column);
+// Whether comuni1 gives each row its period: it has the columns dal and al.
+bool HasPeriods(const Connection& connection);
 
 // Message of a failure of `file`: its name and SQLite's text.
 std::string FailureMessage(const std::filesystem::path& file, std::string_view sqliteMessage);

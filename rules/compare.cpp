@@ -13,12 +13,20 @@ namespace {
 constexpr std::size_t CodeLength = 16;
 constexpr std::size_t BodyLength = 15;
 
+// The digit of every byte that is an omocodia letter, '\0' for the others.
+constexpr std::array<char, 256> MakeOmocodiaDigits() {
+    std::array<char, 256> digits{};
+    for (std::size_t d = 0; d < OmocodiaLetters.size(); ++d) {
+        digits[static_cast<unsigned char>(OmocodiaLetters[d])] = static_cast<char>('0' + d);
+    }
+    return digits;
+}
+
+constexpr std::array<char, 256> OmocodiaDigits = MakeOmocodiaDigits();
+
 // The digit an omocodia letter stands for, or '\0' for another character.
 char OmocodiaDigit(char c) {
-    const auto* found = std::find(OmocodiaLetters.begin(), OmocodiaLetters.end(), c);
-    return found == OmocodiaLetters.end()
-               ? '\0'
-               : static_cast<char>('0' + (found - OmocodiaLetters.begin()));
+    return OmocodiaDigits[static_cast<unsigned char>(c)];
 }
 
 bool IsDigit(char c) {

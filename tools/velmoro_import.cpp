@@ -221,7 +221,7 @@ PlaceList ReadPlaces(const Options& options, std::vector<std::string>& faults) {
 }
 
 // The table the programs read, rows in the list's order: names without case
-// (as users type them), an index for each lookup. A rollback journal, so that
+// (as users type them), an index for each lookup and for the list. A rollback journal, so that
 // the file is read in a read-only folder without -wal or -shm files.
 void WriteDatabase(const fs::path& file, const PlaceList& list) {
     using velmoro::registry::Connection;
@@ -257,7 +257,12 @@ void WriteDatabase(const fs::path& file, const PlaceList& list) {
             insert.Run();
         }
     }
-    db.Execute("create index comuni1_comune on comuni1 (comune);");
+    // With periods the index on comune carries what the suggestion list reads
+    // of every row, in the order it groups them, so that the list never
+    // reads the table itself.
+    db.Execute(list.dated
+                   ? "create index comuni1_comune on comuni1 (comune, codice, dal, provincia);"
+                   : "create index comuni1_comune on comuni1 (comune);");
     db.Execute("create index comuni1_codice on comuni1 (codice);");
     db.Execute("commit;");
     db.Close();

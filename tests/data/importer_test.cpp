@@ -244,7 +244,7 @@ TEST_F(ImporterTest, WritesThePeriodsOfADatedListWithNullForAnOpenDay) {
                                 {"TRENTO", "L378", "NULL", "NULL"}}));
     EXPECT_EQ(db.Query("select ii.name from pragma_index_list('comuni1') il, "
                        "pragma_index_info(il.name) ii order by ii.name;"),
-              (std::vector<Row>{{"codice"}, {"comune"}}));
+              (std::vector<Row>{{"codice"}, {"codice"}, {"comune"}, {"dal"}, {"provincia"}}));
     EXPECT_EQ(db.Query("pragma journal_mode;"), (std::vector<Row>{{"delete"}}));
 }
 
