@@ -198,6 +198,9 @@ int RunConfronta(Context& context) {
                     result.comparison = rules::CompareCodes(declared, outcome.code);
                     if (result.comparison->Differs(rules::CodePart::comune)) {
                         // The declared place as it was named on the person's birth date.
+                        if (!birthDate) {
+                            birthDate = RowBirthDate(person.datanasc, today);
+                        }
                         const rules::CodeMatch match = places.FindByCode(
                             result.comparison->declaredPlaceCode, birthDate.value_or(today));
                         result.declaredPlaceFound = match.rowCount > 0;

@@ -87,15 +87,16 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     };
     const Code d = padded(declared);
     const Code c = padded(computed);
+    if (d == c) {
+        // The computed code is plain, so the declared one is too.
+        result.verdict = CodeVerdict::Same;
+        result.declaredPlaceCode.assign(d.data() + 11, 4);
+        return result;
+    }
     const Code plainDeclared = plain(d);
     const Code plainComputed = plain(c);
     const auto view = [](const Code& code) { return std::string_view(code.data(), code.size()); };
     result.declaredPlaceCode.assign(plainDeclared.data() + 11, 4);
-
-    if (d == c) {
-        result.verdict = CodeVerdict::Same;
-        return result;
-    }
     const char ownCheck = CheckCharacter(view(d).substr(0, BodyLength));
     const bool bodyMatches = SameRange(view(plainDeclared), view(plainComputed), 0, BodyLength);
     if (bodyMatches && d[15] == ownCheck) {
