@@ -167,7 +167,7 @@ int RunConfronta(Context& context) {
             }
             if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
                 if (!json) {
-                    AppendCells(out, cells, separator, record.encoding, scratch);
+                    AppendRecordCells(out, record, cells, separator, scratch);
                     out += separator;
                     out += "codice calcolato";
                     out += separator;
@@ -216,7 +216,7 @@ int RunConfronta(Context& context) {
             AppendJsonRow(out, record.row, declared, codeRead, birthDate, result);
             out += '\n';
         } else {
-            AppendCells(out, cells, separator, record.encoding, scratch);
+            AppendRecordCells(out, record, cells, separator, scratch);
             out += separator;
             out += result.computed;
             out += separator;
