@@ -167,7 +167,7 @@ int RunConfronta(Context& context) {
             }
             if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
                 if (!json) {
-                    AppendCells(out, cells, separator, record.encoding, scratch);
+                    AppendRecordCells(out, record, cells, separator, scratch);
                     out += separator;
                     out += "codice calcolato";
                     out += separator;
@@ -198,6 +198,9 @@ int RunConfronta(Context& context) {
                     result.comparison = rules::CompareCodes(declared, outcome.code);
                     if (result.comparison->Differs(rules::CodePart::comune)) {
                         // The declared place as it was named on the person's birth date.
+                        if (!birthDate) {
+                            birthDate = RowBirthDate(person.datanasc, today);
+                        }
                         const rules::CodeMatch match = places.FindByCode(
                             result.comparison->declaredPlaceCode, birthDate.value_or(today));
                         result.declaredPlaceFound = match.rowCount > 0;
@@ -213,7 +216,7 @@ int RunConfronta(Context& context) {
             AppendJsonRow(out, record.row, declared, codeRead, birthDate, result);
             out += '\n';
         } else {
-            AppendCells(out, cells, separator, record.encoding, scratch);
+            AppendRecordCells(out, record, cells, separator, scratch);
             out += separator;
             out += result.computed;
             out += separator;

@@ -175,7 +175,9 @@ CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthD
     if (rows.empty()) {
         return match;
     }
-    const MunicipalityRow* row = RowForDay(rows, IsoDate(birthDate));
+    // A code of one row gives that row whatever the day.
+    const MunicipalityRow* row =
+        rows.size() == 1 ? rows.front() : RowForDay(rows, IsoDate(birthDate));
     match.comune = row->comune;
     match.provincia = row->provincia;
     return match;

@@ -13,22 +13,6 @@ namespace {
 constexpr std::size_t CodeLength = 16;
 constexpr std::size_t BodyLength = 15;
 
-// The digit of every byte that is an omocodia letter, '\0' for the others.
-constexpr std::array<char, 256> MakeOmocodiaDigits() {
-    std::array<char, 256> digits{};
-    for (std::size_t d = 0; d < OmocodiaLetters.size(); ++d) {
-        digits[static_cast<unsigned char>(OmocodiaLetters[d])] = static_cast<char>('0' + d);
-    }
-    return digits;
-}
-
-constexpr std::array<char, 256> OmocodiaDigits = MakeOmocodiaDigits();
-
-// The digit an omocodia letter stands for, or '\0' for another character.
-char OmocodiaDigit(char c) {
-    return OmocodiaDigits[static_cast<unsigned char>(c)];
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -103,15 +87,16 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     };
     const Code d = padded(declared);
     const Code c = padded(computed);
+    if (d == c) {
+        // The computed code is plain, so the declared one is too.
+        result.verdict = CodeVerdict::Same;
+        result.declaredPlaceCode.assign(d.data() + 11, 4);
+        return result;
+    }
     const Code plainDeclared = plain(d);
     const Code plainComputed = plain(c);
     const auto view = [](const Code& code) { return std::string_view(code.data(), code.size()); };
     result.declaredPlaceCode.assign(plainDeclared.data() + 11, 4);
-
-    if (d == c) {
-        result.verdict = CodeVerdict::Same;
-        return result;
-    }
     const char ownCheck = CheckCharacter(view(d).substr(0, BodyLength));
     const bool bodyMatches = SameRange(view(plainDeclared), view(plainComputed), 0, BodyLength);
     if (bodyMatches && d[15] == ownCheck) {

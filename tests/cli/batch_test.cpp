@@ -131,6 +131,25 @@ TEST_F(CliTest, CompareJsonGivesOneObjectARowWithItsFields) {
     EXPECT_EQ(run.exitCode, 1);
 }
 
+TEST(CompareDatedTest, NamesTheDeclaredPlaceAsItWasOnTheBirthDate) {
+    // A001 was ABANO until 1924 and ABANO TERME since.
+    TemporaryFolder folder;
+    const auto dataFile = folder / "comuni.db";
+    WriteDatedDataFile(dataFile, {{"ROMA", "RM", "H501", "", ""},
+                                  {"ABANO", "PD", "A001", "1866-11-19", "1924-11-13"},
+                                  {"ABANO TERME", "PD", "A001", "1924-11-14", ""}});
+    const ToolRun run = RunTool({"--dati", dataFile.string(), "confronta", "--csv", "-"},
+                                "PROVA;ESEMPIO;01/01/1920;M;ROMA;PRVSMP20A01A001V\n"
+                                "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01A001V\n");
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PROVA;ESEMPIO;01/01/1920;M;ROMA;PRVSMP20A01A001V;"
+                                  "PRVSMP20A01H501D;diverso: comune (ABANO), controllo",
+                                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01A001V;"
+                                  "PRVSMP80A01H501R;diverso: comune (ABANO TERME), controllo",
+                              }))
+        << run.err;
+}
+
 // varianti -: one line of 128 variants for each input line.
 struct VariantsLineCase {
     const char* what;
