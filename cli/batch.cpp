@@ -32,9 +32,10 @@ bool RecordReader::Next(Record& record) {
         lineEnd_.assign(line.end);
     }
     record.text = line.text;
+    record.quotes =
+        !line.tooLong && std::memchr(line.text.data(), '"', line.text.size()) != nullptr;
     // A quote opens a cell that may run on over the following lines.
-    if (!line.tooLong && std::memchr(line.text.data(), '"', line.text.size()) != nullptr &&
-        csv::EndsInsideQuotes(line.text, separator_)) {
+    if (record.quotes && csv::EndsInsideQuotes(line.text, separator_)) {
         joined_.assign(line.text);
         while (csv::EndsInsideQuotes(joined_, separator_)) {
             joined_.append(line.end);
@@ -77,6 +78,21 @@ void AppendCells(std::string& out, const std::vector<std::string_view>& cells, c
             csv::AppendCell(out, scratch, separator);
         }
     }
+}
+
+void AppendRecordCells(std::string& out, const RecordReader::Record& record,
+                       const std::vector<std::string_view>& cells, char separator,
+                       std::string& scratch) {
+    // Without quotes a cell holds neither the separator nor a line break, and
+    // the cells lie one after the other in the row.
+    if (record.quotes || cells.empty()) {
+        AppendCells(out, cells, separator, record.encoding, scratch);
+        return;
+    }
+    const char* begin = cells.front().data();
+    const char* end = cells.back().data() + cells.back().size();
+    AppendInputAsUtf8(out, std::string_view(begin, static_cast<std::size_t>(end - begin)),
+                      record.encoding);
 }
 
 }  // namespace velmoro::cli

@@ -23,6 +23,7 @@ class RecordReader {
         bool tooLong = false;   // the row was too long to keep; `text` is empty
         std::size_t row = 0;    // the input line on which the row begins, from 1
         Encoding encoding = Encoding::Utf8;
+        bool quotes = false;  // the row holds a double quote
     };
 
     bool Next(Record& record);
@@ -51,5 +52,11 @@ class RecordReader {
 // Appends cells joined by the separator, in UTF-8, quoted where they need it.
 void AppendCells(std::string& out, const std::vector<std::string_view>& cells, char separator,
                  Encoding encoding, std::string& scratch);
+
+// Appends the cells of a record as AppendCells does. A row without quotes
+// has no cell that needs them, so its cells are copied as the row holds them.
+void AppendRecordCells(std::string& out, const RecordReader::Record& record,
+                       const std::vector<std::string_view>& cells, char separator,
+                       std::string& scratch);
 
 }  // namespace velmoro::cli

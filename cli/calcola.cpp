@@ -99,7 +99,7 @@ int ComputeBatch(Context& context) {
         while (cells.size() > FieldCount && cells.back().empty()) {
             cells.pop_back();
         }
-        AppendCells(out, cells, separator, record.encoding, scratch);
+        AppendRecordCells(out, record, cells, separator, scratch);
         out += separator;
         if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
             out += "codice";

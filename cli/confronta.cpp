@@ -49,9 +49,10 @@ std::optional<rules::Date> RowBirthDate(const rules::Text& datanasc, rules::Date
     return date;
 }
 
-// The verdict cell: "coincide", "omocodia" or "diverso: " and the parts, in UTF-8.
-std::string VerdictText(const RowResult& result) {
-    std::string text(VerdictName(result.comparison->verdict));
+// The verdict cell, written into `text`: "coincide", "omocodia" or "diverso: "
+// and the parts, in UTF-8.
+const std::string& VerdictText(const RowResult& result, std::string& text) {
+    text.assign(VerdictName(result.comparison->verdict));
     if (result.comparison->verdict != rules::CodeVerdict::Different) {
         return text;
     }
@@ -137,6 +138,8 @@ int RunConfronta(Context& context) {
     std::string unquoted;
     std::string scratch;
     rules::Text declared;
+    RowResult result;  // reused, so that its texts keep their room
+    std::string verdict;
     bool first = true;
     bool anyOther = false;
     while (reader.Next(record)) {
@@ -147,7 +150,11 @@ int RunConfronta(Context& context) {
         }
         const bool header = first;
         first = false;
-        RowResult result;
+        result.computed.clear();
+        result.comparison.reset();
+        result.declaredPlace.clear();
+        result.declaredPlaceFound = false;
+        result.failure.clear();
         bool codeRead = false;
         std::optional<rules::Date> birthDate;
         if (record.tooLong) {
@@ -160,7 +167,7 @@ int RunConfronta(Context& context) {
             }
             if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
                 if (!json) {
-                    AppendCells(out, cells, separator, record.encoding, scratch);
+                    AppendRecordCells(out, record, cells, separator, scratch);
                     out += separator;
                     out += "codice calcolato";
                     out += separator;
@@ -187,10 +194,13 @@ int RunConfronta(Context& context) {
                 } else if (!codeRead) {
                     result.failure = "codice dichiarato non valido: servono 16 caratteri";
                 } else {
-                    result.computed = outcome.code;
+                    result.computed.assign(outcome.code);
                     result.comparison = rules::CompareCodes(declared, outcome.code);
                     if (result.comparison->Differs(rules::CodePart::comune)) {
                         // The declared place as it was named on the person's birth date.
+                        if (!birthDate) {
+                            birthDate = RowBirthDate(person.datanasc, today);
+                        }
                         const rules::CodeMatch match = places.FindByCode(
                             result.comparison->declaredPlaceCode, birthDate.value_or(today));
                         result.declaredPlaceFound = match.rowCount > 0;
@@ -206,12 +216,17 @@ int RunConfronta(Context& context) {
             AppendJsonRow(out, record.row, declared, codeRead, birthDate, result);
             out += '\n';
         } else {
-            AppendCells(out, cells, separator, record.encoding, scratch);
+            AppendRecordCells(out, record, cells, separator, scratch);
             out += separator;
             out += result.computed;
             out += separator;
-            csv::AppendCell(out, result.comparison ? VerdictText(result) : result.failure,
-                            separator);
+            if (result.comparison && result.comparison->verdict != rules::CodeVerdict::Different) {
+                out += VerdictName(result.comparison->verdict);
+            } else {
+                csv::AppendCell(out,
+                                result.comparison ? VerdictText(result, verdict) : result.failure,
+                                separator);
+            }
             out += reader.LineEnd();
         }
         context.out.Written();

@@ -93,12 +93,12 @@ void SplitRecord(std::string_view record, char separator, std::vector<std::strin
 }
 
 bool NeedsQuotes(std::string_view cell, char separator) {
+    // No early exit: cells are short, and the loop runs over many bytes at once.
+    bool needs = false;
     for (const char c : cell) {
-        if (c == separator || c == '"' || c == '\n' || c == '\r') {
-            return true;
-        }
+        needs |= (c == separator) | (c == '"') | (c == '\n') | (c == '\r');
     }
-    return false;
+    return needs;
 }
 
 void AppendCell(std::string& out, std::string_view cell, char separator) {

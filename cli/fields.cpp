@@ -11,12 +11,12 @@ namespace {
 constexpr std::size_t CodeLength = 16;
 
 bool IsAscii(std::string_view bytes) {
+    // No early exit: the loop then runs over many bytes at once.
+    unsigned char high = 0;
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+        high |= static_cast<unsigned char>(c);
     }
-    return true;
+    return high < 0x80;
 }
 
 }  // namespace
@@ -60,7 +60,11 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
         return false;
     }
     for (char& c : code) {
-        c = rules::UpperCase1252(c);
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            c = rules::UpperCase1252(c);
+        }
     }
     code.resize(CodeLength, ' ');
     return true;

@@ -5,6 +5,7 @@
 
 #include "cli/csv.h"
 #include "rules/birth_date.h"
+#include "rules/messages.h"
 #include "rules/text.h"
 
 namespace velmoro::cli {
@@ -156,16 +157,20 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
 }
 
 void AppendTextCell(std::string& out, std::string_view text, char separator) {
+    // No early exit: cells are short, and the loop runs over many bytes at once.
+    unsigned char high = 0;
+    bool special = false;
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == separator || c == '"' || c == '\n' ||
-            c == '\r') {
-            std::string cell;
-            AppendUtf8(cell, text);
-            csv::AppendCell(out, cell, separator);
-            return;
-        }
+        high |= static_cast<unsigned char>(c);
+        special |= (c == separator) | (c == '"') | (c == '\n') | (c == '\r');
     }
-    out.append(text);
+    if (high < 0x80 && !special) {
+        out.append(text);
+        return;
+    }
+    std::string cell;
+    AppendUtf8(cell, text);
+    csv::AppendCell(out, cell, separator);
 }
 
 void AppendSummaryLine(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
@@ -185,7 +190,7 @@ void AppendSummaryLine(std::string& out, std::string_view code, const rules::Ver
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {
     std::string out = "Codice fiscale:   " + Utf8(code);
     if (outcome.codeError) {
-        out += " <ERR>";
+        out += rules::CodeErrorSuffix;
     }
     out += "\nEsito:            ";
     if (outcome.codeError) {

@@ -102,7 +102,6 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
         return match;
     }
     const Text day = IsoDate(birthDate);
-    match.periods.assign(joinedPeriods.begin(), joinedPeriods.end());
 
     // Step 1: the rows whose own period holds the day, each counted.
     const MunicipalityRow* firstHolding = nullptr;
@@ -150,6 +149,8 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
         }
     }
     if (codes.empty()) {
+        // The name was no place on the day: when it was one tells why.
+        match.periods.assign(joinedPeriods.begin(), joinedPeriods.end());
         return match;
     }
     match.rowCount = static_cast<int>(codes.size());
@@ -174,7 +175,9 @@ CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthD
     if (rows.empty()) {
         return match;
     }
-    const MunicipalityRow* row = RowForDay(rows, IsoDate(birthDate));
+    // A code of one row gives that row whatever the day.
+    const MunicipalityRow* row =
+        rows.size() == 1 ? rows.front() : RowForDay(rows, IsoDate(birthDate));
     match.comune = row->comune;
     match.provincia = row->provincia;
     return match;

@@ -13,14 +13,6 @@ namespace {
 constexpr std::size_t CodeLength = 16;
 constexpr std::size_t BodyLength = 15;
 
-// The digit an omocodia letter stands for, or '\0' for another character.
-char OmocodiaDigit(char c) {
-    const auto* found = std::find(OmocodiaLetters.begin(), OmocodiaLetters.end(), c);
-    return found == OmocodiaLetters.end()
-               ? '\0'
-               : static_cast<char>('0' + (found - OmocodiaLetters.begin()));
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -95,15 +87,16 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     };
     const Code d = padded(declared);
     const Code c = padded(computed);
+    if (d == c) {
+        // The computed code is plain, so the declared one is too.
+        result.verdict = CodeVerdict::Same;
+        result.declaredPlaceCode.assign(d.data() + 11, 4);
+        return result;
+    }
     const Code plainDeclared = plain(d);
     const Code plainComputed = plain(c);
     const auto view = [](const Code& code) { return std::string_view(code.data(), code.size()); };
     result.declaredPlaceCode.assign(plainDeclared.data() + 11, 4);
-
-    if (d == c) {
-        result.verdict = CodeVerdict::Same;
-        return result;
-    }
     const char ownCheck = CheckCharacter(view(d).substr(0, BodyLength));
     const bool bodyMatches = SameRange(view(plainDeclared), view(plainComputed), 0, BodyLength);
     if (bodyMatches && d[15] == ownCheck) {

@@ -15,6 +15,9 @@ namespace velmoro::rules {
 inline constexpr std::string_view PlaceAmbiguousMessage =
     "Errore! non ci possono essere più comuni con lo stesso nome.";
 
+// What follows a verified code found wrong.
+inline constexpr std::string_view CodeErrorSuffix = " <ERR>";
+
 // The verdicts of a VAT number.
 inline constexpr std::string_view VatNumberRight = "Corretta!";
 inline constexpr std::string_view VatNumberWrong = "Errata!";

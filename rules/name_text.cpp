@@ -162,11 +162,13 @@ std::u32string PastedNameText(std::u32string_view pasted) {
 }
 
 std::string PastedNameField(std::string_view bytes, bool utf8) {
+    unsigned char high = 0;
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return CodePointsToText(
-                PastedNameText(utf8 ? Utf8ToCodePoints(bytes) : TextToCodePoints(bytes)));
-        }
+        high |= static_cast<unsigned char>(c);
+    }
+    if (high >= 0x80) {
+        return CodePointsToText(
+            PastedNameText(utf8 ? Utf8ToCodePoints(bytes) : TextToCodePoints(bytes)));
     }
     // ASCII: no letter has a diacritic and no vowel an accent; the blanks and
     // line breaks are those of IsBlank and IsLineBreak below 0x80.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "rules/text.h"
@@ -11,6 +12,22 @@ namespace velmoro::rules {
 // Letter of each digit 0-9.
 inline constexpr std::array<char, 10> OmocodiaLetters = {'L', 'M', 'N', 'P', 'Q',
                                                          'R', 'S', 'T', 'U', 'V'};
+
+namespace detail {
+constexpr std::array<char, 256> MakeOmocodiaDigits() {
+    std::array<char, 256> digits{};
+    for (std::size_t d = 0; d < OmocodiaLetters.size(); ++d) {
+        digits[static_cast<unsigned char>(OmocodiaLetters[d])] = static_cast<char>('0' + d);
+    }
+    return digits;
+}
+inline constexpr std::array<char, 256> OmocodiaDigits = MakeOmocodiaDigits();
+}  // namespace detail
+
+// The digit an omocodia letter stands for ('0'-'9'), or '\0' for any other character.
+constexpr char OmocodiaDigit(char c) {
+    return detail::OmocodiaDigits[static_cast<unsigned char>(c)];
+}
 
 // Digit positions of the body (from 1), rightmost first; index k is bit k of a
 // variant's index.

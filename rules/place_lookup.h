@@ -30,9 +30,9 @@ struct Period {
 // What a name gives for a birth date. `rowCount` counts the candidates of the
 // step of the rule that found any: 0 when none, 2 or more when ambiguous; the
 // code and province are those of the chosen (or first) candidate, empty when
-// there is none. `periods` lists when the name was a place, in date order,
-// whenever the table holds the name: with no candidate, the name was not a
-// place on the birth date.
+// there is none. When the table holds the name but it gives no candidate, the
+// name was not a place on the birth date, and `periods` lists when it was one,
+// in date order; it is empty otherwise.
 struct NameMatch {
     int rowCount = 0;
     Text codice;

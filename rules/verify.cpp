@@ -29,22 +29,25 @@ int DigitValue(char c, bool hex) {
 
 // The digit an omocodia letter stands for, or the character itself.
 char Desubstitute(char c, bool& substituted) {
-    const auto* found = std::find(OmocodiaLetters.begin(), OmocodiaLetters.end(), c);
-    if (found == OmocodiaLetters.end()) {
+    const char digit = OmocodiaDigit(c);
+    if (digit == '\0') {
         return c;
     }
     substituted = true;
-    return static_cast<char>('0' + (found - OmocodiaLetters.begin()));
+    return digit;
 }
 
-// The last two characters of "0" followed by the number: 7 gives 07, -3 gives -3.
-Text TwoCharacters(int number) {
+// Appends the last two characters of "0" followed by the number: 7 gives 07,
+// -3 gives -3.
+void AppendTwoCharacters(Text& text, int number) {
     if (number >= 0 && number <= 99) {
-        return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+        text += static_cast<char>('0' + number / 10);
+        text += static_cast<char>('0' + number % 10);
+        return;
     }
     char buffer[16];
     const int length = std::snprintf(buffer, sizeof buffer, "0%d", number);
-    return Text(buffer + (length > 2 ? length - 2 : 0));
+    text += buffer + (length > 2 ? length - 2 : 0);
 }
 
 }  // namespace
@@ -116,11 +119,12 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
         out.municipality = std::move(place.comune);
         out.province = std::move(place.provincia);
     }
-    Text dateText = TwoCharacters(day);
+    Text dateText;
+    AppendTwoCharacters(dateText, day);
     dateText += '/';
     const auto* month = std::find(MonthLetters.begin(), MonthLetters.end(), c[8]);
     if (month != MonthLetters.end()) {
-        dateText += TwoCharacters(static_cast<int>(month - MonthLetters.begin()) + 1);
+        AppendTwoCharacters(dateText, static_cast<int>(month - MonthLetters.begin()) + 1);
     }
     dateText += '/';
     dateText.append(digits.data() + 6, 2);

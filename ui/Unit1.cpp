@@ -52,6 +52,11 @@ QString NoticeText(const std::array<std::string_view, Count>& lines) {
     return text;
 }
 
+// One of the texts the window shares with the tool.
+QString SharedText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 std::u32string CodePoints(const QString& text) {
     const QList<uint> ucs4 = text.toUcs4();
     return std::u32string(ucs4.begin(), ucs4.end());
@@ -300,9 +305,10 @@ void TForm1::StaticText1ContextPopup(QObject*, const QPoint& MousePos) {
 // The code shown: the 16 characters computed, or the 16 typed in verification
 // without the " <ERR>" of a code found wrong.
 void TForm1::CopiaCodiceClick(QObject*) {
+    const QString suffix = SharedText(rules::CodeErrorSuffix);
     QString code = StaticText1->text();
-    if (code.endsWith(QLatin1String(" <ERR>"))) {
-        code.chop(6);
+    if (code.endsWith(suffix)) {
+        code.chop(suffix.size());
     }
     QApplication::clipboard()->setText(code);
 }
@@ -567,7 +573,7 @@ void TForm1::BitBtn4Click(QObject*) {
         StaticText1->setTransparent(false);
         StaticText1->setColor(Green);
     }
-    StaticText1->setText(outcome.codeError ? code + QStringLiteral(" <ERR>") : code);
+    StaticText1->setText(outcome.codeError ? code + SharedText(rules::CodeErrorSuffix) : code);
     showVerifyResult();
 }
 

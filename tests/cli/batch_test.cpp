@@ -2,6 +2,10 @@
 // standard input and the arguments' encodings.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -129,6 +133,25 @@ TEST_F(CliTest, CompareJsonGivesOneObjectARowWithItsFields) {
                   "\"error\":\"codice dichiarato non valido: servono 16 caratteri\"}",
               }));
     EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(CompareDatedTest, NamesTheDeclaredPlaceAsItWasOnTheBirthDate) {
+    // A001 was ABANO until 1924 and ABANO TERME since.
+    TemporaryFolder folder;
+    const auto dataFile = folder / "comuni.db";
+    WriteDatedDataFile(dataFile, {{"ROMA", "RM", "H501", "", ""},
+                                  {"ABANO", "PD", "A001", "1866-11-19", "1924-11-13"},
+                                  {"ABANO TERME", "PD", "A001", "1924-11-14", ""}});
+    const ToolRun run = RunTool({"--dati", dataFile.string(), "confronta", "--csv", "-"},
+                                "PROVA;ESEMPIO;01/01/1920;M;ROMA;PRVSMP20A01A001V\n"
+                                "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01A001V\n");
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "PROVA;ESEMPIO;01/01/1920;M;ROMA;PRVSMP20A01A001V;"
+                                  "PRVSMP20A01H501D;diverso: comune (ABANO), controllo",
+                                  "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01A001V;"
+                                  "PRVSMP80A01H501R;diverso: comune (ABANO TERME), controllo",
+                              }))
+        << run.err;
 }
 
 // varianti -: one line of 128 variants for each input line.
@@ -326,6 +349,27 @@ TEST_F(CliTest, AnInputThatCannotBeReadExitsWith66) {
         const ToolRun run = Run({command, "--csv", folder.Path().string()});
         EXPECT_EQ(run.exitCode, 66) << command;
         EXPECT_NE(run.err.find("impossibile leggere il file"), std::string::npos) << run.err;
+    }
+}
+
+// Results that cannot be written: exit 74, for one result and for a batch.
+TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith74) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const auto input = folder / "codici.txt";
+    std::string codes;
+    for (int i = 0; i < 5000; ++i) {
+        codes += "PRVSMP80A01H501R\n";
+    }
+    WriteBytes(input, codes);
+    const std::string tool = std::string(VELMORO_CLI_PATH) + " --dati '" + dataFile.string() + "' ";
+    for (const std::string& command : std::vector<std::string>{
+             "iva 12345678903", "varianti - < '" + input.string() + "'",
+             "verifica - < '" + input.string() + "'", "confronta --csv '" + input.string() + "'"}) {
+        const int status = std::system((tool + command + " > /dev/full 2> /dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 74) << command;
     }
 }
 

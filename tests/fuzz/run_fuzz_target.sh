@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one fuzz target over its committed corpus; with VELMORO_FUZZ_SECONDS set,
 # fuzzes it for that many seconds. New inputs and crashes go to the build
 # folder, so that the committed corpus stays as it is.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "rules/code_body.h"
@@ -80,6 +81,20 @@ TEST(BuildVariantsTest, ShortBodyIsPaddedWithoutReadingPastIt) {
     EXPECT_EQ(variants[0].size(), 16u);
     EXPECT_EQ(variants[127].substr(0, 3), "PRV");
     EXPECT_EQ(variants[0].substr(0, 15), "PRV            ");
+}
+
+TEST(OmocodiaDigitTest, GivesTheDigitOfEachLetterAndNothingForAnyOtherByte) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const auto* letter = std::find(OmocodiaLetters.begin(), OmocodiaLetters.end(), c);
+        const char expected = letter == OmocodiaLetters.end()
+                                  ? '\0'
+                                  : static_cast<char>('0' + (letter - OmocodiaLetters.begin()));
+        EXPECT_EQ(OmocodiaDigit(c), expected) << b;
+    }
+    EXPECT_EQ(OmocodiaDigit('L'), '0');
+    EXPECT_EQ(OmocodiaDigit('V'), '9');
+    EXPECT_EQ(OmocodiaDigit('O'), '\0');
 }
 
 }  // namespace
