@@ -114,7 +114,9 @@ TEST_F(WalDataFileTest, ConcurrentWriterNeverGivesATornState) {
     std::atomic<int> transactions = 0;
     std::thread writing([&] {
         Connection writer = Connection::Writable(dataFile);
-        writer.Execute("PRAGMA journal_mode=WAL; PRAGMA busy_timeout=2000;");
+        // Checkpoints after every transaction write into the file itself.
+        writer.Execute(
+            "PRAGMA journal_mode=WAL; PRAGMA busy_timeout=2000; PRAGMA wal_autocheckpoint=1;");
         for (int n = 0; !stop && n < 100000; ++n) {
             const std::string id = std::to_string(n);
             writer.Execute("BEGIN; INSERT INTO comuni1 VALUES ('A" + id +
