@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include "fixture_register.h"
 #include "ui/controls/failure.h"
@@ -281,28 +280,14 @@ void ComputeCommandTest::ambiguousPlaceBoxHasTheTitleNoIconAndOneButton() {
     TForm1& form = *windows.form1;
     Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", "CASTRO"});
     // The box itself this time, closed as soon as it is up.
-    const BoxPresenter captured = SetMessagePresenter({});
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::Critical;
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box != nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = int(box->buttons().size());
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        box->accept();
-    });
-    Click(form.BitBtn1);
-    SetMessagePresenter(captured);
+    const ShownBox box = RealBoxShownBy([&] { Click(form.BitBtn1); });
 
-    QCOMPARE(title, QStringLiteral("Velmoro"));
-    QCOMPARE(text, AmbiguousMessage);
-    QCOMPARE(icon, QMessageBox::NoIcon);
-    QCOMPARE(buttons, 1);
+    QVERIFY(box.shown);
+    QCOMPARE(box.standardButtons, QMessageBox::Ok);
+    QCOMPARE(box.title, QStringLiteral("Velmoro"));
+    QCOMPARE(box.text, AmbiguousMessage);
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, 1);
     QVERIFY(form.BitBtn1->isVisible());
 }
 

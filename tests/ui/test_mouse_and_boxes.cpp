@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "fixture_register.h"
@@ -187,27 +186,17 @@ void MouseAndBoxesTest::boxCentresOnItsWindow() {
     form.move(place);
     QTest::qWait(10);
     // The real boxes, not the fixture's captures.
-    const BoxPresenter failures = SetFailurePresenter({});
-    const BoxPresenter messages = SetMessagePresenter({});
-    QRect box;
-    QString caption;
-    QTimer::singleShot(0, [&] {
-        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box = shown->frameGeometry();
-            caption = shown->windowTitle();
-            shown->accept();
+    const ShownBox box = RealBoxShownBy([&] {
+        if (failure) {
+            ReportFailure(QStringLiteral("Prova"));
+        } else {
+            ShowMessage(QStringLiteral("Prova"));
         }
     });
-    if (failure) {
-        ReportFailure(QStringLiteral("Prova"));
-    } else {
-        ShowMessage(QStringLiteral("Prova"));
-    }
-    SetFailurePresenter(failures);
-    SetMessagePresenter(messages);
-    QVERIFY(box.isValid());
-    QCOMPARE(caption, QStringLiteral("Velmoro"));
-    const QPoint offset = box.center() - form.frameGeometry().center();
+    QVERIFY(box.shown);
+    QVERIFY(box.frame.isValid());
+    QCOMPARE(box.title, QStringLiteral("Velmoro"));
+    const QPoint offset = box.frame.center() - form.frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
              qPrintable(QStringLiteral("box off the window's centre by %1,%2")
                             .arg(offset.x())

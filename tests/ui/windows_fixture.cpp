@@ -20,6 +20,28 @@ CapturedBoxes::~CapturedBoxes() {
     SetMessagePresenter({});
 }
 
+ShownBox RealBoxShownBy(const std::function<void()>& action) {
+    const BoxPresenter failures = SetFailurePresenter({});
+    const BoxPresenter messages = SetMessagePresenter({});
+    ShownBox seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.shown = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.standardButtons = box->standardButtons();
+            seen.buttons = int(box->buttons().size());
+            seen.frame = box->frameGeometry();
+            box->accept();
+        }
+    });
+    action();
+    SetFailurePresenter(failures);
+    SetMessagePresenter(messages);
+    return seen;
+}
+
 void PrepareOnce() {
     static bool prepared = false;
     if (!prepared) {

@@ -1,8 +1,11 @@
 // The windows of the program, made for one test, with the boxes they show captured.
 #pragma once
 
+#include <QMessageBox>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "register/municipality_register.h"
@@ -23,6 +26,21 @@ class CapturedBoxes {
     QStringList failures;
     QStringList messages;
 };
+
+// What a real box showed, read and closed as soon as it came up.
+struct ShownBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons standardButtons;
+    int buttons = 0;
+    QRect frame;
+};
+
+// Runs the action with the real failure and message boxes, not captured ones,
+// and reads the first box it shows.
+ShownBox RealBoxShownBy(const std::function<void()>& action);
 
 // Form1, Form2 and Form3 over a register whose data file does not exist; the
 // main window shown and active, as at start-up.
