@@ -2,10 +2,13 @@
 // name no file, bad cells, names in any letter case; read right or refused
 // with a message that names the file and says why.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -114,7 +117,9 @@ TEST_F(WalDataFileTest, ConcurrentWriterNeverGivesATornState) {
     std::atomic<int> transactions = 0;
     std::thread writing([&] {
         Connection writer = Connection::Writable(dataFile);
-        writer.Execute("PRAGMA journal_mode=WAL; PRAGMA busy_timeout=2000;");
+        // Checkpoints after every transaction write into the file itself.
+        writer.Execute(
+            "PRAGMA journal_mode=WAL; PRAGMA busy_timeout=2000; PRAGMA wal_autocheckpoint=1;");
         for (int n = 0; !stop && n < 100000; ++n) {
             const std::string id = std::to_string(n);
             writer.Execute("BEGIN; INSERT INTO comuni1 VALUES ('A" + id +
@@ -139,6 +144,7 @@ TEST_F(WalDataFileTest, ConcurrentWriterNeverGivesATornState) {
     EXPECT_GT(transactions, 5);
 }
 
+#ifndef _WIN32
 // Where SQLite cannot read the log without writing beside the file, the
 // failure says so and names the files; no stale rows are read instead.
 TEST_F(WalDataFileTest, LogInAFolderWithoutWriteAccessIsRefusedWithTheReason) {
@@ -168,6 +174,7 @@ TEST_F(WalDataFileTest, LogInAFolderWithoutWriteAccessIsRefusedWithTheReason) {
     EXPECT_TRUE(Holds(message, "modalità WAL")) << message;
     EXPECT_TRUE(Holds(message, "comuni.db-shm")) << message;
 }
+#endif
 
 TEST(JournalLeftBehindTest, IsRefusedWithWhatToDo) {
     TemporaryFolder folder;
@@ -224,38 +231,46 @@ TEST_P(DataPathTest, IsRefusedWithWhatItIs) {
     EXPECT_EQ(ReadFolderState(folder.Path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DataPathTest,
-    ::testing::Values(
-        PathCase{"Folder", [](const auto& file) { std::filesystem::create_directory(file); },
-                 "è una cartella"},
-        PathCase{"Fifo", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
-                 "è una pipe"},
-        PathCase{"LinkToAFolder",
-                 [](const auto& file) {
-                     std::filesystem::create_directory(file.parent_path() / "cartella");
-                     std::filesystem::create_directory_symlink(file.parent_path() / "cartella",
-                                                               file);
-                 },
-                 "è una cartella"},
-        PathCase{"DanglingLink",
-                 [](const auto& file) {
-                     std::filesystem::create_symlink(file.parent_path() / "altrove.db", file);
-                 },
-                 "è un collegamento a \""},
-        PathCase{"EmptyFile", [](const auto& file) { testing::WriteBytes(file, ""); },
-                 "manca la tabella comuni1"},
-        PathCase{"TextFile",
-                 [](const auto& file) { testing::WriteBytes(file, std::string(4096, 'x')); },
-                 "non è un archivio SQLite"}),
-    [](const auto& info) { return std::string(info.param.what); });
+std::vector<PathCase> PathCases() {
+    std::vector<PathCase> cases = {
+        {"Folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "è una cartella"},
+        {"EmptyFile", [](const auto& file) { testing::WriteBytes(file, ""); },
+         "manca la tabella comuni1"},
+        {"TextFile", [](const auto& file) { testing::WriteBytes(file, std::string(4096, 'x')); },
+         "non è un archivio SQLite"},
+    };
+#ifndef _WIN32
+    // Pipes and symbolic links as POSIX systems make them.
+    cases.push_back(
+        {"Fifo", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "è una pipe"});
+    cases.push_back({"LinkToAFolder",
+                     [](const auto& file) {
+                         std::filesystem::create_directory(file.parent_path() / "cartella");
+                         std::filesystem::create_directory_symlink(file.parent_path() / "cartella",
+                                                                   file);
+                     },
+                     "è una cartella"});
+    cases.push_back({"DanglingLink",
+                     [](const auto& file) {
+                         std::filesystem::create_symlink(file.parent_path() / "altrove.db", file);
+                     },
+                     "è un collegamento a \""});
+#endif
+    return cases;
+}
 
+INSTANTIATE_TEST_SUITE_P(Kinds, DataPathTest, ::testing::ValuesIn(PathCases()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+#ifndef _WIN32
 TEST(DataPathTest, DeviceIsRefused) {
     const std::string message =
         FailureOf([] { LoadedRegister("/dev/zero").FindByName("ROMA", BirthDate); });
     EXPECT_TRUE(Holds(message, "/dev/zero")) << message;
     EXPECT_TRUE(Holds(message, "è un dispositivo")) << message;
 }
+#endif
 
 TEST(DataPathTest, EmptyPathIsRefused) {
     const std::string message =
