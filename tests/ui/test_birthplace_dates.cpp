@@ -15,10 +15,7 @@ const QString PorrettaMessage = QStringLiteral(
     "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al 31/12/2015).");
 
 void Fill(TForm1& form, const QString& datanasc, const QString& comune) {
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("MARIO"));
-    form.datanasc->setText(datanasc);
-    form.comune->setText(comune);
+    FillInputs(form, {"ROSSI", "MARIO", datanasc, {}, comune});
 }
 
 QPoint CellCentre(const DataGrid& grid, int row) {

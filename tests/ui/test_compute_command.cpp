@@ -22,25 +22,6 @@ QString DateText(QDate date) {
 const QString TodayMark = QStringLiteral("<today>");
 const QString TomorrowMark = QStringLiteral("<tomorrow>");
 
-struct Inputs {
-    QString cognome;
-    QString nome;
-    QString datanasc;
-    QString sesso;
-    QString comune;
-};
-
-void Fill(TForm1& form, const Inputs& inputs) {
-    form.Cognome->setText(inputs.cognome);
-    form.Nome->setText(inputs.nome);
-    form.datanasc->setText(inputs.datanasc);
-    if (form.sesso->findText(inputs.sesso) < 0) {
-        form.sesso->addItem(inputs.sesso);
-    }
-    form.sesso->setCurrentIndex(form.sesso->findText(inputs.sesso));
-    form.comune->setText(inputs.comune);
-}
-
 }  // namespace
 
 class ComputeCommandTest : public QObject {
@@ -160,7 +141,7 @@ void ComputeCommandTest::outcomeShowsAsColoursFocusAndMessage() {
     } else if (datanasc == TomorrowMark) {
         datanasc = DateText(day.addDays(1));
     }
-    Fill(form, {cognome, nome, datanasc, sesso, comune});
+    FillInputs(form, {cognome, nome, datanasc, sesso, comune});
     form.StaticText2->setText(QStringLiteral("??"));
 
     Click(form.BitBtn1);
@@ -187,7 +168,7 @@ void ComputeCommandTest::successFillsTheLabelsAndTheVariants() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"L'ORSO", "MARIA", "01/08/1975", "F", "CANTU'"});
+    FillInputs(form, {"L'ORSO", "MARIA", "01/08/1975", "F", "CANTU'"});
 
     Click(form.BitBtn1);
 
@@ -226,7 +207,7 @@ void ComputeCommandTest::nextPressTurnsEveryInputWhiteFirst() {
     Click(form.BitBtn1);
     QCOMPARE(RedInputs(form), (QStringList{"Cognome", "Nome", "datanasc", "comune"}));
 
-    Fill(form, {"ROSSI", "MARIO", "01/13/1980", "M", "ROMA"});
+    FillInputs(form, {"ROSSI", "MARIO", "01/13/1980", "M", "ROMA"});
     Click(form.BitBtn1);
     QCOMPARE(RedInputs(form), QStringList{"datanasc"});
     QCOMPARE(form.Cognome->color(), QColor(255, 255, 255));
@@ -237,7 +218,7 @@ void ComputeCommandTest::failureKeepsTheVariantsOfTheLastSuccess() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"});
+    FillInputs(form, {"PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"});
     Click(form.BitBtn1);
     QCOMPARE(form.StaticText1->text(), QStringLiteral("PRVSMP80A01H501R"));
     const QString variants = windows.form2->Memo1->toPlainText();
@@ -254,7 +235,7 @@ void ComputeCommandTest::registerFailureLeavesTheInputsWhiteAndTheModeAsItWas() 
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
     Click(form.BitBtn1);
     QCOMPARE(RedInputs(form), QStringList{"comune"});
     form.Cognome->setFocus();
@@ -278,7 +259,7 @@ void ComputeCommandTest::ambiguousPlaceBoxHasTheTitleNoIconAndOneButton() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", "CASTRO"});
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980", "M", "CASTRO"});
     // The box itself this time, closed as soon as it is up.
     const ShownBox box = RealBoxShownBy([&] { Click(form.BitBtn1); });
 
@@ -295,7 +276,7 @@ void ComputeCommandTest::enterInTheBirthplaceFieldComputesWithTheListOpen() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
     form.comune->setFocus();
     TypeText(form.comune, QStringLiteral("ROMA"));
     QVERIFY(form.DBGrid1->isVisible());

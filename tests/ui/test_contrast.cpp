@@ -127,10 +127,7 @@ double TextContrast(QWidget* control) {
 void BringTo(RegisterWindows& windows, const QString& mode) {
     TForm1& form = *windows.form1;
     const auto compute = [&](const QString& comune) {
-        form.Cognome->setText(QStringLiteral("ROSSI"));
-        form.Nome->setText(QStringLiteral("NICOLO'"));
-        form.datanasc->setText(QStringLiteral("01/01/1980"));
-        form.comune->setText(comune);
+        FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, comune});
         Click(form.BitBtn1);
     };
     if (mode == QLatin1String("ComputeEntry")) {

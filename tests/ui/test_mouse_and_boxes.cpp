@@ -16,13 +16,6 @@ namespace {
 
 const QString RossiCode = QStringLiteral("RSSNCL80A01H501D");
 
-void FillRossi(TForm1& form) {
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("NICOLO'"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
-    form.comune->setText(QStringLiteral("ROMA"));
-}
-
 // The timestamp of the last mouse press that reached a window.
 class PressTime : public QObject {
   public:
@@ -119,7 +112,7 @@ void MouseAndBoxesTest::doubleClickKeepsTheResult() {
         command = form.BitBtn4;
         continua = form.BitBtn6;
     } else {
-        FillRossi(form);
+        FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, "ROMA"});
     }
     QCOMPARE(continua->geometry(), command->geometry());
     QTest::mouseDClick(command, Qt::LeftButton);
@@ -147,7 +140,7 @@ void MouseAndBoxesTest::enterRightAfterTheClickIsDropped() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    FillRossi(form);
+    FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, "ROMA"});
     PressTime press(form.windowHandle());
     Click(form.BitBtn1);
     QVERIFY(form.BitBtn2->isVisible());

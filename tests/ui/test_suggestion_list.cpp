@@ -242,9 +242,7 @@ void SuggestionListTest::enterWithTheListOpenComputesAndTheListGoesOn() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("MARIO"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980"});
     TabIntoBirthplace(form);
     TypeText(form.comune, QStringLiteral("ROM"));
 
@@ -300,9 +298,7 @@ void SuggestionListTest::dataFileGoneWhileTheListIsOpenLeavesTheFieldAsTyped() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("MARIO"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980"});
     form.StaticText2->setText(QStringLiteral("PR"));
     TabIntoBirthplace(form);
     TypeText(form.comune, QStringLiteral("RO"));

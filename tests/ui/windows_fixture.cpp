@@ -64,6 +64,21 @@ Windows::Windows() {
 
 Windows::~Windows() = default;
 
+void FillInputs(TForm1& form, const PersonInputs& person) {
+    form.Cognome->setText(person.cognome);
+    form.Nome->setText(person.nome);
+    form.datanasc->setText(person.datanasc);
+    if (person.sesso) {
+        if (form.sesso->findText(*person.sesso) < 0) {
+            form.sesso->addItem(*person.sesso);
+        }
+        form.sesso->setCurrentIndex(form.sesso->findText(*person.sesso));
+    }
+    if (person.comune) {
+        form.comune->setText(*person.comune);
+    }
+}
+
 QStringList ShownControls(const QWidget& window) {
     QStringList names;
     for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "register/municipality_register.h"
 #include "ui/Unit1.h"
@@ -59,6 +60,18 @@ class Windows {
     // Whether the main window came up active.
     bool started = false;
 };
+
+// A person's data set in the main window's inputs, each field at once; the
+// sex and the birthplace stay as they are when absent. A sex the list does not
+// hold is added to it, so that invalid ones can be tried.
+struct PersonInputs {
+    QString cognome;
+    QString nome;
+    QString datanasc;
+    std::optional<QString> sesso = std::nullopt;
+    std::optional<QString> comune = std::nullopt;
+};
+void FillInputs(TForm1& form, const PersonInputs& person);
 
 // The object names of a window's controls that are set to show.
 QStringList ShownControls(const QWidget& window);
