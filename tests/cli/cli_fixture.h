@@ -18,11 +18,9 @@ inline const std::vector<StoredRow> SampleRows = {
     {"SANT'ANGELO", "CC", "I200"},
 };
 
-class CliTest : public ::testing::Test {
+// Runs the tool on a data file in a folder of its own, which SetUp writes.
+class DataFileCliTest : public ::testing::Test {
   protected:
-    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
-
-    // Runs the tool on the sample data file.
     ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
         arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
         return RunTool(arguments, input);
@@ -30,6 +28,12 @@ class CliTest : public ::testing::Test {
 
     TemporaryFolder folder;
     std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+// The tool on the sample data file.
+class CliTest : public DataFileCliTest {
+  protected:
+    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
 };
 
 }  // namespace velmoro::testing
