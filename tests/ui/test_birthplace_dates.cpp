@@ -18,10 +18,6 @@ void Fill(TForm1& form, const QString& datanasc, const QString& comune) {
     FillInputs(form, {"ROSSI", "MARIO", datanasc, {}, comune});
 }
 
-QPoint CellCentre(const DataGrid& grid, int row) {
-    return grid.visualRect(grid.model()->index(row, 0)).center();
-}
-
 }  // namespace
 
 class BirthplaceDatesTest : public QObject {
@@ -108,8 +104,7 @@ void BirthplaceDatesTest::provinceShownIsTheListsThenThePeriodsOfTheBirthDate() 
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
     Fill(form, datanasc, QString());
-    form.Nome->setFocus();
-    PressAndRelease(form.Nome, Qt::Key_Tab);
+    TabIntoBirthplace(form);
     TypeText(form.comune, QStringLiteral("FOR"));
     // One line for the name and its code, in two periods.
     QCOMPARE(form.DBGrid1->rowCount(), 1);

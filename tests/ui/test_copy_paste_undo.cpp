@@ -305,8 +305,7 @@ void CopyPasteUndoTest::menuEditsOfTheBirthplaceRebuildTheList() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    form.Nome->setFocus();
-    PressAndRelease(form.Nome, Qt::Key_Tab);
+    TabIntoBirthplace(form);
     QCOMPARE(FocusedName(), QStringLiteral("comune"));
     const int everyName = form.DBGrid1->rowCount();
     QApplication::clipboard()->setText(QStringLiteral("Forlì"));

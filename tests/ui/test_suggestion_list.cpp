@@ -19,15 +19,6 @@ QStringList GridNames(const DataGrid& grid) {
 }
 
 // Into the birthplace field with Tab from the given name, as a user comes to it.
-void TabIntoBirthplace(TForm1& form) {
-    form.Nome->setFocus();
-    PressAndRelease(form.Nome, Qt::Key_Tab);
-}
-
-QPoint CellCentre(const DataGrid& grid, int row) {
-    return grid.visualRect(grid.model()->index(row, 0)).center();
-}
-
 bool ListClosed(const RegisterWindows& windows) {
     const TForm1& form = *windows.form1;
     return !form.DBGrid1->isVisible() && !form.DBGrid1->isEnabled() &&

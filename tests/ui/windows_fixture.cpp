@@ -79,6 +79,11 @@ void FillInputs(TForm1& form, const PersonInputs& person) {
     }
 }
 
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
 QStringList ShownControls(const QWidget& window) {
     QStringList names;
     for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

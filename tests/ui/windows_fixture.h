@@ -73,6 +73,9 @@ struct PersonInputs {
 };
 void FillInputs(TForm1& form, const PersonInputs& person);
 
+// The names in order, to compare lists whose order does not matter.
+QStringList Sorted(QStringList names);
+
 // The object names of a window's controls that are set to show.
 QStringList ShownControls(const QWidget& window);
 
