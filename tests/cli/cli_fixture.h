@@ -21,9 +21,14 @@ inline const std::vector<StoredRow> SampleRows = {
 // Runs the tool on a data file in a folder of its own, which SetUp writes.
 class DataFileCliTest : public ::testing::Test {
   protected:
-    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
+    ToolRun Run(const std::vector<std::string>& arguments, const std::string& input = {}) {
+        return RunTool(OnDataFile(arguments), input);
+    }
+
+    // The arguments after the option naming the data file.
+    std::vector<std::string> OnDataFile(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
-        return RunTool(arguments, input);
+        return arguments;
     }
 
     TemporaryFolder folder;
