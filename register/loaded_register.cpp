@@ -5,6 +5,7 @@
 #include <span>
 
 #include "register/sqlite_handles.h"
+#include "register/stored_row.h"
 
 namespace velmoro::registry {
 
@@ -25,27 +26,30 @@ std::ptrdiff_t FlatSlot(std::string_view code) {
     return (code[0] - 'A') * 1000 + number;
 }
 
+// A name as the lookups compare it: ASCII letters without case, as SQLite's
+// NOCASE, every other byte as it is.
+void FoldName(std::string_view name, Text& folded) {
+    folded.assign(name);
+    for (char& c : folded) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
 }  // namespace
 
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     {
         const Connection connection(dataFile);
         const bool periods = HasPeriods(connection);
-        Statement statement(connection,
-                            periods ? "select comune, provincia, codice, dal, al from comuni1"
-                                    : "select comune, provincia, codice from comuni1");
+        Statement statement(
+            connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
+                                : "select comune, provincia, codice, rowid from comuni1");
         while (statement.Step()) {
-            MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(0)),
-                                rules::Utf8ToText(statement.ColumnText(1)),
-                                rules::Utf8ToText(statement.ColumnText(2)),
-                                {},
-                                {}};
-            if (periods) {
-                row.dal = rules::Utf8ToText(statement.ColumnText(3));
-                row.al = rules::Utf8ToText(statement.ColumnText(4));
-            }
-            rows_.push_back(std::move(row));
+            rows_.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection));
         }
+        connection.ConfirmUnchanged();
     }
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
@@ -84,11 +88,13 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
             lives[slot] = i == 0 ? period : rules::SpanOfBoth(lives[slot], period);
         }
     }
-    std::unordered_map<std::string_view, std::size_t> nameIndex;
+    std::unordered_map<Text, std::size_t> nameIndex;
+    Text folded;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const auto [entry, added] = nameIndex.try_emplace(rows_[i].comune, names_.size());
+        FoldName(rows_[i].comune, folded);
+        const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
-            names_.push_back({rows_[i].comune, {}, {}});
+            names_.push_back({folded, {}, {}});
         }
         names_[entry->second].candidates.push_back({&rows_[i], lives[slotOfRow[i]]});
     }
@@ -112,7 +118,9 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     }
 }
 
-const LoadedRegister::Name* LoadedRegister::FindName(std::string_view name) const {
+const LoadedRegister::Name* LoadedRegister::FindName(std::string_view asked) const {
+    thread_local Text name;
+    FoldName(asked, name);
     const std::size_t mask = nameSlots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(name)&mask; nameSlots_[slot] != 0;
          slot = (slot + 1) & mask) {

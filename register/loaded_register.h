@@ -57,9 +57,10 @@ class LoadedRegister : public rules::PlaceLookup {
     std::vector<const MunicipalityRow*> codeRows_;
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> otherCodes_;
     // A name's rows in table order, with the lives of their codes, and the
-    // name's periods joined.
+    // name's periods joined. Names compare as SQLite's NOCASE does: ASCII
+    // letters without case.
     struct Name {
-        Text name;
+        Text name;  // ASCII letters in capitals
         std::vector<rules::NameCandidate> candidates;
         std::vector<rules::Period> periods;
     };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "register/sqlite_handles.h"
+#include "register/stored_row.h"
 #include "rules/birthplace.h"
 
 namespace velmoro::registry {
@@ -24,24 +25,41 @@ bool HoldsDataFile(const fs::path& folder) {
 
 }  // namespace
 
+// The folders the last search looked in, kept for the message of a file not found.
+std::vector<fs::path>& LastSearch() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
 fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFromExecutable,
                         const fs::path& installedDataDir) {
-    if (HoldsDataFile(fs::path())) {
-        return DataFileName;
-    }
+    std::vector<fs::path> folders;
+    std::error_code error;
+    folders.push_back(fs::current_path(error));
     if (!executableDir.empty()) {
-        if (HoldsDataFile(executableDir)) {
-            return executableDir / DataFileName;
-        }
-        const fs::path relocated = (executableDir / dataDirFromExecutable).lexically_normal();
-        if (!dataDirFromExecutable.empty() && HoldsDataFile(relocated)) {
-            return relocated / DataFileName;
+        folders.push_back(executableDir);
+        if (!dataDirFromExecutable.empty()) {
+            folders.push_back((executableDir / dataDirFromExecutable).lexically_normal());
         }
     }
-    if (!installedDataDir.empty() && HoldsDataFile(installedDataDir)) {
-        return installedDataDir / DataFileName;
+    if (!installedDataDir.empty()) {
+        folders.push_back(installedDataDir);
     }
+    LastSearch().clear();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (HoldsDataFile(i == 0 ? fs::path() : folders[i])) {
+            return i == 0 ? fs::path(DataFileName) : folders[i] / DataFileName;
+        }
+    }
+    LastSearch() = std::move(folders);
     return DataFileName;
+}
+
+std::vector<fs::path> PlacesLookedIn(const fs::path& file) {
+    if (file != fs::path(DataFileName)) {
+        return {};
+    }
+    return LastSearch();
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
@@ -106,6 +124,7 @@ struct MunicipalityRegister::Impl {
                     SortByCode(fresh, nameStart);
                 }
             }
+            connection.ConfirmUnchanged();
             rows = std::move(fresh);
         } catch (...) {
             connection.Close();
@@ -173,19 +192,6 @@ class LookupScope {
     Connection& connection_;
 };
 
-MunicipalityRow ReadRow(const Statement& statement, int first, bool periods) {
-    MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
-                        rules::Utf8ToText(statement.ColumnText(first + 1)),
-                        rules::Utf8ToText(statement.ColumnText(first + 2)),
-                        {},
-                        {}};
-    if (periods) {
-        row.dal = rules::Utf8ToText(statement.ColumnText(first + 3));
-        row.al = rules::Utf8ToText(statement.ColumnText(first + 4));
-    }
-    return row;
-}
-
 }  // namespace
 
 MunicipalityRegister::MunicipalityRegister(fs::path dataFile) : impl_(std::make_unique<Impl>()) {
@@ -206,15 +212,17 @@ rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date 
     // is known.
     Statement statement(
         impl_->connection,
-        periods ? "select comune = ?1, comune, provincia, codice, dal, al from comuni1 where "
-                  "codice in (select codice from comuni1 where comune = ?1) order by rowid"
-                : "select 1, comune, provincia, codice from comuni1 where comune = ?1");
+        periods ? "select comune = ?1 collate nocase, comune, provincia, codice, dal, al, rowid "
+                  "from comuni1 where comune = ?1 collate nocase or codice in (select codice "
+                  "from comuni1 where comune = ?1 collate nocase) order by rowid"
+                : "select 1, comune, provincia, codice, rowid from comuni1 where comune = ?1 "
+                  "collate nocase");
     statement.BindText(1, rules::TextToUtf8(name));
     std::vector<MunicipalityRow> rows;
     std::vector<bool> carriesName;
     std::map<Text, rules::Period> lives;
     while (statement.Step()) {
-        rows.push_back(ReadRow(statement, 1, periods));
+        rows.push_back(ReadStoredRow(statement, 1, periods, periods ? 6 : 4, impl_->connection));
         carriesName.push_back(statement.ColumnInt(0) != 0);
         const MunicipalityRow& row = rows.back();
         const rules::Period period{row.dal, row.al};
@@ -223,6 +231,7 @@ rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date 
             life->second = rules::SpanOfBoth(life->second, period);
         }
     }
+    impl_->connection.ConfirmUnchanged();
     std::vector<rules::NameCandidate> candidates;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (carriesName[i]) {
@@ -236,14 +245,16 @@ rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date 
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     Statement statement(impl_->connection,
-                        periods ? "select comune, provincia, codice, dal, al from comuni1 where "
-                                  "codice = ?"
-                                : "select comune, provincia, codice from comuni1 where codice = ?");
+                        periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
+                                  "where codice = ?"
+                                : "select comune, provincia, codice, rowid from comuni1 where "
+                                  "codice = ?");
     statement.BindText(1, rules::TextToUtf8(code));
     std::vector<MunicipalityRow> rows;
     while (statement.Step()) {
-        rows.push_back(ReadRow(statement, 0, periods));
+        rows.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, impl_->connection));
     }
+    impl_->connection.ConfirmUnchanged();
     std::vector<const MunicipalityRow*> ofCode;
     for (const MunicipalityRow& row : rows) {
         ofCode.push_back(&row);

@@ -37,6 +37,11 @@ std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
                                      const std::filesystem::path& dataDirFromExecutable,
                                      const std::filesystem::path& installedDataDir);
 
+// The folders that the last LocateDataFile looked in without finding the
+// file, when `file` is the plain name it then gave; otherwise none. Messages
+// of a missing data file name them.
+std::vector<std::filesystem::path> PlacesLookedIn(const std::filesystem::path& file);
+
 class MunicipalityRegister : public rules::PlaceLookup {
   public:
     explicit MunicipalityRegister(std::filesystem::path dataFile);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,9 @@ struct sqlite3_stmt;
 namespace velmoro::registry {
 
 // A connection to a database file. Opening for reading never creates the
-// file nor any journal beside it. Every failure throws RegisterError naming
-// the file and carrying SQLite's message.
+// file; it refuses at once a path that names no regular file. Every failure
+// throws RegisterError naming the file, saying why in Italian and carrying
+// SQLite's message.
 class Connection {
   public:
     Connection() = default;
@@ -39,11 +41,18 @@ class Connection {
     // Throws RegisterError with SQLite's current message for this connection.
     [[noreturn]] void Fail() const;
 
+    // Call after reading: throws RegisterError when a file read as immutable
+    // (in write-ahead-log mode, with no program writing it when it was
+    // opened) was written meanwhile, so that what was read may be torn.
+    void ConfirmUnchanged() const;
+
   private:
-    Connection(const std::filesystem::path& file, int flags, bool immutable);
+    struct FileIdentity;
+    void Open(int flags, bool immutable);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::shared_ptr<const FileIdentity> identity_;  // of a file read as immutable
 };
 
 // A prepared statement, finalised when the handle goes.
@@ -69,6 +78,9 @@ class Statement {
     // Column `index` (from 0) of the current row as UTF-8 text; empty for NULL.
     std::string_view ColumnText(int index) const;
     int ColumnInt(int index) const;
+    long long ColumnInt64(int index) const;
+    // SQLite's storage class of column `index`: SQLITE_TEXT, SQLITE_INTEGER, ...
+    int ColumnType(int index) const;
     int ColumnCount() const;
 
   private:
@@ -79,7 +91,9 @@ class Statement {
 // Whether comuni1 gives each row its period: it has the columns dal and al.
 bool HasPeriods(const Connection& connection);
 
-// Message of a failure of `file`: its name and SQLite's text.
-std::string FailureMessage(const std::filesystem::path& file, std::string_view sqliteMessage);
+// Message of a failure of `file`: its name, the reason in Italian and, when
+// there is one, SQLite's own text.
+std::string FailureMessage(const std::filesystem::path& file, std::string_view reason,
+                           std::string_view sqliteMessage);
 
 }  // namespace velmoro::registry

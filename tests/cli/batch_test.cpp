@@ -2,6 +2,10 @@
 // standard input and the arguments' encodings.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -309,11 +313,7 @@ void PrintTo(const BatchCommandCase& c, std::ostream* os) {
 
 class BatchInputTest : public CliTest, public ::testing::WithParamInterface<BatchCommandCase> {
   protected:
-    std::vector<std::string> Arguments() const {
-        std::vector<std::string> arguments = {"--dati", dataFile.string()};
-        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-        return arguments;
-    }
+    std::vector<std::string> Arguments() const { return OnDataFile(GetParam().arguments); }
 };
 
 TEST_P(BatchInputTest, AnEmptyInputGivesNoOutputAndExit0) {
@@ -345,6 +345,27 @@ TEST_F(CliTest, AnInputThatCannotBeReadExitsWith66) {
         const ToolRun run = Run({command, "--csv", folder.Path().string()});
         EXPECT_EQ(run.exitCode, 66) << command;
         EXPECT_NE(run.err.find("impossibile leggere il file"), std::string::npos) << run.err;
+    }
+}
+
+// Results that cannot be written: exit 74, for one result and for a batch.
+TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith74) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const auto input = folder / "codici.txt";
+    std::string codes;
+    for (int i = 0; i < 5000; ++i) {
+        codes += "PRVSMP80A01H501R\n";
+    }
+    WriteBytes(input, codes);
+    const std::string tool = std::string(VELMORO_CLI_PATH) + " --dati '" + dataFile.string() + "' ";
+    for (const std::string& command : std::vector<std::string>{
+             "iva 12345678903", "varianti - < '" + input.string() + "'",
+             "verifica - < '" + input.string() + "'", "confronta --csv '" + input.string() + "'"}) {
+        const int status = std::system((tool + command + " > /dev/full 2> /dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 74) << command;
     }
 }
 

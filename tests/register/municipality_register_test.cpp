@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                           NameCase{"UnderscoreMatchesItself", "SAN_TO", 1, "I300", "DD"},
                           NameCase{"ApostropheAloneIsPlain", "'", 0, "", ""},
                           NameCase{"DoubledApostropheIsTwoApostrophes", "SANT''ANGELO", 0, "", ""},
-                          NameCase{"LowerCaseIsAnotherName", "roma", 0, "", ""},
+                          NameCase{"LowerCaseFindsTheName", "roma", 1, "H501", "RM"},
                           NameCase{"QuoteCannotBreakTheStatement", "' OR '1'='1", 0, "", ""},
                           NameCase{"Empty", "", 0, "", ""})),
     [](const auto& info) {
@@ -603,7 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingColumn", MakeTableWithoutProvince, "no such column: provincia"},
         FailureCase{"UnreadableFile", MakeUnreadableFile, "unable to open database file"},
         FailureCase{"EmptyFile", MakeEmptyFile, "no such table: comuni1"},
-        FailureCase{"Folder", MakeFolder, ""},
+        FailureCase{"Folder", MakeFolder, "è una cartella"},
         FailureCase{"DanglingLink", MakeDanglingLink, "unable to open database file"}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -114,6 +114,12 @@ FolderState ReadFolderState(const std::filesystem::path& folder) {
             state.emplace(entry.path().filename().string(), std::move(file));
             continue;
         }
+        if (!entry.is_directory() && !entry.is_regular_file()) {
+            // A pipe or a device is only its kind: reading it would wait.
+            file.bytes = "<not a regular file>";
+            state.emplace(entry.path().filename().string(), std::move(file));
+            continue;
+        }
         file.modified = entry.last_write_time();
         if (entry.is_directory()) {
             // A folder is the names it holds.

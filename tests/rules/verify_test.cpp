@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"HexF", "$F", 15}, IntCase{"HexfInLowerCase", "$f", 15},
                       IntCase{"HexStopsAtG", "$G", 0}, IntCase{"HexStopsAtLowerG", "$g", 0},
                       IntCase{"HexStopsAtAtSign", "$@", 0}, IntCase{"HexStopsAtBacktick", "$`", 0},
-                      IntCase{"DecimalStopsAtA", "1A", 1}),
+                      IntCase{"DecimalStopsAtA", "1A", 1}, IntCase{"ZeroAlone", "0", 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct VerifyCase {

@@ -1,0 +1,128 @@
+// One row of comuni1 read from a statement, with the checks of its cells.
+#include "register/stored_row.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+
+#include "register/municipality_register.h"
+
+namespace velmoro::registry {
+
+namespace {
+
+const char* StorageClass(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "un numero intero";
+        case SQLITE_FLOAT:
+            return "un numero";
+        case SQLITE_BLOB:
+            return "un dato binario";
+        case SQLITE_NULL:
+            return "vuota (NULL)";
+        default:
+            return "un testo";
+    }
+}
+
+bool IsPlaceCode(std::string_view code) {
+    if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
+        return false;
+    }
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (code[i] < '0' || code[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// YYYY-MM-DD naming a day of the calendar.
+bool IsIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    int parts[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    }
+    return parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 && parts[2] <= 31 &&
+           std::chrono::year_month_day{std::chrono::year{parts[0]},
+                                       std::chrono::month{static_cast<unsigned>(parts[1])},
+                                       std::chrono::day{static_cast<unsigned>(parts[2])}}
+               .ok();
+}
+
+// A cell's text for a message: a long one is cut.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t Longest = 24;
+    return "\"" + std::string(text.substr(0, Longest)) + (text.size() > Longest ? "...\"" : "\"");
+}
+
+}  // namespace
+
+rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
+                                     int rowidColumn, const Connection& connection) {
+    // The storage classes first: reading a cell as text converts it.
+    int types[5] = {};
+    for (int i = 0; i < (periods ? 5 : 3); ++i) {
+        types[i] = statement.ColumnType(first + i);
+    }
+    const auto fail = [&](const std::string& what) {
+        std::string where = "la riga " + std::to_string(statement.ColumnInt64(rowidColumn));
+        if (types[0] == SQLITE_TEXT) {
+            where += " (" + Shown(statement.ColumnText(first)) + ")";
+        }
+        throw RegisterError(FailureMessage(connection.File(), where + " " + what, ""));
+    };
+    const char* names[] = {"comune", "provincia"};
+    for (int i = 0; i < 2; ++i) {
+        if (types[i] != SQLITE_TEXT) {
+            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(types[i]) +
+                 ", non un testo");
+        }
+    }
+    if (types[2] != SQLITE_TEXT) {
+        fail(std::string("ha nella colonna codice ") + StorageClass(types[2]) + ", non un testo");
+    }
+    if (!IsPlaceCode(statement.ColumnText(first + 2))) {
+        fail("ha il codice " + Shown(statement.ColumnText(first + 2)) +
+             ", che non è una lettera maiuscola seguita da tre cifre");
+    }
+    if (periods) {
+        const char* dateNames[] = {"dal", "al"};
+        for (int i = 0; i < 2; ++i) {
+            const int type = types[3 + i];
+            if (type == SQLITE_NULL) {
+                continue;
+            }
+            const std::string_view text = statement.ColumnText(first + 3 + i);
+            if (type != SQLITE_TEXT || (!text.empty() && !IsIsoDate(text))) {
+                fail(std::string("ha nella colonna ") + dateNames[i] + " " +
+                     (type == SQLITE_TEXT ? Shown(text) : StorageClass(type)) +
+                     ", che non è una data AAAA-MM-GG");
+            }
+        }
+    }
+    rules::MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
+                               rules::Utf8ToText(statement.ColumnText(first + 1)),
+                               rules::Utf8ToText(statement.ColumnText(first + 2)),
+                               {},
+                               {}};
+    if (periods) {
+        row.dal = rules::Utf8ToText(statement.ColumnText(first + 3));
+        row.al = rules::Utf8ToText(statement.ColumnText(first + 4));
+    }
+    return row;
+}
+
+}  // namespace velmoro::registry

@@ -1,0 +1,18 @@
+// One row of comuni1 read from a statement, with the checks of its cells.
+#pragma once
+
+#include "register/sqlite_handles.h"
+#include "rules/place_lookup.h"
+
+namespace velmoro::registry {
+
+// Reads the row whose columns comune, provincia, codice (and, with periods,
+// dal and al) start at column `first`, the row's rowid at `rowidColumn`. A
+// row whose codice is not a capital letter and three digits, whose comune or
+// provincia is not text, or whose dal or al is neither empty nor a date
+// YYYY-MM-DD, is a failure of the data file: it throws RegisterError naming
+// the file and the row.
+rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
+                                     int rowidColumn, const Connection& connection);
+
+}  // namespace velmoro::registry
