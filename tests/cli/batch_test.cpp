@@ -313,11 +313,7 @@ void PrintTo(const BatchCommandCase& c, std::ostream* os) {
 
 class BatchInputTest : public CliTest, public ::testing::WithParamInterface<BatchCommandCase> {
   protected:
-    std::vector<std::string> Arguments() const {
-        std::vector<std::string> arguments = {"--dati", dataFile.string()};
-        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-        return arguments;
-    }
+    std::vector<std::string> Arguments() const { return OnDataFile(GetParam().arguments); }
 };
 
 TEST_P(BatchInputTest, AnEmptyInputGivesNoOutputAndExit0) {

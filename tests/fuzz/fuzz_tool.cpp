@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/csv.h"
 #include "cli/tool.h"
 #include "register/sample_database.h"
 
@@ -70,6 +71,29 @@ void Run(const std::vector<std::string_view>& arguments, const std::uint8_t* dat
 [[maybe_unused]] void FuzzVariantsList(const std::string& file, const std::uint8_t* data,
                                        std::size_t size) {
     Run({"--dati", file, "varianti", "-"}, data, size);
+}
+
+// Cells split from any record and written back give the same cells again.
+[[maybe_unused]] void FuzzCsvCells(const std::string&, const std::uint8_t* data, std::size_t size) {
+    const std::string_view record(reinterpret_cast<const char*>(data), size);
+    const char separator = velmoro::cli::csv::DetectSeparator(record.substr(0, record.find('\n')));
+    std::vector<std::string_view> views;
+    std::string unquoted;
+    velmoro::cli::csv::SplitRecord(record, separator, views, unquoted);
+    const std::vector<std::string> cells(views.begin(), views.end());
+    std::string written;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            written += separator;
+        }
+        velmoro::cli::csv::AppendCell(written, cells[i], separator);
+    }
+    std::string unquotedAgain;
+    velmoro::cli::csv::SplitRecord(written, separator, views, unquotedAgain);
+    const std::vector<std::string> again(views.begin(), views.end());
+    if (again != cells || velmoro::cli::csv::EndsInsideQuotes(written, separator)) {
+        std::abort();
+    }
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ TEST(IsoDateTest, WritesFourDigitYearAndTwoDigitMonthAndDay) {
     EXPECT_EQ(IsoDate(year{1980} / month{2} / day{1}), "1980-02-01");
     EXPECT_EQ(IsoDate(year{33} / month{12} / day{31}), "0033-12-31");
     EXPECT_EQ(IsoDate(year{9999} / month{9} / day{9}), "9999-09-09");
+    EXPECT_EQ(IsoDate(year{2020} / month{10} / day{10}), "2020-10-10");
+    EXPECT_EQ(IsoDate(year{1999} / month{11} / day{20}), "1999-11-20");
+    EXPECT_EQ(IsoDate(year{10000} / month{1} / day{1}), "10000-01-01");
     EXPECT_EQ(IsoDate(year{12345} / month{1} / day{1}), "12345-01-01");
 }
 

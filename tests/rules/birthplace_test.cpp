@@ -331,6 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"Overlapping",
                                {{"1900-01-01", "1950-12-31"}, {"1920-01-01", "1930-12-31"}},
                                {{"1900-01-01", "1950-12-31"}}},
+                      JoinCase{"SharingTheLastDay",
+                               {{"1900-01-01", "1950-12-31"}, {"1950-12-31", ""}},
+                               {{"1900-01-01", ""}}},
                       JoinCase{"OpenStartFirst",
                                {{"1960-01-01", ""}, {"", "1920-12-31"}},
                                {{"", "1920-12-31"}, {"1960-01-01", ""}}}),
@@ -367,8 +370,20 @@ INSTANTIATE_TEST_SUITE_P(
         CodeDateCase{"DayPastTheMonthIsItsLast", "01B", 29, year{2001} / month{2} / day{28}},
         CodeDateCase{"DayZeroIsTheFirst", "80C", 0, year{1980} / month{3} / day{1}},
         CodeDateCase{"NoMonthLetterIsJanuary", "80F", 5, year{1980} / month{1} / day{5}},
-        CodeDateCase{"YearNotDigitsIsToday", " 8A", 1, Today}),
+        CodeDateCase{"YearNotDigitsIsToday", " 8A", 1, Today},
+        CodeDateCase{"NinesAreDigits", "99A", 1, year{1999} / month{1} / day{1}},
+        CodeDateCase{"ColonIsNoDigit", ":0A", 1, Today},
+        CodeDateCase{"SlashIsNoDigit", "0/A", 1, Today}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The century of today's year, for a today of other years.
+TEST(BirthDateForPeriodTest, TakesTheCenturyOfTodaysYear) {
+    const Date early2010 = year{2010} / month{6} / day{1};
+    EXPECT_EQ(BirthDateForPeriod('0', '5', 'A', 1, early2010), year{2005} / month{1} / day{1});
+    const Date mid1990 = year{1990} / month{6} / day{1};
+    EXPECT_EQ(BirthDateForPeriod('9', '5', 'A', 1, mid1990), year{1895} / month{1} / day{1});
+    EXPECT_EQ(BirthDateForPeriod('8', '5', 'A', 1, mid1990), year{1985} / month{1} / day{1});
+}
 
 struct MessageCase {
     const char* what;

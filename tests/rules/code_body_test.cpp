@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"ColonAfterTheDigits", ':', 0, 0},
                       ValueCase{"AtSignBeforeTheCapitals", '@', 0, 0},
                       ValueCase{"BracketAfterTheCapitals", '[', 0, 0},
-                      ValueCase{"LowerCaseLetter", 'a', 0, 0}, ValueCase{"HighByte", '\xC0', 0, 0}),
+                      ValueCase{"LowerCaseLetter", 'a', 0, 0}, ValueCase{"HighByte", '\xC0', 0, 0},
+                      ValueCase{"HighestByte", '\xFF', 0, 0}, ValueCase{"NulByte", '\0', 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct RemainderCase {
