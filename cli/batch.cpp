@@ -29,7 +29,7 @@ bool RecordReader::Next(Record& record) {
         }
         separator_ = csv::DetectSeparator(firstLine);
     }
-    if (!line.end.empty()) {
+    if (!line.end.empty() && line.end != lineEnd_) {
         lineEnd_.assign(line.end);
     }
     record.text = line.text;

@@ -52,6 +52,15 @@ rules::Text NameField(std::string_view bytes, Encoding encoding) {
 }
 
 bool CodeField(std::string_view bytes, rules::Text& code) {
+    if (bytes.size() <= CodeLength && IsAscii(bytes)) {
+        // The usual line: no blanks to drop, only ASCII letters to raise.
+        code.assign(bytes);
+        code.resize(CodeLength, ' ');
+        for (char& c : code) {
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+        return true;
+    }
     InputText(bytes, EncodingOf(bytes), code);
     while (code.size() > CodeLength && (code.back() == ' ' || code.back() == '\t')) {
         code.pop_back();
