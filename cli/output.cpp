@@ -240,7 +240,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     if (!PrintableWithout<8>(code.data(), separator) ||
         !PrintableWithout<8>(code.data() + 8, separator) ||
         !PrintableWithout<8>(dateBytes, separator) ||
-        !PrintableWithout<4>(placeCode.data(), separator) || !IsPlainCell(sex, separator)) {
+        !PrintableWithout<4>(placeCode.data(), separator) ||
+        (!sex.empty() && !PrintableWithout<1>(sex.data(), separator))) {
         // Some cell may need quotes or UTF-8: each is judged on its own.
         for (const std::string_view text : {code, verdict, sex, date, placeCode}) {
             AppendTextCell(out, text, separator);

@@ -65,7 +65,10 @@ bool IsIsoDate(std::string_view text) {
 // A cell's text for a message: a long one is cut.
 std::string Shown(std::string_view text) {
     constexpr std::size_t Longest = 24;
-    return "\"" + std::string(text.substr(0, Longest)) + (text.size() > Longest ? "...\"" : "\"");
+    std::string shown = "\"";
+    shown.append(text.substr(0, Longest));
+    shown += text.size() > Longest ? "...\"" : "\"";
+    return shown;
 }
 
 }  // namespace
@@ -94,10 +97,13 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
     if (types[2] != SQLITE_TEXT) {
         fail(std::string("ha nella colonna codice ") + StorageClass(types[2]) + ", non un testo");
     }
-    if (!IsPlaceCode(statement.ColumnText(first + 2))) {
-        fail("ha il codice " + Shown(statement.ColumnText(first + 2)) +
+    // Each cell's text is read once: the texts stay valid until the next step.
+    const std::string_view codice = statement.ColumnText(first + 2);
+    if (!IsPlaceCode(codice)) {
+        fail("ha il codice " + Shown(codice) +
              ", che non è una lettera maiuscola seguita da tre cifre");
     }
+    std::string_view days[2] = {};
     if (periods) {
         const char* dateNames[] = {"dal", "al"};
         for (int i = 0; i < 2; ++i) {
@@ -106,6 +112,7 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
                 continue;
             }
             const std::string_view text = statement.ColumnText(first + 3 + i);
+            days[i] = text;
             if (type != SQLITE_TEXT || (!text.empty() && !IsIsoDate(text))) {
                 fail(std::string("ha nella colonna ") + dateNames[i] + " " +
                      (type == SQLITE_TEXT ? Shown(text) : StorageClass(type)) +
@@ -115,12 +122,12 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
     }
     rules::MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
                                rules::Utf8ToText(statement.ColumnText(first + 1)),
-                               rules::Utf8ToText(statement.ColumnText(first + 2)),
+                               rules::Utf8ToText(codice),
                                {},
                                {}};
     if (periods) {
-        row.dal = rules::Utf8ToText(statement.ColumnText(first + 3));
-        row.al = rules::Utf8ToText(statement.ColumnText(first + 4));
+        row.dal = rules::Utf8ToText(days[0]);
+        row.al = rules::Utf8ToText(days[1]);
     }
     return row;
 }

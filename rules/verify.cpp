@@ -55,6 +55,10 @@ std::size_t AppendTwoCharacters(char* text, int number) {
 }  // namespace
 
 int LenientIntRead(std::string_view text) {
+    // Two digits, as a code's day mostly is.
+    if (text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9') {
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    }
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') {
         ++i;
