@@ -39,8 +39,8 @@ void BuildVariants(benchmark::State& state) {
 }
 BENCHMARK(BuildVariants);
 
-// Verification against the register held in memory, as "verifica -" runs it,
-// over many codes.
+// Verification against the register held in memory, with the outcome's
+// texts, as "verifica - --json" runs it, over many codes.
 void VerifyCode(benchmark::State& state) {
     registry::LoadedRegister places(VELMORO_COMUNI_DB);
     const std::vector<std::string> codes = SampleCodes(PlaceCodes(VELMORO_COMUNI_DB), 4096);
@@ -51,6 +51,20 @@ void VerifyCode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(VerifyCode);
+
+// The same reading and place without texts copied, as "verifica -" runs it.
+void ReadCodeAndPlace(benchmark::State& state) {
+    const registry::LoadedRegister places(VELMORO_COMUNI_DB);
+    const std::vector<std::string> codes = SampleCodes(PlaceCodes(VELMORO_COMUNI_DB), 4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const rules::CodeReading reading = rules::ReadCode(codes[i++ % codes.size()], Today);
+        benchmark::DoNotOptimize(reading);
+        benchmark::DoNotOptimize(places.PlaceOfCode(reading.PlaceCode(), reading.placeDate));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ReadCodeAndPlace);
 
 }  // namespace
 }  // namespace velmoro::bench

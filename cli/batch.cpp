@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/csv.h"
+#include "rules/text.h"
 
 namespace velmoro::cli {
 
@@ -28,7 +29,7 @@ bool RecordReader::Next(Record& record) {
         }
         separator_ = csv::DetectSeparator(firstLine);
     }
-    if (!line.end.empty()) {
+    if (!line.end.empty() && line.end != lineEnd_) {
         lineEnd_.assign(line.end);
     }
     record.text = line.text;
@@ -93,6 +94,18 @@ void AppendRecordCells(std::string& out, const RecordReader::Record& record,
     const char* end = cells.back().data() + cells.back().size();
     AppendInputAsUtf8(out, std::string_view(begin, static_cast<std::size_t>(end - begin)),
                       record.encoding);
+}
+
+void SplitPersonCells(const RecordReader::Record& record, char separator, std::size_t fieldCount,
+                      std::vector<std::string_view>& cells, std::string& unquoted) {
+    csv::SplitRecord(record.text, separator, cells, unquoted);
+    while (cells.size() > fieldCount && cells.back().empty()) {
+        cells.pop_back();
+    }
+}
+
+bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding) {
+    return rules::UpperCase1252(InputText(cells[0], encoding)) == "COGNOME";
 }
 
 }  // namespace velmoro::cli

@@ -59,4 +59,14 @@ void AppendRecordCells(std::string& out, const RecordReader::Record& record,
                        const std::vector<std::string_view>& cells, char separator,
                        std::string& scratch);
 
+// Splits a row of people into its cells. Spreadsheets end a row with empty
+// cells where other rows are longer; empty cells past the row's `fieldCount`
+// fields carry nothing and are dropped.
+void SplitPersonCells(const RecordReader::Record& record, char separator, std::size_t fieldCount,
+                      std::vector<std::string_view>& cells, std::string& unquoted);
+
+// Whether the cells of the input's first row are its column names: the first
+// one reads COGNOME, in any case.
+bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding);
+
 }  // namespace velmoro::cli

@@ -93,15 +93,10 @@ int ComputeBatch(Context& context) {
             anyFailed = true;
             continue;
         }
-        csv::SplitRecord(record.text, separator, cells, unquoted);
-        // Spreadsheets end a row with empty cells where other rows are
-        // longer; cells past the fifth that are empty carry nothing.
-        while (cells.size() > FieldCount && cells.back().empty()) {
-            cells.pop_back();
-        }
+        SplitPersonCells(record, separator, FieldCount, cells, unquoted);
         AppendRecordCells(out, record, cells, separator, scratch);
         out += separator;
-        if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
+        if (header && IsHeaderRow(cells, record.encoding)) {
             out += "codice";
         } else if (cells.size() != FieldCount) {
             csv::AppendCell(

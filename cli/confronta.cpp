@@ -161,11 +161,8 @@ int RunConfronta(Context& context) {
             cells.assign(1, std::string_view());
             result.failure = "riga non leggibile: troppo lunga";
         } else {
-            csv::SplitRecord(record.text, separator, cells, unquoted);
-            while (cells.size() > FieldCount && cells.back().empty()) {
-                cells.pop_back();
-            }
-            if (header && rules::UpperCase1252(InputText(cells[0], record.encoding)) == "COGNOME") {
+            SplitPersonCells(record, separator, FieldCount, cells, unquoted);
+            if (header && IsHeaderRow(cells, record.encoding)) {
                 if (!json) {
                     AppendRecordCells(out, record, cells, separator, scratch);
                     out += separator;

@@ -1,6 +1,9 @@
 // The tool's inputs turned into the program's texts.
 #include "cli/fields.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "cli/output.h"
 #include "rules/name_text.h"
 
@@ -11,12 +14,19 @@ namespace {
 constexpr std::size_t CodeLength = 16;
 
 bool IsAscii(std::string_view bytes) {
-    // No early exit: the loop then runs over many bytes at once.
-    unsigned char high = 0;
-    for (const char c : bytes) {
-        high |= static_cast<unsigned char>(c);
+    // Eight bytes at a time, with no early exit: lines are short.
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
     }
-    return high < 0x80;
+    for (; i < bytes.size(); ++i) {
+        high |= static_cast<unsigned char>(bytes[i]);
+    }
+    return (high & highs) == 0;
 }
 
 }  // namespace
@@ -52,6 +62,15 @@ rules::Text NameField(std::string_view bytes, Encoding encoding) {
 }
 
 bool CodeField(std::string_view bytes, rules::Text& code) {
+    if (bytes.size() <= CodeLength && IsAscii(bytes)) {
+        // The usual line: no blanks to drop, only ASCII letters to raise.
+        code.assign(bytes);
+        code.resize(CodeLength, ' ');
+        for (char& c : code) {
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+        return true;
+    }
     InputText(bytes, EncodingOf(bytes), code);
     while (code.size() > CodeLength && (code.back() == ' ' || code.back() == '\t')) {
         code.pop_back();

@@ -1,7 +1,10 @@
 // Texts that velmoro-cli writes: JSON, summaries of a verification, field lists.
 #include "cli/output.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "cli/csv.h"
 #include "rules/birth_date.h"
@@ -59,11 +62,62 @@ std::string Utf8(std::string_view text) {
     return out;
 }
 
-std::string_view Verdict(const rules::VerifyOutcome& outcome) {
+std::string_view Verdict(const rules::CodeReading& outcome) {
     if (outcome.codeError) {
         return "errato";
     }
     return outcome.omocodiaWarning ? "omocodia" : "corretto";
+}
+
+// Whether a cell is written as it is: ASCII without the separator, quotes or
+// line breaks. Eight bytes at a time: batch lines have several cells each.
+bool IsPlainCell(std::string_view text, char separator) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    // Whether any byte of the word is `c`, for a word of ASCII bytes.
+    const auto holds = [](std::uint64_t word, char c) {
+        const std::uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
+        return ((v - ones) & ~v & highs) != 0;
+    };
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        // A short last word is padded with NULs, which are plain.
+        std::uint64_t word = 0;
+        const std::size_t length = std::min<std::size_t>(8, text.size() - at);
+        if (length == 8) {
+            std::memcpy(&word, text.data() + at, 8);
+        } else {
+            for (std::size_t i = 0; i < length; ++i) {
+                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i]))
+                        << (8 * i);
+            }
+        }
+        if ((word & highs) != 0 || holds(word, separator) || holds(word, '"') ||
+            holds(word, '\n') || holds(word, '\r')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether N bytes (at most 8) are ASCII from the blank on, without the
+// separator or a quote: a cell written as it is, judged a word at a time. A
+// cell that fails may still be plain (IsPlainCell tells).
+template <std::size_t N>
+bool PrintableWithout(const char* bytes, char separator) {
+    static_assert(N >= 1 && N <= 8);
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    // A short text is padded with blanks.
+    std::uint64_t word = ones * ' ';
+    std::memcpy(&word, bytes, N);
+    const auto holds = [word](char c) {
+        const std::uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
+        return (v - ones) & ~v & highs;
+    };
+    // Among ASCII bytes, one below the blank is one that subtracting blanks
+    // takes below zero.
+    const std::uint64_t control = (word - ones * ' ') & ~word & highs;
+    return ((word & highs) | control | holds(separator) | holds('"')) == 0;
 }
 
 }  // namespace
@@ -157,14 +211,7 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
 }
 
 void AppendTextCell(std::string& out, std::string_view text, char separator) {
-    // No early exit: cells are short, and the loop runs over many bytes at once.
-    unsigned char high = 0;
-    bool special = false;
-    for (const char c : text) {
-        high |= static_cast<unsigned char>(c);
-        special |= (c == separator) | (c == '"') | (c == '\n') | (c == '\r');
-    }
-    if (high < 0x80 && !special) {
+    if (IsPlainCell(text, separator)) {
         out.append(text);
         return;
     }
@@ -173,18 +220,61 @@ void AppendTextCell(std::string& out, std::string_view text, char separator) {
     csv::AppendCell(out, cell, separator);
 }
 
-void AppendSummaryLine(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
-                       char separator) {
-    AppendTextCell(out, code, separator);
+void AppendPlaceCells(std::string& out, std::string_view comune, std::string_view provincia,
+                      char separator) {
+    AppendTextCell(out, comune, separator);
     out += separator;
-    out += Verdict(outcome);
-    for (const std::string_view text :
-         {std::string_view(outcome.sex), std::string_view(outcome.dateText),
-          std::string_view(outcome.placeCode), std::string_view(outcome.municipality),
-          std::string_view(outcome.province)}) {
-        out += separator;
-        AppendTextCell(out, text, separator);
+    AppendTextCell(out, provincia, separator);
+}
+
+void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
+                       std::string_view placeCells, char separator) {
+    const std::string_view code(reading.code.data(), reading.code.size());
+    const std::string_view verdict = Verdict(reading);
+    const std::string_view sex(&reading.sex, reading.sex == '\0' ? 0 : 1);
+    const std::string_view date = reading.DateText();
+    const std::string_view placeCode = reading.PlaceCode();
+    static_assert(sizeof reading.code == 16 && sizeof reading.dateText == 8 &&
+                  sizeof reading.placeCode == 4);
+    const char* const dateBytes = date.empty() ? "        " : reading.dateText.data();
+    if (!PrintableWithout<8>(code.data(), separator) ||
+        !PrintableWithout<8>(code.data() + 8, separator) ||
+        !PrintableWithout<8>(dateBytes, separator) ||
+        !PrintableWithout<4>(placeCode.data(), separator) ||
+        (!sex.empty() && !PrintableWithout<1>(sex.data(), separator))) {
+        // Some cell may need quotes or UTF-8: each is judged on its own.
+        for (const std::string_view text : {code, verdict, sex, date, placeCode}) {
+            AppendTextCell(out, text, separator);
+            out += separator;
+        }
+        out += placeCells;
+        return;
     }
+    // Every cell as it is, written in place; the fixed-length copies run over
+    // the room reserved and are cut back after.
+    constexpr std::size_t room = 64;
+    const std::size_t at = out.size();
+    out.resize(at + room + placeCells.size());
+    char* const start = out.data() + at;
+    char* p = start;
+    std::memcpy(p, code.data(), 16);
+    p += 16;
+    *p++ = separator;
+    std::memcpy(p, verdict.data(), verdict.size());
+    p += verdict.size();
+    *p++ = separator;
+    *p = reading.sex;
+    p += sex.size();
+    *p++ = separator;
+    std::memcpy(p, reading.dateText.data(), 8);
+    p += date.size();
+    *p++ = separator;
+    std::memcpy(p, placeCode.data(), 4);
+    p += 4;
+    *p++ = separator;
+    std::memcpy(p, placeCells.data(), placeCells.size());
+    p += placeCells.size();
+    out.resize(at + static_cast<std::size_t>(p - start));
 }
 
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {

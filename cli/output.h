@@ -39,12 +39,19 @@ void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view in
 // Appends the program's text as a CSV cell, in UTF-8, quoted where it needs it.
 void AppendTextCell(std::string& out, std::string_view text, char separator);
 
+// Appends the cells comune and provincia of a place, joined by the separator,
+// as AppendTextCell writes them.
+void AppendPlaceCells(std::string& out, std::string_view comune, std::string_view provincia,
+                      char separator);
+
 // Appends one line (without its end) for a code of a batch:
 // code;esito;sesso;data;codice del comune;comune;provincia
 // where esito is "corretto", "omocodia" or "errato"; the cells in UTF-8,
-// joined by the separator and quoted where they need it.
-void AppendSummaryLine(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
-                       char separator = ';');
+// joined by the separator and quoted where they need it. `placeCells` holds
+// the last two cells as AppendPlaceCells gives them, or the separator alone
+// when the register lacks the place.
+void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
+                       std::string_view placeCells, char separator);
 
 // The readable summary of one verification, several lines, in UTF-8.
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome);

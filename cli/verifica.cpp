@@ -1,5 +1,8 @@
 // verifica: one code, or one code a line of the standard input.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
@@ -14,6 +17,38 @@
 namespace velmoro::cli {
 
 namespace {
+
+// The cells comune;provincia of the register's rows, each made on its first
+// use and kept: a batch names the same places over and over.
+class PlaceCells {
+  public:
+    PlaceCells(const registry::LoadedRegister& places, char separator)
+        : separator_(separator), cells_(places.RowCount()) {}
+
+    // The cells of the place, or the separator alone when there is none.
+    std::string_view Of(const registry::LoadedRegister::CodePlace& place) {
+        if (place.row == nullptr) {
+            return {&separator_, 1};
+        }
+        Cells& cells = cells_[place.index];
+        if (cells.length == Unmade) {
+            cells.start = static_cast<std::uint32_t>(pool_.size());
+            AppendPlaceCells(pool_, place.row->comune, place.row->provincia, separator_);
+            cells.length = static_cast<std::uint32_t>(pool_.size() - cells.start);
+        }
+        return std::string_view(pool_).substr(cells.start, cells.length);
+    }
+
+  private:
+    static constexpr std::uint32_t Unmade = 0xFFFFFFFF;
+    struct Cells {
+        std::uint32_t start = 0;
+        std::uint32_t length = Unmade;
+    };
+    char separator_;
+    std::vector<Cells> cells_;
+    std::string pool_;
+};
 
 int VerifyOne(Context& context) {
     rules::Text code;
@@ -46,14 +81,17 @@ int VerifyBatch(Context& context) {
     code.reserve(64);
     std::string scratch;
     bool anyFailed = false;
-    bool first = true;
+    std::optional<PlaceCells> placeCells;
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
-        if (first && reader.HadByteOrderMark() && !json) {
-            out += ByteOrderMark;
+        if (!placeCells) {
+            // The separator is known from the first record on.
+            placeCells.emplace(places, separator);
+            if (reader.HadByteOrderMark() && !json) {
+                out += ByteOrderMark;
+            }
         }
-        first = false;
         // A code in quotes is the code; a line of several cells is taken whole.
         std::string_view text = record.text;
         if (!record.tooLong && !text.empty() && text.front() == '"') {
@@ -75,14 +113,20 @@ int VerifyBatch(Context& context) {
             }
             anyFailed = true;
         } else {
-            const rules::VerifyOutcome outcome =
-                rules::VerifyCode(code, places, context.environment.today);
             if (json) {
+                const rules::VerifyOutcome outcome =
+                    rules::VerifyCode(code, places, context.environment.today);
                 AppendJson(out, code, outcome, context.environment.today);
+                anyFailed = anyFailed || outcome.codeError;
             } else {
-                AppendSummaryLine(out, code, outcome, separator);
+                // The code read and its place found as VerifyCode does, with no texts copied.
+                const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
+                AppendSummaryLine(
+                    out, reading,
+                    placeCells->Of(places.PlaceOfCode(reading.PlaceCode(), reading.placeDate)),
+                    separator);
+                anyFailed = anyFailed || reading.codeError;
             }
-            anyFailed = anyFailed || outcome.codeError;
         }
         if (json) {
             out += '\n';

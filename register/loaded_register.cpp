@@ -1,8 +1,11 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #include "register/loaded_register.h"
 
-#include <algorithm>
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
@@ -55,13 +58,11 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     codes_.resize(CodeSlots);
     std::vector<std::size_t> slotOfRow(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        std::ptrdiff_t slot = FlatSlot(rows_[i].codice);
+        const std::ptrdiff_t slot = FlatSlot(rows_[i].codice);
         if (slot < 0) {
-            const auto [other, added] = otherCodes_.try_emplace(rows_[i].codice, codes_.size());
-            if (added) {
-                codes_.emplace_back();
-            }
-            slot = static_cast<std::ptrdiff_t>(other->second);
+            // ReadStoredRow lets no other code through.
+            throw RegisterError(FailureMessage(
+                dataFile, "la riga " + std::to_string(i + 1) + " ha un codice non valido", ""));
         }
         slotOfRow[i] = static_cast<std::size_t>(slot);
         ++codes_[slotOfRow[i]].count;
@@ -72,31 +73,45 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         first += code.count;
         code.count = 0;
     }
+    codePeriods_.resize(rows_.size());
     codeRows_.resize(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const std::optional<rules::DayPeriod> period =
+            rules::DayPeriodOf(rows_[i].dal, rows_[i].al);
+        if (!period) {
+            // ReadStoredRow lets no other day through.
+            throw RegisterError(FailureMessage(
+                dataFile, "la riga " + std::to_string(i + 1) + " ha un periodo non valido", ""));
+        }
         CodeRows& code = codes_[slotOfRow[i]];
-        codeRows_[code.first + code.count++] = &rows_[i];
+        codePeriods_[code.first + code.count] = *period;
+        codeRows_[code.first + code.count] = static_cast<std::uint32_t>(i);
+        ++code.count;
     }
+}
 
+void LoadedRegister::IndexNames() {
+    namesIndexed_ = true;
     // The life of each code: from the start of its first period to the end of its last.
     std::vector<rules::Period> lives(codes_.size());
     for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
         const CodeRows& code = codes_[slot];
         for (std::uint32_t i = 0; i < code.count; ++i) {
-            const MunicipalityRow& row = *codeRows_[code.first + i];
+            const MunicipalityRow& row = rows_[codeRows_[code.first + i]];
             const rules::Period period{row.dal, row.al};
             lives[slot] = i == 0 ? period : rules::SpanOfBoth(lives[slot], period);
         }
     }
     std::unordered_map<Text, std::size_t> nameIndex;
     Text folded;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        FoldName(rows_[i].comune, folded);
+    for (const MunicipalityRow& row : rows_) {
+        FoldName(row.comune, folded);
         const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
             names_.push_back({folded, {}, {}});
         }
-        names_[entry->second].candidates.push_back({&rows_[i], lives[slotOfRow[i]]});
+        names_[entry->second].candidates.push_back(
+            {&row, lives[static_cast<std::size_t>(FlatSlot(row.codice))]});
     }
     std::size_t slots = 16;
     while (slots < names_.size() * 2) {
@@ -132,16 +147,10 @@ const LoadedRegister::Name* LoadedRegister::FindName(std::string_view asked) con
     return nullptr;
 }
 
-std::ptrdiff_t LoadedRegister::SlotOf(std::string_view code) const {
-    const std::ptrdiff_t slot = FlatSlot(code);
-    if (slot >= 0) {
-        return slot;
-    }
-    const auto other = otherCodes_.find(code);
-    return other == otherCodes_.end() ? -1 : static_cast<std::ptrdiff_t>(other->second);
-}
-
 rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthDate) {
+    if (!namesIndexed_) {
+        IndexNames();
+    }
     const Name* entry = FindName(name);
     if (entry == nullptr) {
         return {};
@@ -149,15 +158,32 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
     return rules::ChooseByName(entry->candidates, entry->periods, birthDate);
 }
 
-rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
-    const std::ptrdiff_t slot = SlotOf(code);
+LoadedRegister::CodePlace LoadedRegister::PlaceOfCode(std::string_view code,
+                                                      rules::Date birthDate) const {
+    const std::ptrdiff_t slot = FlatSlot(code);
     if (slot < 0) {
         return {};
     }
     const CodeRows& rows = codes_[static_cast<std::size_t>(slot)];
-    return rules::ChooseByCode(
-        std::span<const MunicipalityRow* const>(codeRows_.data() + rows.first, rows.count),
-        birthDate);
+    if (rows.count == 0) {
+        return {};
+    }
+    const std::size_t chosen = rules::ChooseRowByCode(
+        std::span<const rules::DayPeriod>(codePeriods_.data() + rows.first, rows.count),
+        rules::DayNumber(birthDate));
+    const std::size_t index = codeRows_[rows.first + chosen];
+    return {&rows_[index], index, rows.count};
+}
+
+rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    const CodePlace place = PlaceOfCode(code, birthDate);
+    rules::CodeMatch match;
+    match.rowCount = static_cast<int>(place.rowCount);
+    if (place.row != nullptr) {
+        match.comune = place.row->comune;
+        match.provincia = place.row->provincia;
+    }
+    return match;
 }
 
 }  // namespace velmoro::registry

@@ -3,10 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 #include "register/municipality_register.h"
-#include "rules/dates.h"
 
 namespace velmoro::registry {
 
@@ -39,10 +39,36 @@ bool IsPlaceCode(std::string_view code) {
     return true;
 }
 
+// YYYY-MM-DD naming a day of the calendar.
+bool IsIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    int parts[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    }
+    return parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 && parts[2] <= 31 &&
+           std::chrono::year_month_day{std::chrono::year{parts[0]},
+                                       std::chrono::month{static_cast<unsigned>(parts[1])},
+                                       std::chrono::day{static_cast<unsigned>(parts[2])}}
+               .ok();
+}
+
 // A cell's text for a message: a long one is cut.
 std::string Shown(std::string_view text) {
     constexpr std::size_t Longest = 24;
-    return "\"" + std::string(text.substr(0, Longest)) + (text.size() > Longest ? "...\"" : "\"");
+    std::string shown = "\"";
+    shown.append(text.substr(0, Longest));
+    shown += text.size() > Longest ? "...\"" : "\"";
+    return shown;
 }
 
 }  // namespace
@@ -71,10 +97,13 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
     if (types[2] != SQLITE_TEXT) {
         fail(std::string("ha nella colonna codice ") + StorageClass(types[2]) + ", non un testo");
     }
-    if (!IsPlaceCode(statement.ColumnText(first + 2))) {
-        fail("ha il codice " + Shown(statement.ColumnText(first + 2)) +
+    // Each cell's text is read once: the texts stay valid until the next step.
+    const std::string_view codice = statement.ColumnText(first + 2);
+    if (!IsPlaceCode(codice)) {
+        fail("ha il codice " + Shown(codice) +
              ", che non è una lettera maiuscola seguita da tre cifre");
     }
+    std::string_view days[2] = {};
     if (periods) {
         const char* dateNames[] = {"dal", "al"};
         for (int i = 0; i < 2; ++i) {
@@ -83,7 +112,8 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
                 continue;
             }
             const std::string_view text = statement.ColumnText(first + 3 + i);
-            if (type != SQLITE_TEXT || (!text.empty() && !rules::ParseIsoDate(text))) {
+            days[i] = text;
+            if (type != SQLITE_TEXT || (!text.empty() && !IsIsoDate(text))) {
                 fail(std::string("ha nella colonna ") + dateNames[i] + " " +
                      (type == SQLITE_TEXT ? Shown(text) : StorageClass(type)) +
                      ", che non è una data AAAA-MM-GG");
@@ -92,12 +122,12 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
     }
     rules::MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
                                rules::Utf8ToText(statement.ColumnText(first + 1)),
-                               rules::Utf8ToText(statement.ColumnText(first + 2)),
+                               rules::Utf8ToText(codice),
                                {},
                                {}};
     if (periods) {
-        row.dal = rules::Utf8ToText(statement.ColumnText(first + 3));
-        row.al = rules::Utf8ToText(statement.ColumnText(first + 4));
+        row.dal = rules::Utf8ToText(days[0]);
+        row.al = rules::Utf8ToText(days[1]);
     }
     return row;
 }

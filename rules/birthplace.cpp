@@ -9,17 +9,27 @@
 namespace velmoro::rules {
 namespace {
 
-// Days are compared as YYYY-MM-DD texts; an empty start is before every day,
-// an empty end after every day.
+// Days are compared as YYYY-MM-DD texts, an empty start before every day and
+// an empty end after every day, or as day numbers, where the open ends are
+// the extremes.
 bool BegunBy(const Text& dal, const Text& day) {
     return dal.empty() || dal <= day;
+}
+
+bool BegunBy(std::int32_t dal, std::int32_t day) {
+    return dal <= day;
 }
 
 bool NotEndedBy(const Text& al, const Text& day) {
     return al.empty() || day <= al;
 }
 
-bool Holds(const Text& dal, const Text& al, const Text& day) {
+bool NotEndedBy(std::int32_t al, std::int32_t day) {
+    return day <= al;
+}
+
+template <class Day>
+bool Holds(const Day& dal, const Day& al, const Day& day) {
     return BegunBy(dal, day) && NotEndedBy(al, day);
 }
 
@@ -28,24 +38,66 @@ bool StartsBefore(const Text& a, const Text& b) {
     return !b.empty() && (a.empty() || a < b);
 }
 
-// The row of one code for a day: the first whose period holds it, else the
-// last begun before it, else the first to begin.
-const MunicipalityRow* RowForDay(std::span<const MunicipalityRow* const> rows, const Text& day) {
-    const MunicipalityRow* lastBegun = nullptr;
-    const MunicipalityRow* first = nullptr;
-    for (const MunicipalityRow* row : rows) {
-        if (Holds(row->dal, row->al, day)) {
-            return row;
+bool StartsBefore(std::int32_t a, std::int32_t b) {
+    return a < b;
+}
+
+// The row of one code for a day, as its index among `count` rows whose
+// periods `dalOf(i)` and `alOf(i)` give: the first whose period holds the
+// day, else the last begun before it, else the first to begin. A code of one
+// row gives that row whatever the day.
+template <class Day, class DalOf, class AlOf>
+std::size_t RowForDay(std::size_t count, DalOf dalOf, AlOf alOf, const Day& day) {
+    if (count == 1) {
+        return 0;
+    }
+    std::size_t lastBegun = count;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Day& dal = dalOf(i);
+        if (Holds(dal, alOf(i), day)) {
+            return i;
         }
-        if (BegunBy(row->dal, day) &&
-            (lastBegun == nullptr || StartsBefore(lastBegun->dal, row->dal))) {
-            lastBegun = row;
+        if (BegunBy(dal, day) && (lastBegun == count || StartsBefore(dalOf(lastBegun), dal))) {
+            lastBegun = i;
         }
-        if (first == nullptr || StartsBefore(row->dal, first->dal)) {
-            first = row;
+        if (StartsBefore(dal, dalOf(first))) {
+            first = i;
         }
     }
-    return lastBegun != nullptr ? lastBegun : first;
+    return lastBegun != count ? lastBegun : first;
+}
+
+const MunicipalityRow* RowForDay(std::span<const MunicipalityRow* const> rows, const Text& day) {
+    return rows[RowForDay(
+        rows.size(), [rows](std::size_t i) -> const Text& { return rows[i]->dal; },
+        [rows](std::size_t i) -> const Text& { return rows[i]->al; }, day)];
+}
+
+// A day YYYY-MM-DD as its number; nullopt for any other text. Years from
+// 0000 to 9999, the texts whose order is the order of their days.
+std::optional<std::int32_t> DayNumberOf(const Text& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int value[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (std::size_t i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            value[part] = value[part] * 10 + (text[i] - '0');
+        }
+    }
+    const Date date{std::chrono::year{value[0]},
+                    std::chrono::month{static_cast<unsigned>(value[1])},
+                    std::chrono::day{static_cast<unsigned>(value[2])}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return DayNumber(date);
 }
 
 // The day after a stored day, or empty when the text is no date.
@@ -175,12 +227,40 @@ CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthD
     if (rows.empty()) {
         return match;
     }
-    // A code of one row gives that row whatever the day.
     const MunicipalityRow* row =
         rows.size() == 1 ? rows.front() : RowForDay(rows, IsoDate(birthDate));
     match.comune = row->comune;
     match.provincia = row->provincia;
     return match;
+}
+
+std::size_t ChooseRowByCode(std::span<const DayPeriod> periods, std::int32_t day) {
+    return RowForDay(
+        periods.size(), [periods](std::size_t i) -> const std::int32_t& { return periods[i].dal; },
+        [periods](std::size_t i) -> const std::int32_t& { return periods[i].al; }, day);
+}
+
+std::int32_t DayNumber(Date date) {
+    return static_cast<std::int32_t>(std::chrono::sys_days(date).time_since_epoch().count());
+}
+
+std::optional<DayPeriod> DayPeriodOf(const Text& dal, const Text& al) {
+    DayPeriod period;
+    if (!dal.empty()) {
+        const std::optional<std::int32_t> day = DayNumberOf(dal);
+        if (!day) {
+            return std::nullopt;
+        }
+        period.dal = *day;
+    }
+    if (!al.empty()) {
+        const std::optional<std::int32_t> day = DayNumberOf(al);
+        if (!day) {
+            return std::nullopt;
+        }
+        period.al = *day;
+    }
+    return period;
 }
 
 Date BirthDateForPeriod(char yearTens, char yearUnits, char monthLetter, int day, Date today) {
@@ -189,15 +269,16 @@ Date BirthDateForPeriod(char yearTens, char yearUnits, char monthLetter, int day
         return today;
     }
     const int twoDigits = (yearTens - '0') * 10 + (yearUnits - '0');
-    const auto* letter = std::find(MonthLetters.begin(), MonthLetters.end(), monthLetter);
-    const unsigned month = letter == MonthLetters.end()
-                               ? 1U
-                               : static_cast<unsigned>(letter - MonthLetters.begin()) + 1;
+    const int letterMonth = MonthOfLetter(monthLetter);
+    const unsigned month = letterMonth == 0 ? 1U : static_cast<unsigned>(letterMonth);
     const auto dateIn = [&](int year) {
-        const std::chrono::year_month_day_last last{
-            std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{month}}};
-        const unsigned lastDay = static_cast<unsigned>(last.day());
-        const unsigned dayOfMonth = day < 1 ? 1U : std::min(static_cast<unsigned>(day), lastDay);
+        // Every month has 28 days; only a later day needs the month's last.
+        unsigned dayOfMonth = day < 1 ? 1U : static_cast<unsigned>(day);
+        if (dayOfMonth > 28) {
+            const std::chrono::year_month_day_last last{
+                std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{month}}};
+            dayOfMonth = std::min(dayOfMonth, static_cast<unsigned>(last.day()));
+        }
         return Date{std::chrono::year{year}, std::chrono::month{month},
                     std::chrono::day{dayOfMonth}};
     };

@@ -2,6 +2,10 @@
 // date, and the name and province a code gives for a date.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,6 +46,28 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
 // period holds the birth date, else of the last begun before it, else of the
 // first; the count is that of every row.
 CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate);
+
+// A period as day numbers, for a table read once into memory and searched for
+// millions of codes: the first and last day (both inclusive) counted from
+// 1970-01-01; an open start is OpenStart, before every day, and an open end
+// OpenEnd, after every day. Ordered as the texts YYYY-MM-DD they come from.
+struct DayPeriod {
+    static constexpr std::int32_t OpenStart = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::int32_t OpenEnd = std::numeric_limits<std::int32_t>::max();
+    std::int32_t dal = OpenStart;
+    std::int32_t al = OpenEnd;
+};
+
+// The day number of a date, as DayPeriod counts.
+std::int32_t DayNumber(Date date);
+
+// The period of a row whose dal and al are empty or YYYY-MM-DD (as the
+// register checks them); nullopt for any other text.
+std::optional<DayPeriod> DayPeriodOf(const Text& dal, const Text& al);
+
+// The row ChooseByCode names, among the periods of one code's rows in table
+// order (at least one), for the day: its index in `periods`.
+std::size_t ChooseRowByCode(std::span<const DayPeriod> periods, std::int32_t day);
 
 // The periods of the rows, in date order, those that overlap or follow one
 // another day to day joined into one.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "rules/text.h"
@@ -21,6 +22,22 @@ inline constexpr std::array<int, 26> EvenPositionValues = {
 
 // The month letter, or '\0' for a month outside 1-12.
 char MonthLetter(int month);
+
+namespace detail {
+constexpr std::array<unsigned char, 256> MakeMonthsOfLetters() {
+    std::array<unsigned char, 256> months{};
+    for (std::size_t i = 0; i < MonthLetters.size(); ++i) {
+        months[static_cast<unsigned char>(MonthLetters[i])] = static_cast<unsigned char>(i + 1);
+    }
+    return months;
+}
+inline constexpr std::array<unsigned char, 256> MonthsOfLetters = MakeMonthsOfLetters();
+}  // namespace detail
+
+// The month (1-12) of a month letter, or 0 for any other character.
+constexpr int MonthOfLetter(char letter) {
+    return detail::MonthsOfLetters[static_cast<unsigned char>(letter)];
+}
 
 Text SurnameTriplet(std::string_view cognome);
 Text NameTriplet(std::string_view nome);

@@ -43,22 +43,41 @@ int WindowedYear(int shortYear, std::chrono::year currentYear) {
     return year;
 }
 
-}  // namespace
+// Reads "DD/MM/YY" of six digits, the form of every date a code gives; false
+// for any other text, which takes the general reading.
+bool ReadShortDigits(std::string_view text, int (&parts)[3]) {
+    if (text.size() != 8 || text[2] != '/' || text[5] != '/') {
+        return false;
+    }
+    for (int part = 0; part < 3; ++part) {
+        const char tens = text[static_cast<std::size_t>(part) * 3];
+        const char units = text[static_cast<std::size_t>(part) * 3 + 1];
+        if (tens < '0' || tens > '9' || units < '0' || units > '9') {
+            return false;
+        }
+        parts[part] = (tens - '0') * 10 + (units - '0');
+    }
+    return true;
+}
 
-std::optional<Date> ConvertDate(std::string_view text, std::chrono::year currentYear) {
+// Reads day, month and year and their separators, as ConvertDate tells; false
+// when the text is not of that form.
+bool ReadDateParts(std::string_view text, int (&parts)[3], int& yearDigits) {
+    if (ReadShortDigits(text, parts)) {
+        yearDigits = 2;
+        return true;
+    }
     Cursor cursor{text};
-    int parts[3] = {0, 0, 0};
-    int yearDigits = 0;
     for (int part = 0; part < 3; ++part) {
         cursor.SkipBlanks();
         int digits = 0;
         if (!cursor.ReadNumber(parts[part], digits)) {
-            return std::nullopt;
+            return false;
         }
         cursor.SkipBlanks();
         if (part < 2) {
             if (cursor.AtEnd() || cursor.Peek() != '/') {
-                return std::nullopt;
+                return false;
             }
             ++cursor.pos;
         } else {
@@ -69,7 +88,15 @@ std::optional<Date> ConvertDate(std::string_view text, std::chrono::year current
         ++cursor.pos;
         cursor.SkipBlanks();
     }
-    if (!cursor.AtEnd()) {
+    return cursor.AtEnd();
+}
+
+}  // namespace
+
+std::optional<Date> ConvertDate(std::string_view text, std::chrono::year currentYear) {
+    int parts[3] = {0, 0, 0};
+    int yearDigits = 0;
+    if (!ReadDateParts(text, parts, yearDigits)) {
         return std::nullopt;
     }
     int year = parts[2];

@@ -37,22 +37,28 @@ char Desubstitute(char c, bool& substituted) {
     return digit;
 }
 
-// Appends the last two characters of "0" followed by the number: 7 gives 07,
-// -3 gives -3.
-void AppendTwoCharacters(Text& text, int number) {
+// Writes the last two characters of "0" followed by the number (7 gives 07,
+// -3 gives -3); their count.
+std::size_t AppendTwoCharacters(char* text, int number) {
     if (number >= 0 && number <= 99) {
-        text += static_cast<char>('0' + number / 10);
-        text += static_cast<char>('0' + number % 10);
-        return;
+        text[0] = static_cast<char>('0' + number / 10);
+        text[1] = static_cast<char>('0' + number % 10);
+        return 2;
     }
     char buffer[16];
     const int length = std::snprintf(buffer, sizeof buffer, "0%d", number);
-    text += buffer + (length > 2 ? length - 2 : 0);
+    const int kept = length > 2 ? 2 : length;
+    std::copy_n(buffer + length - kept, kept, text);
+    return static_cast<std::size_t>(kept);
 }
 
 }  // namespace
 
 int LenientIntRead(std::string_view text) {
+    // Two digits, as a code's day mostly is.
+    if (text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9') {
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    }
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') {
         ++i;
@@ -86,16 +92,13 @@ int LenientIntRead(std::string_view text) {
     return static_cast<int>(value);
 }
 
-VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {
-    // Fixed places rather than texts: batch runs verify millions of codes.
-    std::array<char, 16> c;
+CodeReading ReadCode(std::string_view code, Date today) {
+    CodeReading out;
+    std::array<char, 16>& c = out.code;
     c.fill(' ');
     code.substr(0, 16).copy(c.data(), 16);
-    VerifyOutcome out;
 
     out.checkMismatch = c[15] != CheckCharacter(std::string_view(c.data(), 15));
-    out.surnameShown = {'.', c[0], '.', c[1], '.', c[2], '.'};
-    out.nameShown = {'.', c[3], '.', c[4], '.', c[5], '.'};
 
     std::array<char, 16> digits = c;
     for (int position : OmocodiaPositions) {
@@ -111,32 +114,56 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
     }
 
     // The place as it was named on the birth date the code carries.
-    out.placeCode.assign(digits.data() + 11, 4);
-    CodeMatch place = places.FindByCode(out.placeCode,
-                                        BirthDateForPeriod(digits[6], digits[7], c[8], day, today));
-    if (place.rowCount > 0) {
-        out.placeFound = true;
-        out.municipality = std::move(place.comune);
-        out.province = std::move(place.provincia);
-    }
-    Text dateText;
-    AppendTwoCharacters(dateText, day);
-    dateText += '/';
-    const auto* month = std::find(MonthLetters.begin(), MonthLetters.end(), c[8]);
-    if (month != MonthLetters.end()) {
-        AppendTwoCharacters(dateText, static_cast<int>(month - MonthLetters.begin()) + 1);
-    }
-    dateText += '/';
-    dateText.append(digits.data() + 6, 2);
+    std::copy_n(digits.data() + 11, 4, out.placeCode.data());
+    out.placeDate = BirthDateForPeriod(digits[6], digits[7], c[8], day, today);
 
-    if (ConvertDate(dateText, today.year())) {
-        out.dateText = std::move(dateText);
+    // Written in place: "DD/MM/YY", the month left out for a letter outside the table.
+    std::array<char, 16> dateText;
+    std::size_t length = AppendTwoCharacters(dateText.data(), day);
+    dateText[length++] = '/';
+    const int month = MonthOfLetter(c[8]);
+    if (month != 0) {
+        length += AppendTwoCharacters(dateText.data() + length, month);
+    }
+    dateText[length++] = '/';
+    dateText[length++] = digits[6];
+    dateText[length++] = digits[7];
+
+    if (ConvertDate(std::string_view(dateText.data(), length), today.year())) {
+        // A date that converts has two characters in each of its three parts.
+        out.dateLength = std::min(length, out.dateText.size());
+        std::copy_n(dateText.data(), out.dateLength, out.dateText.data());
     } else {
         out.dateInvalid = true;
     }
 
     out.codeError = out.checkMismatch || out.dateInvalid;
     out.omocodiaWarning = out.hasOmocodia && !out.codeError;
+    return out;
+}
+
+VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {
+    const CodeReading reading = ReadCode(code, today);
+    const std::array<char, 16>& c = reading.code;
+    VerifyOutcome out;
+    out.checkMismatch = reading.checkMismatch;
+    out.surnameShown = {'.', c[0], '.', c[1], '.', c[2], '.'};
+    out.nameShown = {'.', c[3], '.', c[4], '.', c[5], '.'};
+    out.placeCode = reading.PlaceCode();
+    CodeMatch place = places.FindByCode(out.placeCode, reading.placeDate);
+    if (place.rowCount > 0) {
+        out.placeFound = true;
+        out.municipality = std::move(place.comune);
+        out.province = std::move(place.provincia);
+    }
+    if (reading.sex != '\0') {
+        out.sex = reading.sex;
+    }
+    out.dateText = reading.DateText();
+    out.dateInvalid = reading.dateInvalid;
+    out.hasOmocodia = reading.hasOmocodia;
+    out.codeError = reading.codeError;
+    out.omocodiaWarning = reading.omocodiaWarning;
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Verification and decoding of an entered fiscal code.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "rules/dates.h"
@@ -25,11 +27,34 @@ struct VerifyOutcome {
     bool omocodiaWarning = false;
 };
 
+// What a code tells by itself, before its place is looked up, in fixed places
+// (batch runs read millions of codes). VerifyCode gives the same, with the place.
+struct CodeReading {
+    std::array<char, 16> code{};  // the code's 16 characters, a shorter text padded with blanks
+    bool checkMismatch = false;
+    char sex = '\0';                  // 'M', 'F' or '\0'
+    std::array<char, 4> placeCode{};  // omocodia letters read as their digits
+    Date placeDate;                   // the birth date for choosing the place's period
+    std::array<char, 8> dateText{};   // "01/01/80"
+    std::size_t dateLength = 0;       // 0 when the date is invalid
+    bool dateInvalid = false;
+    bool hasOmocodia = false;
+    bool codeError = false;
+    bool omocodiaWarning = false;
+
+    std::string_view PlaceCode() const { return {placeCode.data(), placeCode.size()}; }
+    std::string_view DateText() const { return {dateText.data(), dateLength}; }
+};
+
 // Reads a short text as an integer the lenient way, the error ignored: blanks
 // skipped, an optional sign, digits up to the first other character (0 when
 // none); "$", "X" or "0X" switch to hexadecimal; a "-" counts only when the
 // digits reach the end of the text.
 int LenientIntRead(std::string_view text);
+
+// Reads a code of 16 characters (a shorter text reads as padded with blanks,
+// only the first 16 of a longer one count) without looking up its place.
+CodeReading ReadCode(std::string_view code, Date today);
 
 // Verifies a code of 16 characters (a shorter text reads as padded with blanks,
 // only the first 16 of a longer one count). Calls the lookup once; its errors

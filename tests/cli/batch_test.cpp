@@ -2,7 +2,9 @@
 // standard input and the arguments' encodings.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -313,11 +315,7 @@ void PrintTo(const BatchCommandCase& c, std::ostream* os) {
 
 class BatchInputTest : public CliTest, public ::testing::WithParamInterface<BatchCommandCase> {
   protected:
-    std::vector<std::string> Arguments() const {
-        std::vector<std::string> arguments = {"--dati", dataFile.string()};
-        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-        return arguments;
-    }
+    std::vector<std::string> Arguments() const { return OnDataFile(GetParam().arguments); }
 };
 
 TEST_P(BatchInputTest, AnEmptyInputGivesNoOutputAndExit0) {
@@ -352,6 +350,8 @@ TEST_F(CliTest, AnInputThatCannotBeReadExitsWith66) {
     }
 }
 
+// A full disk is /dev/full, which Windows lacks.
+#ifndef _WIN32
 // Results that cannot be written: exit 74, for one result and for a batch.
 TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith74) {
     if (!std::filesystem::exists("/dev/full")) {
@@ -372,6 +372,7 @@ TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith74) {
         EXPECT_EQ(WEXITSTATUS(status), 74) << command;
     }
 }
+#endif
 
 // Arguments that are no UTF-8 are read in the Windows code page.
 TEST_F(CliTest, ArgumentsInTheWindowsCodePageAreReadAsSuch) {
@@ -385,6 +386,74 @@ TEST_F(CliTest, ArgumentsInTheWindowsCodePageAreReadAsSuch) {
         << verified.out;
     EXPECT_NE(verified.out.find("\"surnameShown\":\".À.R.V.\""), std::string::npos) << verified.out;
 }
+
+// verifica -: the cells of each line, quoted where the file's separator or a
+// quote needs it, in UTF-8, for codes and place names of every kind.
+struct VerifyCellsCase {
+    const char* what;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const VerifyCellsCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VerifyCellsTest : public ::testing::TestWithParam<VerifyCellsCase> {
+  protected:
+    void SetUp() override {
+        WriteDataFile(dataFile, {{"ROMA", "RM", "H501"},
+                                 {"BOLZANO, BOZEN", "BZ", "A952"},
+                                 {"CASA \"NUOVA\"", "XX", "B001"},
+                                 {"CURAÇAO", "EE", "Z999"},
+                                 {"PUNTO;VIRGOLA", "PV", "C001"}});
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+TEST_P(VerifyCellsTest, QuotesTheCellsThatNeedItForTheFilesSeparator) {
+    const ToolRun run = RunTool({"--dati", dataFile.string(), "verifica", "-"}, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verifica, VerifyCellsTest,
+    ::testing::Values(
+        VerifyCellsCase{"PlaceNamesUnderSemicolons",
+                        "PRVSMP80A01H501R\nPRVSMP80A01A952C\nPRVSMP80A01B001Z\n"
+                        "PRVSMP80A01Z999V\nPRVSMP80A01C001A\n",
+                        "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"
+                        "PRVSMP80A01A952C;corretto;M;01/01/80;A952;BOLZANO, BOZEN;BZ\n"
+                        "PRVSMP80A01B001Z;corretto;M;01/01/80;B001;\"CASA \"\"NUOVA\"\"\";XX\n"
+                        "PRVSMP80A01Z999V;corretto;M;01/01/80;Z999;CURAÇAO;EE\n"
+                        "PRVSMP80A01C001A;corretto;M;01/01/80;C001;\"PUNTO;VIRGOLA\";PV\n"},
+        VerifyCellsCase{"CommasInCodesAndNames",
+                        "PR,SMP80A01H501R\nPRVSMP80A01A952C\nPRVSMP80A01C001A\nPRVSMP80A01B001Z\n",
+                        "\"PR,SMP80A01H501R\",errato,M,01/01/80,H501,ROMA,RM\n"
+                        "PRVSMP80A01A952C,corretto,M,01/01/80,A952,\"BOLZANO, BOZEN\",BZ\n"
+                        "PRVSMP80A01C001A,corretto,M,01/01/80,C001,PUNTO;VIRGOLA,PV\n"
+                        "PRVSMP80A01B001Z,corretto,M,01/01/80,B001,\"CASA \"\"NUOVA\"\"\",XX\n"},
+        VerifyCellsCase{"TabsInCodes", "PR\tSMP80A01H501R\nPRVSMP80A01A952C\n",
+                        "\"PR\tSMP80A01H501R\"\terrato\tM\t01/01/80\tH501\tROMA\tRM\n"
+                        "PRVSMP80A01A952C\tcorretto\tM\t01/01/80\tA952\tBOLZANO, BOZEN\tBZ\n"},
+        VerifyCellsCase{"SeparatorInThePlaceCode", "PRVSMP80A01;501R\n",
+                        "\"PRVSMP80A01;501R\";errato;M;01/01/80;\";501\";;\n"},
+        VerifyCellsCase{"QuoteInsideTheCode", "PR\"SMP80A01H501R\n",
+                        "\"PR\"\"SMP80A01H501R\";errato;M;01/01/80;H501;ROMA;RM\n"},
+        VerifyCellsCase{"AccentedLetterInUtf8AndInWindows1252",
+                        "\xC3\xA0RVSMP80A01H501R\n\xE0RVSMP80A01H501R\n",
+                        "ÀRVSMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"
+                        "ÀRVSMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"},
+        VerifyCellsCase{"BlankInTheYear", "PRVSMP 8A01H501R\n",
+                        "PRVSMP 8A01H501R;errato;M;01/01/ 8;H501;ROMA;RM\n"},
+        VerifyCellsCase{"ControlCharacterKeptAsItIs", "PR\x01SMP80A01H501R\n",
+                        "PR\x01SMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"},
+        VerifyCellsCase{"CodeInQuotes", "\"PRVSMP80A01H501R\"\n",
+                        "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace velmoro::testing

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "register/sample_database.h"
 #include "run_tool.h"
 
@@ -27,17 +28,9 @@ const std::vector<StoredRow> DatedRows = {
     {"NUOVO NOME", "AA", "X001", "2010-01-01", ""},
 };
 
-class BirthplaceCliTest : public ::testing::Test {
+class BirthplaceCliTest : public DataFileCliTest {
   protected:
     void SetUp() override { WriteDatedDataFile(dataFile, DatedRows); }
-
-    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
-        arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
-        return RunTool(arguments, input);
-    }
-
-    TemporaryFolder folder;
-    std::filesystem::path dataFile = folder / "comuni.db";
 };
 
 struct ComputeCase {

@@ -18,18 +18,27 @@ inline const std::vector<StoredRow> SampleRows = {
     {"SANT'ANGELO", "CC", "I200"},
 };
 
-class CliTest : public ::testing::Test {
+// Runs the tool on a data file in a folder of its own, which SetUp writes.
+class DataFileCliTest : public ::testing::Test {
   protected:
-    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
+    ToolRun Run(const std::vector<std::string>& arguments, const std::string& input = {}) {
+        return RunTool(OnDataFile(arguments), input);
+    }
 
-    // Runs the tool on the sample data file.
-    ToolRun Run(std::vector<std::string> arguments, const std::string& input = {}) {
+    // The arguments after the option naming the data file.
+    std::vector<std::string> OnDataFile(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"--dati", dataFile.string()});
-        return RunTool(arguments, input);
+        return arguments;
     }
 
     TemporaryFolder folder;
     std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+// The tool on the sample data file.
+class CliTest : public DataFileCliTest {
+  protected:
+    void SetUp() override { WriteDataFile(dataFile, SampleRows); }
 };
 
 }  // namespace velmoro::testing

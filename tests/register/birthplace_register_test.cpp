@@ -257,6 +257,37 @@ INSTANTIATE_TEST_SUITE_P(
         return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).what;
     });
 
+// What batch verification reads: the loaded register's row for a code and a
+// day, in table order, is the row the register on disk names, for every code
+// of the table and days around each period's ends.
+TEST_F(BirthplaceRegisterTest, LoadedPlaceOfCodeIsTheRowTheRegisterNames) {
+    MunicipalityRegister perRequest(dataFile);
+    const LoadedRegister loaded(dataFile);
+    ASSERT_EQ(loaded.RowCount(), DatedRows.size());
+    for (const StoredRow& stored : DatedRows) {
+        for (const std::string& end : {stored.dal, stored.al}) {
+            const sys_days endDay = end.empty() ? sys_days(year{1950} / 1 / 1)
+                                                : sys_days(rules::ParseIsoDate(end).value());
+            for (const sys_days day : {endDay - days{1}, endDay, endDay + days{1}}) {
+                const LoadedRegister::CodePlace place = loaded.PlaceOfCode(stored.codice, day);
+                const rules::CodeMatch named = perRequest.FindByCode(stored.codice, day);
+                ASSERT_NE(place.row, nullptr);
+                ASSERT_LT(place.index, DatedRows.size());
+                EXPECT_EQ(DatedRows[place.index].comune, place.row->comune);
+                EXPECT_EQ(place.row->codice, stored.codice);
+                EXPECT_EQ(place.row->comune, named.comune) << stored.codice;
+                EXPECT_EQ(place.row->provincia, named.provincia) << stored.codice;
+                EXPECT_EQ(static_cast<int>(place.rowCount), named.rowCount);
+            }
+        }
+    }
+    for (const char* absent : {"Z999", "h501", "H50", "H5011", ""}) {
+        const LoadedRegister::CodePlace place = loaded.PlaceOfCode(absent, Today);
+        EXPECT_EQ(place.row, nullptr) << absent;
+        EXPECT_EQ(place.rowCount, 0u) << absent;
+    }
+}
+
 // One line per name and code, with the province of that code's latest
 // period under the name.
 TEST_F(BirthplaceRegisterTest, ListGivesOneLinePerNameAndCode) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "fake_places.h"
+#include "rules/birth_date.h"
 #include "rules/compute.h"
 #include "rules/messages.h"
 #include "rules/verify.h"
@@ -176,6 +179,126 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"OldPeriod", year{1930} / month{12} / day{31}, "VECCHIO", "AA"},
         CodeCase{"GapGivesThePeriodBegunLast", year{1940} / month{1} / day{1}, "VECCHIO", "AA"},
         CodeCase{"BeforeEveryPeriodTheFirst", year{1890} / month{1} / day{1}, "VECCHIO", "AA"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The same choice over the periods as day numbers, as the register read into
+// memory makes it.
+TEST_P(ChooseByCodeTest, DayNumbersNameTheSameRow) {
+    const std::vector<MunicipalityRow> rows = {
+        {"NUOVO", "BB", "A001", "1950-01-01", ""},
+        {"SECONDO NOME", "BB", "A001", "1950-01-01", ""},
+        {"VECCHIO", "AA", "A001", "1900-01-01", "1930-12-31"}};
+    std::vector<DayPeriod> periods;
+    for (const MunicipalityRow& row : rows) {
+        periods.push_back(DayPeriodOf(row.dal, row.al).value());
+    }
+    const MunicipalityRow& chosen = rows.at(ChooseRowByCode(periods, DayNumber(GetParam().birth)));
+    EXPECT_EQ(chosen.comune, GetParam().comune);
+    EXPECT_EQ(chosen.provincia, GetParam().provincia);
+}
+
+// Rows of one code in table order: open starts and ends, gaps, overlaps,
+// periods starting on one day, a single row that does not hold the day.
+struct RowSetCase {
+    const char* what;
+    std::vector<MunicipalityRow> rows;
+};
+
+void PrintTo(const RowSetCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DayNumberRuleTest : public ::testing::TestWithParam<RowSetCase> {};
+
+TEST_P(DayNumberRuleTest, ChoosesAsTheTextsDoOnEveryDay) {
+    const std::vector<MunicipalityRow>& rows = GetParam().rows;
+    std::vector<const MunicipalityRow*> pointers;
+    std::vector<DayPeriod> periods;
+    for (const MunicipalityRow& row : rows) {
+        pointers.push_back(&row);
+        periods.push_back(DayPeriodOf(row.dal, row.al).value());
+    }
+    // Every tenth day from 1850 to 2030, and the days on either side of each period's ends.
+    std::vector<Date> asked;
+    for (sys_days day = sys_days(year{1850} / 1 / 1); day < sys_days(year{2030} / 1 / 1);
+         day += std::chrono::days{10}) {
+        asked.push_back(Date(day));
+    }
+    for (const MunicipalityRow& row : rows) {
+        for (const Text& end : {row.dal, row.al}) {
+            if (!end.empty()) {
+                const sys_days day = sys_days(ParseIsoDate(end).value());
+                for (int offset = -1; offset <= 1; ++offset) {
+                    asked.push_back(Date(day + std::chrono::days(offset)));
+                }
+            }
+        }
+    }
+    for (const Date day : asked) {
+        const CodeMatch byText = ChooseByCode(pointers, day);
+        const MunicipalityRow& byNumber = rows.at(ChooseRowByCode(periods, DayNumber(day)));
+        ASSERT_EQ(byNumber.comune, byText.comune) << IsoDate(day);
+        ASSERT_EQ(byNumber.provincia, byText.provincia) << IsoDate(day);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DayNumberRuleTest,
+    ::testing::Values(RowSetCase{"RenamedTwice",
+                                 {{"A", "AA", "A001", "1861-03-17", "1900-12-31"},
+                                  {"B", "AA", "A001", "1901-01-01", "1950-06-30"},
+                                  {"C", "BB", "A001", "1950-07-01", ""}}},
+                      RowSetCase{"GapAndSecondLanguageName",
+                                 {{"A", "AA", "A001", "1920-10-16", "1928-05-11"},
+                                  {"B", "AA", "A001", "1920-10-16", "1928-05-11"},
+                                  {"A", "BB", "A001", "1991-12-10", ""}}},
+                      RowSetCase{"OpenStartOfAForeignState",
+                                 {{"STATO", "EE", "Z001", "", "1946-06-01"},
+                                  {"NUOVO STATO", "EE", "Z001", "1946-06-02", ""}}},
+                      RowSetCase{"LaterRowsFirstInTable",
+                                 {{"C", "CC", "A001", "1990-01-01", ""},
+                                  {"A", "AA", "A001", "1900-01-01", "1920-12-31"},
+                                  {"B", "BB", "A001", "1930-01-01", "1950-12-31"}}},
+                      RowSetCase{"Overlapping",
+                                 {{"A", "AA", "A001", "1900-01-01", "1960-12-31"},
+                                  {"B", "BB", "A001", "1950-01-01", ""}}},
+                      RowSetCase{"OneRowEnded", {{"A", "AA", "A001", "1900-01-01", "1920-12-31"}}},
+                      RowSetCase{"PlainRows", {{"A", "AA", "A001"}, {"B", "BB", "A001"}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct DayPeriodCase {
+    const char* what;
+    const char* dal;
+    const char* al;
+    std::optional<DayPeriod> period;
+};
+
+void PrintTo(const DayPeriodCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DayPeriodOfTest : public ::testing::TestWithParam<DayPeriodCase> {};
+
+TEST_P(DayPeriodOfTest, CountsDaysFromTheFirstOf1970) {
+    const std::optional<DayPeriod> period = DayPeriodOf(GetParam().dal, GetParam().al);
+    ASSERT_EQ(period.has_value(), GetParam().period.has_value());
+    if (period) {
+        EXPECT_EQ(period->dal, GetParam().period->dal);
+        EXPECT_EQ(period->al, GetParam().period->al);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, DayPeriodOfTest,
+    ::testing::Values(
+        DayPeriodCase{"OpenOnBothSides", "", "", DayPeriod{}},
+        DayPeriodCase{"FirstDays", "1970-01-01", "1970-01-02", DayPeriod{0, 1}},
+        DayPeriodCase{"BeforeTheFirstDay", "1969-12-31", "", DayPeriod{-1, DayPeriod::OpenEnd}},
+        DayPeriodCase{"LeapDay", "", "2000-02-29", DayPeriod{DayPeriod::OpenStart, 11016}},
+        DayPeriodCase{"YearZero", "0000-01-01", "", DayPeriod{-719528, DayPeriod::OpenEnd}},
+        DayPeriodCase{"NoSuchDay", "1900-02-29", "", std::nullopt},
+        DayPeriodCase{"ShortMonth", "1970-1-01", "", std::nullopt},
+        DayPeriodCase{"EndNoDate", "1970-01-01", "31/12/1980", std::nullopt}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct JoinCase {

@@ -82,6 +82,26 @@ TEST_P(VerifyCodeTest, DecodesAndJudgesTheCode) {
     EXPECT_EQ(places.lastCode, c.placeCode);
 }
 
+// What batch runs use: the same reading of the code, with the date VerifyCode
+// looks the place up for, and no lookup.
+TEST_P(VerifyCodeTest, ReadCodeGivesTheSameWithoutThePlace) {
+    const auto& c = GetParam();
+    auto places = SamplePlaces();
+    VerifyCode(c.code, places, Today);
+    const CodeReading reading = ReadCode(c.code, Today);
+    EXPECT_EQ(reading.codeError, c.codeError);
+    EXPECT_EQ(reading.checkMismatch, c.checkMismatch);
+    EXPECT_EQ(reading.dateInvalid, c.dateInvalid);
+    EXPECT_EQ(reading.hasOmocodia, c.hasOmocodia);
+    EXPECT_EQ(reading.omocodiaWarning, c.hasOmocodia && !c.codeError);
+    EXPECT_EQ(std::string(reading.sex == '\0' ? 0 : 1, reading.sex), c.sex);
+    EXPECT_EQ(reading.DateText(), c.dateText);
+    EXPECT_EQ(reading.PlaceCode(), c.placeCode);
+    EXPECT_EQ(reading.placeDate, places.lastBirthDate);
+    EXPECT_EQ(std::string(reading.code.data(), 16),
+              (std::string(c.code) + Text(16, ' ')).substr(0, 16));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Codes, VerifyCodeTest,
     ::testing::Values(

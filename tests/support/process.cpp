@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -113,6 +114,8 @@ int Spawn(const std::filesystem::path& program, const std::vector<std::string>& 
         }
     }
     if (!started) {
+        std::fprintf(stderr, "cannot start %ls: Windows error %lu\n", program.c_str(),
+                     GetLastError());
         return -1;
     }
     DWORD exitCode = 0;

@@ -56,6 +56,15 @@ void Click(QWidget* control, QPoint at) {
                       at == QPoint(-1, -1) ? control->rect().center() : at);
 }
 
+QPoint CellCentre(const DataGrid& grid, int row) {
+    return grid.visualRect(grid.model()->index(row, 0)).center();
+}
+
+void TabIntoBirthplace(TForm1& form) {
+    form.Nome->setFocus();
+    PressAndRelease(form.Nome, Qt::Key_Tab);
+}
+
 QStringList RedInputs(const TForm1& form) {
     const QColor red(255, 0, 0);
     QStringList names;

@@ -38,6 +38,12 @@ class DatedRegisterWindows : public Windows {
 // A left click in the middle of a control, or at a point of it.
 void Click(QWidget* control, QPoint at = QPoint(-1, -1));
 
+// The middle of a row of the list, where a click chooses it.
+QPoint CellCentre(const DataGrid& grid, int row);
+
+// From the name field to the birthplace with Tab, as a user goes there.
+void TabIntoBirthplace(TForm1& form);
+
 // The names of the inputs that are red now, in the order Cognome, Nome,
 // datanasc, sesso, comune.
 QStringList RedInputs(const TForm1& form);

@@ -1,9 +1,7 @@
 // The birthplace as it was on the day of birth, as the main window shows it:
 // the box of a place that was none on that day, and the province shown.
-#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include "fixture_register.h"
 #include "ui/controls/failure.h"
@@ -17,14 +15,7 @@ const QString PorrettaMessage = QStringLiteral(
     "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al 31/12/2015).");
 
 void Fill(TForm1& form, const QString& datanasc, const QString& comune) {
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("MARIO"));
-    form.datanasc->setText(datanasc);
-    form.comune->setText(comune);
-}
-
-QPoint CellCentre(const DataGrid& grid, int row) {
-    return grid.visualRect(grid.model()->index(row, 0)).center();
+    FillInputs(form, {"ROSSI", "MARIO", datanasc, {}, comune});
 }
 
 }  // namespace
@@ -82,25 +73,13 @@ void BirthplaceDatesTest::placeNotValidOnTheDateBoxHasTheTitleAndOneButton() {
     TForm1& form = *windows.form1;
     Fill(form, QStringLiteral("01/06/2020"), QStringLiteral("PORRETTA TERME"));
     // The box itself this time, closed as soon as it is up.
-    const BoxPresenter captured = SetMessagePresenter({});
-    QString title;
-    QString text;
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box != nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        buttons = int(box->buttons().size());
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        box->accept();
-    });
-    Click(form.BitBtn1);
-    SetMessagePresenter(captured);
+    const ShownBox box = RealBoxShownBy([&] { Click(form.BitBtn1); });
 
-    QCOMPARE(title, QStringLiteral("Velmoro"));
-    QCOMPARE(text, PorrettaMessage);
-    QCOMPARE(buttons, 1);
+    QVERIFY(box.shown);
+    QCOMPARE(box.standardButtons, QMessageBox::Ok);
+    QCOMPARE(box.title, QStringLiteral("Velmoro"));
+    QCOMPARE(box.text, PorrettaMessage);
+    QCOMPARE(box.buttons, 1);
     QCOMPARE(FocusedName(), QStringLiteral("comune"));
 }
 
@@ -125,8 +104,7 @@ void BirthplaceDatesTest::provinceShownIsTheListsThenThePeriodsOfTheBirthDate() 
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
     Fill(form, datanasc, QString());
-    form.Nome->setFocus();
-    PressAndRelease(form.Nome, Qt::Key_Tab);
+    TabIntoBirthplace(form);
     TypeText(form.comune, QStringLiteral("FOR"));
     // One line for the name and its code, in two periods.
     QCOMPARE(form.DBGrid1->rowCount(), 1);

@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include "fixture_register.h"
 #include "ui/controls/failure.h"
@@ -22,25 +21,6 @@ QString DateText(QDate date) {
 // Stand-ins in the table for the dates of the day the row runs on.
 const QString TodayMark = QStringLiteral("<today>");
 const QString TomorrowMark = QStringLiteral("<tomorrow>");
-
-struct Inputs {
-    QString cognome;
-    QString nome;
-    QString datanasc;
-    QString sesso;
-    QString comune;
-};
-
-void Fill(TForm1& form, const Inputs& inputs) {
-    form.Cognome->setText(inputs.cognome);
-    form.Nome->setText(inputs.nome);
-    form.datanasc->setText(inputs.datanasc);
-    if (form.sesso->findText(inputs.sesso) < 0) {
-        form.sesso->addItem(inputs.sesso);
-    }
-    form.sesso->setCurrentIndex(form.sesso->findText(inputs.sesso));
-    form.comune->setText(inputs.comune);
-}
 
 }  // namespace
 
@@ -161,7 +141,7 @@ void ComputeCommandTest::outcomeShowsAsColoursFocusAndMessage() {
     } else if (datanasc == TomorrowMark) {
         datanasc = DateText(day.addDays(1));
     }
-    Fill(form, {cognome, nome, datanasc, sesso, comune});
+    FillInputs(form, {cognome, nome, datanasc, sesso, comune});
     form.StaticText2->setText(QStringLiteral("??"));
 
     Click(form.BitBtn1);
@@ -188,7 +168,7 @@ void ComputeCommandTest::successFillsTheLabelsAndTheVariants() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"L'ORSO", "MARIA", "01/08/1975", "F", "CANTU'"});
+    FillInputs(form, {"L'ORSO", "MARIA", "01/08/1975", "F", "CANTU'"});
 
     Click(form.BitBtn1);
 
@@ -227,7 +207,7 @@ void ComputeCommandTest::nextPressTurnsEveryInputWhiteFirst() {
     Click(form.BitBtn1);
     QCOMPARE(RedInputs(form), (QStringList{"Cognome", "Nome", "datanasc", "comune"}));
 
-    Fill(form, {"ROSSI", "MARIO", "01/13/1980", "M", "ROMA"});
+    FillInputs(form, {"ROSSI", "MARIO", "01/13/1980", "M", "ROMA"});
     Click(form.BitBtn1);
     QCOMPARE(RedInputs(form), QStringList{"datanasc"});
     QCOMPARE(form.Cognome->color(), QColor(255, 255, 255));
@@ -238,7 +218,7 @@ void ComputeCommandTest::failureKeepsTheVariantsOfTheLastSuccess() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"});
+    FillInputs(form, {"PROVA", "ESEMPIO", "01/01/1980", "M", "ROMA"});
     Click(form.BitBtn1);
     QCOMPARE(form.StaticText1->text(), QStringLiteral("PRVSMP80A01H501R"));
     const QString variants = windows.form2->Memo1->toPlainText();
@@ -255,7 +235,7 @@ void ComputeCommandTest::registerFailureLeavesTheInputsWhiteAndTheModeAsItWas() 
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
     Click(form.BitBtn1);
     QCOMPARE(RedInputs(form), QStringList{"comune"});
     form.Cognome->setFocus();
@@ -279,30 +259,16 @@ void ComputeCommandTest::ambiguousPlaceBoxHasTheTitleNoIconAndOneButton() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", "CASTRO"});
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980", "M", "CASTRO"});
     // The box itself this time, closed as soon as it is up.
-    const BoxPresenter captured = SetMessagePresenter({});
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::Critical;
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box != nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = int(box->buttons().size());
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        box->accept();
-    });
-    Click(form.BitBtn1);
-    SetMessagePresenter(captured);
+    const ShownBox box = RealBoxShownBy([&] { Click(form.BitBtn1); });
 
-    QCOMPARE(title, QStringLiteral("Velmoro"));
-    QCOMPARE(text, AmbiguousMessage);
-    QCOMPARE(icon, QMessageBox::NoIcon);
-    QCOMPARE(buttons, 1);
+    QVERIFY(box.shown);
+    QCOMPARE(box.standardButtons, QMessageBox::Ok);
+    QCOMPARE(box.title, QStringLiteral("Velmoro"));
+    QCOMPARE(box.text, AmbiguousMessage);
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, 1);
     QVERIFY(form.BitBtn1->isVisible());
 }
 
@@ -310,7 +276,7 @@ void ComputeCommandTest::enterInTheBirthplaceFieldComputesWithTheListOpen() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980", "M", ""});
     form.comune->setFocus();
     TypeText(form.comune, QStringLiteral("ROMA"));
     QVERIFY(form.DBGrid1->isVisible());

@@ -55,18 +55,23 @@ struct TextSwitch {
     std::function<void()> show;
 };
 
+// The switch of a control with text() and setText(), called on its own class
+// (the layer's edits hide QLineEdit's setText).
+template <class Control>
+TextSwitch SwitchOfText(Control* control) {
+    const QString text = control->text();
+    return {[=] { control->setText(QString()); }, [=] { control->setText(text); }};
+}
+
 TextSwitch SwitchOf(QWidget* control) {
     if (auto* label = qobject_cast<StaticText*>(control)) {
-        const QString text = label->text();
-        return {[=] { label->setText(QString()); }, [=] { label->setText(text); }};
+        return SwitchOfText(label);
     }
     if (auto* masked = qobject_cast<MaskedEdit*>(control)) {
-        const QString text = masked->text();
-        return {[=] { masked->setText(QString()); }, [=] { masked->setText(text); }};
+        return SwitchOfText(masked);
     }
     if (auto* edit = qobject_cast<UpperCaseEdit*>(control)) {
-        const QString text = edit->text();
-        return {[=] { edit->setText(QString()); }, [=] { edit->setText(text); }};
+        return SwitchOfText(edit);
     }
     if (auto* list = qobject_cast<DropDownList*>(control)) {
         const int item = list->currentIndex();
@@ -75,16 +80,14 @@ TextSwitch SwitchOf(QWidget* control) {
                 [=] { list->setItemText(item, text); }};
     }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        const QString text = button->text();
-        return {[=] { button->setText(QString()); }, [=] { button->setText(text); }};
+        return SwitchOfText(button);
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         const QString text = plain->toPlainText();
         return {[=] { plain->setPlainText(QString()); }, [=] { plain->setPlainText(text); }};
     }
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        const QString text = label->text();
-        return {[=] { label->setText(QString()); }, [=] { label->setText(text); }};
+        return SwitchOfText(label);
     }
     return {};
 }
@@ -127,10 +130,7 @@ double TextContrast(QWidget* control) {
 void BringTo(RegisterWindows& windows, const QString& mode) {
     TForm1& form = *windows.form1;
     const auto compute = [&](const QString& comune) {
-        form.Cognome->setText(QStringLiteral("ROSSI"));
-        form.Nome->setText(QStringLiteral("NICOLO'"));
-        form.datanasc->setText(QStringLiteral("01/01/1980"));
-        form.comune->setText(comune);
+        FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, comune});
         Click(form.BitBtn1);
     };
     if (mode == QLatin1String("ComputeEntry")) {

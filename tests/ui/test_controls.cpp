@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <stdexcept>
 
 #include "register/municipality_register.h"
@@ -142,19 +141,14 @@ void ControlsTest::closedBoxMakesItsWindowActiveAgain() {
     window.showCentered();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = true;
-            box->accept();
+    const testing::ShownBox box = testing::RealBoxShownBy([&] {
+        if (failure) {
+            ReportFailure(QStringLiteral("unable to open database file"));
+        } else {
+            ShowMessage(QStringLiteral("Errore!"));
         }
     });
-    if (failure) {
-        ReportFailure(QStringLiteral("unable to open database file"));
-    } else {
-        ShowMessage(QStringLiteral("Errore!"));
-    }
-    QVERIFY(shown);
+    QVERIFY(box.shown);
     // The keys typed next reach the field that had the focus.
     QTRY_COMPARE(QApplication::activeWindow(), &window);
     QVERIFY(edit->hasFocus());
@@ -175,25 +169,12 @@ void ControlsTest::windowsUseTahomaWhereInstalled() {
 
 void ControlsTest::failureBoxIsCaptionedVelmoro() {
     testing::PrepareOnce();
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box != nullptr) {
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = static_cast<int>(box->buttons().size());
-            box->accept();
-        }
-    });
-    ReportFailure(QStringLiteral("unable to open database file"));
-    QCOMPARE(caption, QStringLiteral("Velmoro"));
-    QCOMPARE(text, QStringLiteral("unable to open database file."));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(buttons, 1);
+    const testing::ShownBox box = testing::RealBoxShownBy(
+        [] { ReportFailure(QStringLiteral("unable to open database file")); });
+    QCOMPARE(box.title, QStringLiteral("Velmoro"));
+    QCOMPARE(box.text, QStringLiteral("unable to open database file."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
 }
 
 void ControlsTest::upperCaseEditKeepsCapitals() {

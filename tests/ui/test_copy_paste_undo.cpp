@@ -17,10 +17,7 @@ namespace {
 const QString RossiCode = QStringLiteral("RSSNCL80A01H501D");
 
 void Compute(TForm1& form, const QString& comune = QStringLiteral("ROMA")) {
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("NICOLO'"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
-    form.comune->setText(comune);
+    FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, comune});
     Click(form.BitBtn1);
 }
 
@@ -283,9 +280,7 @@ void CopyPasteUndoTest::pastedAndTypedBirthplaceGiveTheSameCode() {
         RegisterWindows windows;
         QVERIFY(windows.started);
         TForm1& form = *windows.form1;
-        form.Cognome->setText(QStringLiteral("ROSSI"));
-        form.Nome->setText(QStringLiteral("MARIO"));
-        form.datanasc->setText(QStringLiteral("01/01/1980"));
+        FillInputs(form, {"ROSSI", "MARIO", "01/01/1980"});
         form.comune->setFocus();
         if (paste) {
             QApplication::clipboard()->setText(QStringLiteral("Forlì"));
@@ -310,8 +305,7 @@ void CopyPasteUndoTest::menuEditsOfTheBirthplaceRebuildTheList() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    form.Nome->setFocus();
-    PressAndRelease(form.Nome, Qt::Key_Tab);
+    TabIntoBirthplace(form);
     QCOMPARE(FocusedName(), QStringLiteral("comune"));
     const int everyName = form.DBGrid1->rowCount();
     QApplication::clipboard()->setText(QStringLiteral("Forlì"));

@@ -11,6 +11,7 @@
 using namespace velmoro::ui;
 using velmoro::ui::testing::FocusedName;
 using velmoro::ui::testing::ShownControls;
+using velmoro::ui::testing::Sorted;
 
 namespace {
 
@@ -47,11 +48,6 @@ const QStringList kResultLabels = {
     QStringLiteral("StaticTextdata"),   QStringLiteral("StaticTextluogo"),
     QStringLiteral("StaticTextnome"),   QStringLiteral("StaticTextsesso"),
     QStringLiteral("statictextcognome")};
-
-QStringList Sorted(QStringList names) {
-    names.sort();
-    return names;
-}
 
 }  // namespace
 

@@ -19,13 +19,9 @@
 using namespace velmoro::ui;
 using velmoro::ui::testing::RegisterWindows;
 using velmoro::ui::testing::ShownControls;
+using velmoro::ui::testing::Sorted;
 
 namespace {
-
-QStringList Sorted(QStringList names) {
-    names.sort();
-    return names;
-}
 
 const QStringList kResultLabels = {"StaticText1",      "StaticText2",    "StaticTextdata",
                                    "StaticTextluogo",  "StaticTextnome", "StaticTextsesso",

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "fixture_register.h"
@@ -16,13 +15,6 @@ using namespace velmoro::ui::testing;
 namespace {
 
 const QString RossiCode = QStringLiteral("RSSNCL80A01H501D");
-
-void FillRossi(TForm1& form) {
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("NICOLO'"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
-    form.comune->setText(QStringLiteral("ROMA"));
-}
 
 // The timestamp of the last mouse press that reached a window.
 class PressTime : public QObject {
@@ -120,7 +112,7 @@ void MouseAndBoxesTest::doubleClickKeepsTheResult() {
         command = form.BitBtn4;
         continua = form.BitBtn6;
     } else {
-        FillRossi(form);
+        FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, "ROMA"});
     }
     QCOMPARE(continua->geometry(), command->geometry());
     QTest::mouseDClick(command, Qt::LeftButton);
@@ -148,7 +140,7 @@ void MouseAndBoxesTest::enterRightAfterTheClickIsDropped() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    FillRossi(form);
+    FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, "ROMA"});
     PressTime press(form.windowHandle());
     Click(form.BitBtn1);
     QVERIFY(form.BitBtn2->isVisible());
@@ -187,27 +179,17 @@ void MouseAndBoxesTest::boxCentresOnItsWindow() {
     form.move(place);
     QTest::qWait(10);
     // The real boxes, not the fixture's captures.
-    const BoxPresenter failures = SetFailurePresenter({});
-    const BoxPresenter messages = SetMessagePresenter({});
-    QRect box;
-    QString caption;
-    QTimer::singleShot(0, [&] {
-        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box = shown->frameGeometry();
-            caption = shown->windowTitle();
-            shown->accept();
+    const ShownBox box = RealBoxShownBy([&] {
+        if (failure) {
+            ReportFailure(QStringLiteral("Prova"));
+        } else {
+            ShowMessage(QStringLiteral("Prova"));
         }
     });
-    if (failure) {
-        ReportFailure(QStringLiteral("Prova"));
-    } else {
-        ShowMessage(QStringLiteral("Prova"));
-    }
-    SetFailurePresenter(failures);
-    SetMessagePresenter(messages);
-    QVERIFY(box.isValid());
-    QCOMPARE(caption, QStringLiteral("Velmoro"));
-    const QPoint offset = box.center() - form.frameGeometry().center();
+    QVERIFY(box.shown);
+    QVERIFY(box.frame.isValid());
+    QCOMPARE(box.title, QStringLiteral("Velmoro"));
+    const QPoint offset = box.frame.center() - form.frameGeometry().center();
     QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
              qPrintable(QStringLiteral("box off the window's centre by %1,%2")
                             .arg(offset.x())

@@ -7,6 +7,7 @@
 #include "windows_fixture.h"
 
 using namespace velmoro::ui;
+using velmoro::ui::testing::Sorted;
 using velmoro::ui::testing::FocusedName;
 using velmoro::ui::testing::ShownControls;
 using velmoro::ui::testing::WhenModal;
@@ -14,11 +15,6 @@ using velmoro::ui::testing::WhenModal;
 namespace {
 
 const QString kRefused = QStringLiteral("Invalid input value.  Use escape key to abandon changes.");
-
-QStringList Sorted(QStringList names) {
-    names.sort();
-    return names;
-}
 
 const QStringList kEntryFace = Sorted({"Label1", "MaskEdit1", "BitBtn1", "BitBtn2"});
 const QStringList kResultFace = Sorted({"Label1", "MaskEdit1", "Label2", "BitBtn3"});

@@ -19,15 +19,6 @@ QStringList GridNames(const DataGrid& grid) {
 }
 
 // Into the birthplace field with Tab from the given name, as a user comes to it.
-void TabIntoBirthplace(TForm1& form) {
-    form.Nome->setFocus();
-    PressAndRelease(form.Nome, Qt::Key_Tab);
-}
-
-QPoint CellCentre(const DataGrid& grid, int row) {
-    return grid.visualRect(grid.model()->index(row, 0)).center();
-}
-
 bool ListClosed(const RegisterWindows& windows) {
     const TForm1& form = *windows.form1;
     return !form.DBGrid1->isVisible() && !form.DBGrid1->isEnabled() &&
@@ -242,9 +233,7 @@ void SuggestionListTest::enterWithTheListOpenComputesAndTheListGoesOn() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("MARIO"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980"});
     TabIntoBirthplace(form);
     TypeText(form.comune, QStringLiteral("ROM"));
 
@@ -300,9 +289,7 @@ void SuggestionListTest::dataFileGoneWhileTheListIsOpenLeavesTheFieldAsTyped() {
     RegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    form.Cognome->setText(QStringLiteral("ROSSI"));
-    form.Nome->setText(QStringLiteral("MARIO"));
-    form.datanasc->setText(QStringLiteral("01/01/1980"));
+    FillInputs(form, {"ROSSI", "MARIO", "01/01/1980"});
     form.StaticText2->setText(QStringLiteral("PR"));
     TabIntoBirthplace(form);
     TypeText(form.comune, QStringLiteral("RO"));

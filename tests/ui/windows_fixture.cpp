@@ -20,6 +20,28 @@ CapturedBoxes::~CapturedBoxes() {
     SetMessagePresenter({});
 }
 
+ShownBox RealBoxShownBy(const std::function<void()>& action) {
+    const BoxPresenter failures = SetFailurePresenter({});
+    const BoxPresenter messages = SetMessagePresenter({});
+    ShownBox seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.shown = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.standardButtons = box->standardButtons();
+            seen.buttons = int(box->buttons().size());
+            seen.frame = box->frameGeometry();
+            box->accept();
+        }
+    });
+    action();
+    SetFailurePresenter(failures);
+    SetMessagePresenter(messages);
+    return seen;
+}
+
 void PrepareOnce() {
     static bool prepared = false;
     if (!prepared) {
@@ -41,6 +63,26 @@ Windows::Windows() {
 }
 
 Windows::~Windows() = default;
+
+void FillInputs(TForm1& form, const PersonInputs& person) {
+    form.Cognome->setText(person.cognome);
+    form.Nome->setText(person.nome);
+    form.datanasc->setText(person.datanasc);
+    if (person.sesso) {
+        if (form.sesso->findText(*person.sesso) < 0) {
+            form.sesso->addItem(*person.sesso);
+        }
+        form.sesso->setCurrentIndex(form.sesso->findText(*person.sesso));
+    }
+    if (person.comune) {
+        form.comune->setText(*person.comune);
+    }
+}
+
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
 
 QStringList ShownControls(const QWidget& window) {
     QStringList names;

@@ -13,51 +13,7 @@
 // Exits 1 when a place's code changed. Run by hand when the data is refreshed.
 'use strict';
 
-const fs = require('fs');
-
-const OPEN_START = '0000-01-01';
-const OPEN_END = '9999-12-31';
-
-function addDays(s, n) {
-    if (s === OPEN_END || s === OPEN_START) {
-        return s;
-    }
-    const d = new Date(s + 'T00:00:00Z');
-    d.setUTCDate(d.getUTCDate() + n);
-    return d.toISOString().slice(0, 10);
-}
-
-function readTable(file) {
-    const lines = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l !== '');
-    const header = lines[0].split(';');
-    if (header.slice(0, 3).join(';') !== 'comune;provincia;codice') {
-        throw new Error(`${file}: not a table of places`);
-    }
-    const dal = header.indexOf('dal');
-    const al = header.indexOf('al');
-    return lines.slice(1).map((l) => {
-        const f = l.split(';');
-        return {
-            name: f[0],
-            province: f[1],
-            code: f[2],
-            from: dal >= 0 && f[dal] ? f[dal] : OPEN_START,
-            to: al >= 0 && f[al] ? f[al] : OPEN_END,
-        };
-    });
-}
-
-function groupBy(items, key) {
-    const groups = new Map();
-    for (const item of items) {
-        const k = key(item);
-        if (!groups.has(k)) {
-            groups.set(k, []);
-        }
-        groups.get(k).push(item);
-    }
-    return groups;
-}
+const {OPEN_START, OPEN_END, addDaysSafe, groupBy, readTable} = require('./table');
 
 // A code's life: the first day of its first period to the last day of its last.
 function lives(rows) {
@@ -132,15 +88,15 @@ function main() {
         const dates = new Set([stretch.from]);
         for (const r of rowsOfName) {
             dates.add(r.from);
-            dates.add(addDays(r.to, 1));
+            dates.add(addDaysSafe(r.to, 1));
             dates.add(lifeOf.get(r.code).from);
-            dates.add(addDays(lifeOf.get(r.code).to, 1));
+            dates.add(addDaysSafe(lifeOf.get(r.code).to, 1));
         }
         const points = [...dates].filter((d) => stretch.from <= d && d <= stretch.to).sort();
         const spans = [];
         for (const [i, d] of points.entries()) {
             const codes = choose(rowsOfName, lifeOf, d).sort();
-            const end = i + 1 < points.length ? addDays(points[i + 1], -1) : stretch.to;
+            const end = i + 1 < points.length ? addDaysSafe(points[i + 1], -1) : stretch.to;
             const verdict = codes.length === 1 && codes[0] === old.code ? 'same'
                             : codes.includes(old.code) ? `shared with ${codes.filter((c) => c !== old.code).join(', ')}`
                                                        : `gives ${codes.join(', ') || 'nothing'}`;

@@ -20,10 +20,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
+const {OPEN_START, OPEN_END, addDays, addDaysSafe, groupBy, readTable} = require('./table');
+
 const ARCHIVE_PACKAGE = '@marketto/belfiore-connector-embedded';
 const FOREIGN_PROVINCE = 'EE';
-const OPEN_START = '0000-01-01';  // a foreign state known since ever
-const OPEN_END = '9999-12-31';    // in force
 const HEADER = 'comune;provincia;codice;dal;al';
 
 // ---- Dates ----------------------------------------------------------------
@@ -34,12 +34,6 @@ function isDate(s) {
     }
     const d = new Date(s + 'T00:00:00Z');
     return !Number.isNaN(d.getTime()) && d.toISOString().slice(0, 10) === s;
-}
-
-function addDays(s, n) {
-    const d = new Date(s + 'T00:00:00Z');
-    d.setUTCDate(d.getUTCDate() + n);
-    return d.toISOString().slice(0, 10);
 }
 
 function dayOf(date) {
@@ -240,16 +234,11 @@ function readPreviousNames(file) {
     if (!file || !fs.existsSync(file)) {
         return [];
     }
-    const lines = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l !== '');
-    if (!lines[0].startsWith('comune;provincia;codice')) {
-        throw new Error(`${file}: not a table of places`);
-    }
     const pairs = new Map();
-    for (const l of lines.slice(1)) {
-        const f = l.split(';');
-        const key = `${f[0]}\u0000${f[2]}`;
-        const pair = pairs.get(key) || {name: f[0], code: f[2], inForce: false};
-        pair.inForce = pair.inForce || !f[4];
+    for (const r of readTable(file)) {
+        const key = `${r.name}\u0000${r.code}`;
+        const pair = pairs.get(key) || {name: r.name, code: r.code, inForce: false};
+        pair.inForce = pair.inForce || r.to === OPEN_END;
         pairs.set(key, pair);
     }
     return [...pairs.values()];
@@ -355,10 +344,6 @@ function mergeRows(rows) {
         }
     }
     return out;
-}
-
-function addDaysSafe(s, n) {
-    return s === OPEN_END ? OPEN_END : addDays(s, n);
 }
 
 // The days of `row` on which none of `blocks` falls, as rows.
@@ -589,18 +574,6 @@ function checkItalianNameFirst(rows, periodsByCode) {
 }
 
 // ---- Output ---------------------------------------------------------------
-
-function groupBy(items, key) {
-    const groups = new Map();
-    for (const item of items) {
-        const k = key(item);
-        if (!groups.has(k)) {
-            groups.set(k, []);
-        }
-        groups.get(k).push(item);
-    }
-    return groups;
-}
 
 function byteOrder(a, b) {
     return a < b ? -1 : a > b ? 1 : 0;

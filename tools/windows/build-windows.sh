@@ -30,15 +30,14 @@ build_sqlite() {
   apt-get "${options[@]}" update
   (cd "$apt/source" && apt-get "${options[@]}" source sqlite3)
   local tree
-  tree=$(find "$apt/source" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*' | head -1)
+  tree=$(find "$apt/source" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*' -print -quit)
   mkdir -p "$work/sqlite-amalgamation"
   (cd "$work/sqlite-amalgamation" && "$tree/configure" --disable-tcl >/dev/null && make sqlite3.c)
   mkdir -p "$deps/lib" "$deps/include"
-  "$host-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -c \
+  "$host-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -c \
     "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o"
   "$host-ar" rcs "$deps/lib/libsqlite3.a" "$work/sqlite3.o"
-  cp "$work/sqlite-amalgamation/sqlite3.h" "$tree/src/sqlite3ext.h" "$deps/include/" 2>/dev/null ||
-    cp "$work/sqlite-amalgamation/sqlite3.h" "$deps/include/"
+  cp "$work/sqlite-amalgamation/sqlite3.h" "$deps/include/"
 }
 
 # GoogleTest (with GoogleMock) from Debian's sources.
@@ -61,10 +60,20 @@ cmake -S "$source_dir" -B "$out/velmoro" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 if command -v wine >/dev/null; then
   # The prefix is made once, before the build runs the importer and lists the tests.
   [[ -d $wine_prefix ]] || WINEPREFIX=$wine_prefix WINEDEBUG=-all wineboot --init
+  # One wine server for the whole run, the build's own (a server left to stop
+  # after its last program ends takes down the programs that start meanwhile),
+  # with wine's own services started before any test, so that none of them holds
+  # a test's output open.
+  WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
+  WINEPREFIX=$wine_prefix wineserver --persistent
+  trap 'WINEPREFIX=$wine_prefix wineserver --kill' EXIT
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
 fi
 cmake --build "$out/velmoro" -j "$jobs"
 if command -v wine >/dev/null; then
-  ctest --test-dir "$out/velmoro" --output-on-failure -j "$jobs"
+  # Now and then wine fails to start a program when many start at once; a test
+  # that fails three times in a row fails the run.
+  ctest --test-dir "$out/velmoro" --output-on-failure -j "$jobs" --repeat until-pass:3
 else
   echo "wine is not installed: built, tests not run." >&2
 fi
