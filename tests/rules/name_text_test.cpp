@@ -125,7 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"InnerBlanksKept", U"De  Luca", U"DE  LUCA"},
                       NameCase{"ApostropheKept", U"d'Amico", U"D'AMICO"},
                       NameCase{"OnlyBlanks", U" \t\r\n ", U""},
-                      NameCase{"OutsideTheCodePageLeftToTheField", U"Жуков", U"Жуков"}),
+                      NameCase{"OutsideTheCodePageLeftToTheField", U"Жуков", U"Жуков"},
+                      NameCase{"NextLineEndsTheLine", U"Rossi\u0085Bianchi", U"ROSSI"},
+                      NameCase{"LineSeparatorEndsTheLine", U"Rossi\u2028Bianchi", U"ROSSI"},
+                      NameCase{"ParagraphSeparatorEndsTheLine", U"Rossi\u2029Bianchi", U"ROSSI"},
+                      NameCase{"FigureAndNarrowSpacesAtBothEnds", U"\u2007Rossi\u202F", U"ROSSI"},
+                      NameCase{"ZeroWidthSpaceAndByteOrderMark", U"\u200BRossi\uFEFF", U"ROSSI"},
+                      NameCase{"OldCombiningGraveJoinsTheVowel", U"Forli\u0340", U"FORLI'"},
+                      NameCase{"OldCombiningAcuteJoinsTheVowel", U"Jose\u0341", U"JOSE'"},
+                      NameCase{"LastCombiningMarkDropped", U"Ro\u036Fssi", U"ROSSI"},
+                      NameCase{"CharactersBesideTheCombiningMarksStay", U"Ro\u0370\u02FFssi",
+                               U"RO\u0370\u02FFSSI"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NameTextConversionTest, TypedAndPastedTextsAreUnchangedWhenTypedAgain) {
@@ -167,12 +177,21 @@ std::string EveryAsciiCharacter() {
     return text;
 }
 
+// Every ASCII character that ends no line, so that all of them are compared.
+std::string PrintableAscii() {
+    std::string text;
+    for (int c = 0x20; c < 0x7F; ++c) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, PastedNameFieldTest,
                          ::testing::Values("rossi d'amico", " \t\v\f Rossi \t\v\f ",
                                            "\r\n\n  Rossi  \rBianchi", "Rossi\r", "", " \t",
                                            "de  luca", "x\x01y\x7f", EveryAsciiCharacter(),
                                            "Forl\xC3\xAC", "AGLI\xC8", "Ni\xC3\xB1o\n",
-                                           "\xC2\xA0Rossi\xC2\xA0"));
+                                           "\xC2\xA0Rossi\xC2\xA0", PrintableAscii(), "\x80"));
 
 }  // namespace
 }  // namespace velmoro::rules
