@@ -2,7 +2,9 @@
 // standard input and the arguments' encodings.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -348,6 +350,8 @@ TEST_F(CliTest, AnInputThatCannotBeReadExitsWith66) {
     }
 }
 
+// A full disk is /dev/full, which Windows lacks.
+#ifndef _WIN32
 // Results that cannot be written: exit 74, for one result and for a batch.
 TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith74) {
     if (!std::filesystem::exists("/dev/full")) {
@@ -368,6 +372,7 @@ TEST_F(CliTest, ResultsThatCannotBeWrittenExitWith74) {
         EXPECT_EQ(WEXITSTATUS(status), 74) << command;
     }
 }
+#endif
 
 // Arguments that are no UTF-8 are read in the Windows code page.
 TEST_F(CliTest, ArgumentsInTheWindowsCodePageAreReadAsSuch) {

@@ -107,6 +107,7 @@ TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {
     EXPECT_EQ(FormatShortDate(year{9999} / month{9} / day{9}), "09/09/9999");
     EXPECT_EQ(FormatShortDate(year{12345} / month{1} / day{1}), "01/01/12345");
     EXPECT_EQ(FormatShortDate(year{0} / month{10} / day{20}), "20/10/0000");
+    EXPECT_EQ(FormatShortDate(year{2026} / month{12} / day{24}), "24/12/2026");
 }
 
 }  // namespace
@@ -153,7 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
         PastedDateCase{"BlankInside", "01/02/ 1990", nullptr},
         PastedDateCase{"TimeAfterTheDate", "01/02/1990 10:30", nullptr},
         PastedDateCase{"DigitsOnly", "01021990", nullptr}, PastedDateCase{"Empty", "", nullptr},
-        PastedDateCase{"Words", "primo febbraio", nullptr}),
+        PastedDateCase{"Words", "primo febbraio", nullptr},
+        PastedDateCase{"OneBlankBefore", " 12/01/1980", "12/01/1980"},
+        PastedDateCase{"OneBlankAfter", "12/01/1980 ", "12/01/1980"},
+        PastedDateCase{"DayOfThreeDigits", "001/01/1980", nullptr},
+        PastedDateCase{"MonthOfThreeDigits", "01/001/1980", nullptr},
+        PastedDateCase{"YearFirstWithAMonthOfThreeDigits", "1980-001-01", nullptr},
+        PastedDateCase{"YearFirstWithADayOfThreeDigits", "1980-01-001", nullptr},
+        PastedDateCase{"DayOne", "1/1/1980", "01/01/1980"},
+        PastedDateCase{"MonthZero", "1/0/1980", nullptr},
+        PastedDateCase{"MonthTwelve", "1/12/1980", "01/12/1980"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace velmoro::rules

@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"AcuteVowelStays", U'é', U'é'}, LetterCase{"LigatureStays", U'Æ', U'Æ'},
         LetterCase{"SharpSStays", U'ß', U'ß'}, LetterCase{"MultiplicationSignStays", U'×', U'×'},
         LetterCase{"PlainLetterStays", U'Q', U'Q'}, LetterCase{"ApostropheStays", U'\'', U'\''},
-        LetterCase{"CyrillicStays", U'Ж', U'Ж'}),
+        LetterCase{"CyrillicStays", U'Ж', U'Ж'}, LetterCase{"FirstOfTheHornedLetters", U'Ơ', U'O'},
+        LetterCase{"LetterBeforeTheHornedOnes", U'Ɵ', U'Ɵ'},
+        LetterCase{"FirstOfTheCaronBlock", U'Ǎ', U'A'},
+        LetterCase{"LetterBeforeTheCaronBlock", U'ǌ', U'ǌ'},
+        LetterCase{"FirstOfExtendedAdditional", U'Ḁ', U'A'},
+        LetterCase{"CharacterBeforeExtendedAdditional", U'᷿', U'᷿'}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct NameCase {
