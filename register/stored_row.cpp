@@ -3,10 +3,10 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <string>
 
 #include "register/municipality_register.h"
+#include "rules/dates.h"
 
 namespace velmoro::registry {
 
@@ -37,29 +37,6 @@ bool IsPlaceCode(std::string_view code) {
         }
     }
     return true;
-}
-
-// YYYY-MM-DD naming a day of the calendar.
-bool IsIsoDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-        return false;
-    }
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return false;
-            }
-            parts[p] = parts[p] * 10 + (text[i] - '0');
-        }
-    }
-    return parts[1] >= 1 && parts[1] <= 12 && parts[2] >= 1 && parts[2] <= 31 &&
-           std::chrono::year_month_day{std::chrono::year{parts[0]},
-                                       std::chrono::month{static_cast<unsigned>(parts[1])},
-                                       std::chrono::day{static_cast<unsigned>(parts[2])}}
-               .ok();
 }
 
 // A cell's text for a message: a long one is cut.
@@ -113,7 +90,7 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
             }
             const std::string_view text = statement.ColumnText(first + 3 + i);
             days[i] = text;
-            if (type != SQLITE_TEXT || (!text.empty() && !IsIsoDate(text))) {
+            if (type != SQLITE_TEXT || (!text.empty() && !rules::ParseIsoDate(text))) {
                 fail(std::string("ha nella colonna ") + dateNames[i] + " " +
                      (type == SQLITE_TEXT ? Shown(text) : StorageClass(type)) +
                      ", che non è una data AAAA-MM-GG");
