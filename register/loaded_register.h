@@ -16,7 +16,8 @@ namespace velmoro::registry {
 
 // Opens the data file once, reads comuni1 in table order and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
-// rules of rules/birthplace.h. Failures throw RegisterError.
+// rules of rules/birthplace.h. Failures throw RegisterError. One thread at a
+// time: the first lookup by name builds the name index.
 class LoadedRegister : public rules::PlaceLookup {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);

@@ -74,30 +74,14 @@ const MunicipalityRow* RowForDay(std::span<const MunicipalityRow* const> rows, c
         [rows](std::size_t i) -> const Text& { return rows[i]->al; }, day)];
 }
 
-// A day YYYY-MM-DD as its number; nullopt for any other text. Years from
-// 0000 to 9999, the texts whose order is the order of their days.
+// A day YYYY-MM-DD as its number; nullopt for any other text. The texts
+// follow one another in the order of their days.
 std::optional<std::int32_t> DayNumberOf(const Text& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    const std::optional<Date> date = ParseIsoDate(text);
+    if (!date) {
         return std::nullopt;
     }
-    int value[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int part = 0; part < 3; ++part) {
-        for (std::size_t i = starts[part]; i < starts[part] + lengths[part]; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
-            value[part] = value[part] * 10 + (text[i] - '0');
-        }
-    }
-    const Date date{std::chrono::year{value[0]},
-                    std::chrono::month{static_cast<unsigned>(value[1])},
-                    std::chrono::day{static_cast<unsigned>(value[2])}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return DayNumber(date);
+    return DayNumber(*date);
 }
 
 // The day after a stored day, or empty when the text is no date.
