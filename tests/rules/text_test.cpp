@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenUtf8Case{"Surrogate", "\xED\xA0\x80", "???"},
                       BrokenUtf8Case{"ControlOutsideTheCodePage", "\xC2\x80", "?"},
                       BrokenUtf8Case{"LastControlOutsideTheCodePage", "\xC2\x9F", "?"},
+                      BrokenUtf8Case{"LoneFirstContinuationByte", "a\x80", "a?"},
                       BrokenUtf8Case{"FirstPastLatin1", "\xC4\x80", "?"},
                       BrokenUtf8Case{"OverlongDelete", "\xC1\xBF", "??"},
                       BrokenUtf8Case{"ThreeBytesWithAnOddLead", "\xE1\x80\x80", "?"},
