@@ -114,14 +114,10 @@ int VariantsBatch(Context& context) {
             out += ByteOrderMark;
         }
         first = false;
-        std::string_view text = record.text;
-        if (!record.tooLong && !text.empty() && text.front() == '"') {
-            csv::SplitRecord(text, separator, cells, unquoted);
-            if (cells.size() == 1) {
-                text = cells[0];
-            }
-        }
+        const std::string_view text = CodeLineText(record, separator, cells, unquoted);
         if (record.tooLong || !PlainBody(text, body)) {
+            // What AppendUnreadableLine writes, kept in place: the call made
+            // the compiler lay out the loop below a third slower.
             constexpr std::string_view problem =
                 "riga non leggibile: servono i 15 o 16 caratteri del codice fiscale";
             if (json) {
