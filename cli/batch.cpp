@@ -21,6 +21,11 @@ bool RecordReader::Next(Record& record) {
         if (line.text.starts_with(ByteOrderMark)) {
             byteOrderMark_ = true;
             line.text.remove_prefix(ByteOrderMark.size());
+            // A byte order mark alone, as spreadsheets save an empty sheet,
+            // is an empty input.
+            if (line.text.empty() && line.end.empty()) {
+                return false;
+            }
         }
         // Blanks and tabs after the last cell (pasted lists carry them) are
         // no separator.

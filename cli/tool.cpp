@@ -3,12 +3,45 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "cli/command.h"
 #include "register/file_uri.h"
 #include "register/municipality_register.h"
 
 namespace velmoro::cli {
+
+namespace {
+
+// Why a file or stream could not be read or written, in words for the user;
+// the system's own (English) text only for the rare causes not named here.
+std::string SystemReason(int error) {
+    switch (error) {
+        case ENOENT:
+            return "il file non esiste";
+        case EISDIR:
+            return "è una cartella, non un file";
+        case EACCES:
+        case EPERM:
+            return "permesso negato";
+        case EBADF:
+            return "non è aperto";
+        case ENOSPC:
+            return "il disco è pieno";
+        case EIO:
+            return "errore di lettura o scrittura del dispositivo";
+        case EPIPE:
+            return "chi riceve i risultati ha chiuso il canale";
+        case ENAMETOOLONG:
+            return "il nome è troppo lungo";
+        case ENOTDIR:
+            return "una parte del percorso non è una cartella";
+        default:
+            return "errore di sistema " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+}  // namespace
 
 void Context::Error(std::string_view message) {
     out.Flush();
@@ -36,7 +69,7 @@ std::FILE* Context::OpenInput(const std::string& name) {
         // A standard input that is not open at all reads as an error, not as
         // an empty input.
         if (!environment.inputOpen) {
-            Error("impossibile leggere lo standard input: " + std::string(std::strerror(EBADF)));
+            Error("impossibile leggere lo standard input: " + SystemReason(EBADF));
             return nullptr;
         }
         return environment.in;
@@ -47,14 +80,15 @@ std::FILE* Context::OpenInput(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "rb");
 #endif
     if (file == nullptr) {
-        Error("impossibile leggere il file " + name + ": " + std::strerror(errno));
+        const int error = errno;
+        Error("impossibile leggere il file " + name + ": " + SystemReason(error));
     }
     return file;
 }
 
 int Context::InputFailed(const std::string& name, int error) {
     const std::string what = name == "-" ? "lo standard input" : "il file " + name;
-    Error("impossibile leggere " + what + ": " + std::strerror(error));
+    Error("impossibile leggere " + what + ": " + SystemReason(error));
     return InputUnreadable;
 }
 
@@ -100,7 +134,8 @@ int RunTool(const std::vector<std::string_view>& arguments, const Environment& e
         code = RegisterFailed;
     }
     if (!context.out.Flush()) {
-        context.Error("impossibile scrivere i risultati: " + std::string(std::strerror(errno)));
+        const int error = errno;
+        context.Error("impossibile scrivere i risultati: " + SystemReason(error));
         code = OutputFailed;
     }
     return code;

@@ -325,6 +325,14 @@ TEST_P(BatchInputTest, AnEmptyInputGivesNoOutputAndExit0) {
     EXPECT_EQ(run.err, "");
 }
 
+// Spreadsheets save an empty sheet as "CSV UTF-8" as its byte order mark alone.
+TEST_P(BatchInputTest, AByteOrderMarkAloneIsAnEmptyInput) {
+    const ToolRun run = RunTool(Arguments(), "\xEF\xBB\xBF");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_P(BatchInputTest, AStandardInputNotOpenExitsWith66) {
     const ToolRun run = RunToolWithoutInput(Arguments());
     EXPECT_EQ(run.exitCode, 66);
@@ -348,6 +356,22 @@ TEST_F(CliTest, AnInputThatCannotBeReadExitsWith66) {
         EXPECT_EQ(run.exitCode, 66) << command;
         EXPECT_NE(run.err.find("impossibile leggere il file"), std::string::npos) << run.err;
     }
+}
+
+// The reason an input cannot be read is said in Italian.
+TEST_F(CliTest, AnInputThatCannotBeReadSaysWhyInItalian) {
+    const std::string missing = (folder / "manca.csv").string();
+    const ToolRun absent = Run({"calcola", "--csv", missing});
+    EXPECT_EQ(absent.exitCode, 66);
+    EXPECT_EQ(absent.err, "impossibile leggere il file " + missing + ": il file non esiste\n");
+#ifndef _WIN32  // Windows refuses to open a folder, with another reason
+    const ToolRun folderGiven = Run({"confronta", "--csv", folder.Path().string()});
+    EXPECT_EQ(folderGiven.exitCode, 66);
+    EXPECT_EQ(folderGiven.err, "impossibile leggere il file " + folder.Path().string() +
+                                   ": è una cartella, non un file\n");
+#endif
+    const ToolRun notOpen = RunToolWithoutInput(OnDataFile({"verifica", "-"}));
+    EXPECT_EQ(notOpen.err, "impossibile leggere lo standard input: non è aperto\n");
 }
 
 // A full disk is /dev/full, which Windows lacks.
