@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "register/loaded_register.h"
+#include "register/lookup_cases.h"
 #include "register/municipality_register.h"
 #include "rules/code_body.h"
 #include "rules/compute.h"
@@ -19,35 +20,14 @@ namespace {
 
 using namespace std::chrono;
 using rules::ComputeStatus;
+using testing::ComputeCase;
+using testing::DecodeCase;
+using testing::Lookup;
 
 constexpr rules::Date Today = year{2026} / month{12} / day{24};
 
-// Both registers: the one of the window and "calcola", per request, and the
-// one loaded once of the batch commands.
-enum class Lookup { PerRequest, Loaded };
-
 std::unique_ptr<rules::PlaceLookup> ShippedPlaces(Lookup lookup) {
-    if (lookup == Lookup::PerRequest) {
-        return std::make_unique<registry::MunicipalityRegister>(VELMORO_COMUNI_DB);
-    }
-    return std::make_unique<registry::LoadedRegister>(VELMORO_COMUNI_DB);
-}
-
-std::string LookupPrefix(Lookup lookup) {
-    return lookup == Lookup::Loaded ? "Loaded_" : "";
-}
-
-struct ComputeCase {
-    const char* label;
-    const char* comune;
-    const char* datanasc;
-    ComputeStatus status;
-    const char* placeCode;
-    const char* province;
-};
-
-void PrintTo(const ComputeCase& c, std::ostream* os) {
-    *os << c.label;
+    return testing::OpenPlaces(lookup, VELMORO_COMUNI_DB);
 }
 
 class ShippedRegisterComputeTest
@@ -55,15 +35,7 @@ class ShippedRegisterComputeTest
 
 TEST_P(ShippedRegisterComputeTest, ComputesForThePlaceOnTheBirthDate) {
     const auto& [lookup, c] = GetParam();
-    const std::unique_ptr<rules::PlaceLookup> places = ShippedPlaces(lookup);
-    const rules::ComputeOutcome outcome =
-        rules::ComputeCode({"PROVA", "ESEMPIO", c.datanasc, "M", c.comune}, *places, Today);
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.placeCode, c.placeCode);
-    EXPECT_EQ(outcome.province, c.province);
-    if (c.status == ComputeStatus::Computed) {
-        EXPECT_EQ(outcome.code.substr(11, 4), c.placeCode);
-    }
+    testing::ExpectComputes(*ShippedPlaces(lookup), c, Today);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ComputeStatus::Computed, "B184", "BS"},
                           ComputeCase{"UnknownName", "ATLANTIDE", "01/01/1980",
                                       ComputeStatus::PlaceNotFound, "", ""})),
-    [](const auto& info) {
-        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).label;
-    });
+    testing::LookupCaseName);
 
 TEST(ShippedRegisterPeriodsTest, PlaceNotValidOnTheDateGivesItsPeriods) {
     for (const Lookup lookup : {Lookup::PerRequest, Lookup::Loaded}) {
@@ -158,34 +128,12 @@ TEST(ShippedRegisterPeriodsTest, PlaceNotValidOnTheDateGivesItsPeriods) {
     }
 }
 
-struct DecodeCase {
-    const char* label;
-    const char* placeCode;
-    const char* yearDigits;
-    int month;
-    int day;
-    const char* comune;
-    const char* provincia;
-};
-
-void PrintTo(const DecodeCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class ShippedRegisterDecodeTest : public ::testing::TestWithParam<std::tuple<Lookup, DecodeCase>> {
 };
 
 TEST_P(ShippedRegisterDecodeTest, NamesThePlaceAsItWasOnTheCodesDate) {
     const auto& [lookup, c] = GetParam();
-    const std::unique_ptr<rules::PlaceLookup> places = ShippedPlaces(lookup);
-    const rules::Text body =
-        rules::ComposeCodeBody("PROVA", "ESEMPIO", c.yearDigits, c.month, c.day, "M", c.placeCode);
-    const rules::VerifyOutcome outcome =
-        rules::VerifyCode(body + rules::CheckCharacter(body), *places, Today);
-    EXPECT_FALSE(outcome.codeError);
-    EXPECT_TRUE(outcome.placeFound);
-    EXPECT_EQ(outcome.municipality, c.comune);
-    EXPECT_EQ(outcome.province, c.provincia);
+    testing::ExpectDecodes(*ShippedPlaces(lookup), c, Today);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,9 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
             DecodeCase{"WorkedExample", "H501", "80", 1, 1, "ROMA", "RM"},
             DecodeCase{"AfterTheEndItsLastItalianNameThatWasItsSecondNameBefore", "E174", "41", 6,
                        27, "GRIES", "TN"})),
-    [](const auto& info) {
-        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).label;
-    });
+    testing::LookupCaseName);
 
 // The suggestion list: one line per name and code.
 struct ListLine {

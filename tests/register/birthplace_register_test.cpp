@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "register/loaded_register.h"
+#include "register/lookup_cases.h"
 #include "register/municipality_register.h"
 #include "register/sample_database.h"
 #include "rules/code_body.h"
@@ -20,6 +21,9 @@ namespace {
 
 using namespace std::chrono;
 using rules::ComputeStatus;
+using testing::ComputeCase;
+using testing::DecodeCase;
+using testing::Lookup;
 using testing::StoredRow;
 using testing::TemporaryFolder;
 
@@ -68,39 +72,17 @@ const std::vector<StoredRow> DatedRows = {
     {"ROMA", "RM", "H501", "1990-03-25", ""},
 };
 
-enum class Lookup { PerRequest, Loaded };
-
-std::string LookupPrefix(Lookup lookup) {
-    return lookup == Lookup::Loaded ? "Loaded_" : "";
-}
-
 class BirthplaceRegisterTest : public ::testing::Test {
   protected:
     void SetUp() override { testing::WriteDatedDataFile(dataFile, DatedRows); }
 
     std::unique_ptr<rules::PlaceLookup> Places(Lookup lookup) const {
-        if (lookup == Lookup::PerRequest) {
-            return std::make_unique<MunicipalityRegister>(dataFile);
-        }
-        return std::make_unique<LoadedRegister>(dataFile);
+        return OpenPlaces(lookup, dataFile);
     }
 
     TemporaryFolder folder;
     std::filesystem::path dataFile = folder / "comuni.db";
 };
-
-struct ComputeCase {
-    const char* what;
-    const char* comune;
-    const char* datanasc;
-    ComputeStatus status;
-    const char* placeCode;
-    const char* province;
-};
-
-void PrintTo(const ComputeCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 class BirthplaceComputeTest
     : public BirthplaceRegisterTest,
@@ -108,15 +90,7 @@ class BirthplaceComputeTest
 
 TEST_P(BirthplaceComputeTest, GivesTheCodeOfThePlaceOnTheBirthDate) {
     const auto& [lookup, c] = GetParam();
-    const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
-    const rules::ComputeOutcome outcome =
-        rules::ComputeCode({"PROVA", "ESEMPIO", c.datanasc, "M", c.comune}, *places, Today);
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.placeCode, c.placeCode);
-    EXPECT_EQ(outcome.province, c.province);
-    if (c.status == ComputeStatus::Computed) {
-        EXPECT_EQ(outcome.code.substr(11, 4), c.placeCode);
-    }
+    ExpectComputes(*Places(lookup), c, Today);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,9 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ComputeStatus::Computed, "H501", "RM"},
                           ComputeCase{"UnknownName", "ATLANTIDE", "01/01/1980",
                                       ComputeStatus::PlaceNotFound, "", ""})),
-    [](const auto& info) {
-        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).what;
-    });
+    testing::LookupCaseName);
 
 TEST_F(BirthplaceRegisterTest, NotValidOnTheDateGivesThePeriodsOfTheName) {
     for (const Lookup lookup : {Lookup::PerRequest, Lookup::Loaded}) {
@@ -205,35 +177,13 @@ TEST_F(BirthplaceRegisterTest, NotValidOnTheDateGivesThePeriodsOfTheName) {
 }
 
 // A code decoded for a birth date in each period of its place.
-struct DecodeCase {
-    const char* what;
-    const char* placeCode;
-    const char* yearDigits;
-    int month;
-    int day;
-    const char* comune;
-    const char* provincia;
-};
-
-void PrintTo(const DecodeCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
 class BirthplaceDecodeTest : public BirthplaceRegisterTest,
                              public ::testing::WithParamInterface<std::tuple<Lookup, DecodeCase>> {
 };
 
 TEST_P(BirthplaceDecodeTest, NamesThePlaceAsItWasOnTheDateOfTheCode) {
     const auto& [lookup, c] = GetParam();
-    const std::unique_ptr<rules::PlaceLookup> places = Places(lookup);
-    const rules::Text body =
-        rules::ComposeCodeBody("PROVA", "ESEMPIO", c.yearDigits, c.month, c.day, "M", c.placeCode);
-    const rules::VerifyOutcome outcome =
-        rules::VerifyCode(body + rules::CheckCharacter(body), *places, Today);
-    EXPECT_FALSE(outcome.codeError);
-    EXPECT_TRUE(outcome.placeFound);
-    EXPECT_EQ(outcome.municipality, c.comune);
-    EXPECT_EQ(outcome.province, c.provincia);
+    ExpectDecodes(*Places(lookup), c, Today);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,9 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
             DecodeCase{"MergedPlaceAfterItsEnd", "F402", "20", 1, 1, "MONTALCINO", "SI"},
             DecodeCase{"ItalianNameBeforeASecondName", "E862", "80", 1, 1, "MALLES VENOSTA", "BZ"},
             DecodeCase{"CodeOfOnePeriodInManyRows", "H501", "95", 1, 1, "ROMA", "RM"})),
-    [](const auto& info) {
-        return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).what;
-    });
+    testing::LookupCaseName);
 
 // What batch verification reads: the loaded register's row for a code and a
 // day, in table order, is the row the register on disk names, for every code
@@ -327,12 +275,7 @@ class PlainRegisterTest : public ::testing::TestWithParam<Lookup> {
                                           {"ROMA", "RM", "H501"}});
     }
 
-    std::unique_ptr<rules::PlaceLookup> Places() const {
-        if (GetParam() == Lookup::PerRequest) {
-            return std::make_unique<MunicipalityRegister>(dataFile);
-        }
-        return std::make_unique<LoadedRegister>(dataFile);
-    }
+    std::unique_ptr<rules::PlaceLookup> Places() const { return OpenPlaces(GetParam(), dataFile); }
 
     TemporaryFolder folder;
     std::filesystem::path dataFile = folder / "comuni.db";
