@@ -113,6 +113,7 @@ int VariantsBatch(Context& context) {
         if (first && reader.HadByteOrderMark() && !json) {
             out += ByteOrderMark;
         }
+        const bool header = first;
         first = false;
         std::string_view text = record.text;
         if (!record.tooLong && !text.empty() && text.front() == '"') {
@@ -120,6 +121,17 @@ int VariantsBatch(Context& context) {
             if (cells.size() == 1) {
                 text = cells[0];
             }
+        }
+        if (header && !record.tooLong && IsCodeHeader(text, record.encoding)) {
+            // The column name stays over the variants; no array in JSON.
+            if (!json) {
+                scratch.clear();
+                AppendInputAsUtf8(scratch, text, record.encoding);
+                csv::AppendCell(out, scratch, separator);
+                out += reader.LineEnd();
+                context.out.Written();
+            }
+            continue;
         }
         if (record.tooLong || !PlainBody(text, body)) {
             constexpr std::string_view problem =

@@ -85,7 +85,8 @@ int VerifyBatch(Context& context) {
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
-        if (!placeCells) {
+        const bool first = !placeCells;
+        if (first) {
             // The separator is known from the first record on.
             placeCells.emplace(places, separator);
             if (reader.HadByteOrderMark() && !json) {
@@ -99,6 +100,22 @@ int VerifyBatch(Context& context) {
             if (cells.size() == 1) {
                 text = cells[0];
             }
+        }
+        if (first && !record.tooLong && IsCodeHeader(text, record.encoding)) {
+            // The column name, followed by those of the results; no object in JSON.
+            if (!json) {
+                scratch.clear();
+                AppendInputAsUtf8(scratch, text, record.encoding);
+                csv::AppendCell(out, scratch, separator);
+                for (const std::string_view column :
+                     {"esito", "sesso", "data", "codice catastale", "comune", "provincia"}) {
+                    out += separator;
+                    out += column;
+                }
+                out += reader.LineEnd();
+                context.out.Written();
+            }
+            continue;
         }
         if (record.tooLong || !CodeField(text, code)) {
             constexpr std::string_view problem = "riga non leggibile: più di 16 caratteri";
