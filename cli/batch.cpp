@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/csv.h"
+#include "cli/output.h"
 #include "rules/text.h"
 
 namespace velmoro::cli {
@@ -107,6 +108,20 @@ void SplitPersonCells(const RecordReader::Record& record, char separator, std::s
     while (cells.size() > fieldCount && cells.back().empty()) {
         cells.pop_back();
     }
+}
+
+void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
+                          std::string_view text, std::string_view problem, bool json,
+                          char separator, std::string& scratch) {
+    if (json) {
+        AppendJsonRowFailure(out, record.row, InputText(text, record.encoding), problem);
+        return;
+    }
+    scratch.clear();
+    AppendInputAsUtf8(scratch, text, record.encoding);
+    csv::AppendCell(out, scratch, separator);
+    out += separator;
+    out += problem;
 }
 
 bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding) {

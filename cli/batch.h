@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/csv.h"
 #include "cli/fields.h"
 #include "cli/streams.h"
 
@@ -64,6 +65,26 @@ void AppendRecordCells(std::string& out, const RecordReader::Record& record,
 // fields carry nothing and are dropped.
 void SplitPersonCells(const RecordReader::Record& record, char separator, std::size_t fieldCount,
                       std::vector<std::string_view>& cells, std::string& unquoted);
+
+// The text of a line of codes: a code in quotes is the code; a line of several
+// cells is taken whole.
+inline std::string_view CodeLineText(const RecordReader::Record& record, char separator,
+                                     std::vector<std::string_view>& cells, std::string& unquoted) {
+    std::string_view text = record.text;
+    if (!record.tooLong && !text.empty() && text.front() == '"') {
+        csv::SplitRecord(text, separator, cells, unquoted);
+        if (cells.size() == 1) {
+            text = cells[0];
+        }
+    }
+    return text;
+}
+
+// Appends the answer to a line of codes that holds none: the line as read and
+// the problem, or the line's JSON object; no line end.
+void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
+                          std::string_view text, std::string_view problem, bool json,
+                          char separator, std::string& scratch);
 
 // Whether the cells of the input's first row are its column names: the first
 // one reads COGNOME, in any case.

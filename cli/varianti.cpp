@@ -115,13 +115,7 @@ int VariantsBatch(Context& context) {
         }
         const bool header = first;
         first = false;
-        std::string_view text = record.text;
-        if (!record.tooLong && !text.empty() && text.front() == '"') {
-            csv::SplitRecord(text, separator, cells, unquoted);
-            if (cells.size() == 1) {
-                text = cells[0];
-            }
-        }
+        const std::string_view text = CodeLineText(record, separator, cells, unquoted);
         if (header && !record.tooLong && IsCodeHeader(text, record.encoding)) {
             // The column name stays over the variants; no array in JSON.
             if (!json) {
@@ -134,6 +128,8 @@ int VariantsBatch(Context& context) {
             continue;
         }
         if (record.tooLong || !PlainBody(text, body)) {
+            // What AppendUnreadableLine writes, kept in place: the call made
+            // the compiler lay out the loop below a third slower.
             constexpr std::string_view problem =
                 "riga non leggibile: servono i 15 o 16 caratteri del codice fiscale";
             if (json) {

@@ -93,14 +93,7 @@ int VerifyBatch(Context& context) {
                 out += ByteOrderMark;
             }
         }
-        // A code in quotes is the code; a line of several cells is taken whole.
-        std::string_view text = record.text;
-        if (!record.tooLong && !text.empty() && text.front() == '"') {
-            csv::SplitRecord(text, separator, cells, unquoted);
-            if (cells.size() == 1) {
-                text = cells[0];
-            }
-        }
+        const std::string_view text = CodeLineText(record, separator, cells, unquoted);
         if (first && !record.tooLong && IsCodeHeader(text, record.encoding)) {
             // The column name, followed by those of the results; no object in JSON.
             if (!json) {
@@ -118,16 +111,8 @@ int VerifyBatch(Context& context) {
             continue;
         }
         if (record.tooLong || !CodeField(text, code)) {
-            constexpr std::string_view problem = "riga non leggibile: più di 16 caratteri";
-            if (json) {
-                AppendJsonRowFailure(out, record.row, InputText(text, record.encoding), problem);
-            } else {
-                scratch.clear();
-                AppendInputAsUtf8(scratch, text, record.encoding);
-                csv::AppendCell(out, scratch, separator);
-                out += separator;
-                out += problem;
-            }
+            AppendUnreadableLine(out, record, text, "riga non leggibile: più di 16 caratteri", json,
+                                 separator, scratch);
             anyFailed = true;
         } else {
             if (json) {

@@ -205,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
             DecodeCase{"ItalianNameBeforeItsUnaccentedForm", "D537", "80", 1, 1, "FE'NIS", "AO"},
             DecodeCase{"ItalianNameOfAPlaceWithASharedSecondName", "E862", "80", 1, 1,
                        "MALLES VENOSTA", "BZ"},
-            DecodeCase{"WorkedExample", "H501", "80", 1, 1, "ROMA", "RM"})),
+            DecodeCase{"WorkedExample", "H501", "80", 1, 1, "ROMA", "RM"},
+            DecodeCase{"AfterTheEndItsLastItalianNameThatWasItsSecondNameBefore", "E174", "41", 6,
+                       27, "GRIES", "TN"})),
     [](const auto& info) {
         return LookupPrefix(std::get<0>(info.param)) + std::get<1>(info.param).label;
     });

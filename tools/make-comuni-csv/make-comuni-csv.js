@@ -327,7 +327,12 @@ function mergeRows(rows) {
         group.sort((a, b) => (a.from < b.from ? -1 : a.from > b.from ? 1 : 0));
         let current = null;
         for (const r of group) {
-            if (current && current.province === r.province && r.from <= addDaysSafe(current.to, 1)) {
+            // An Italian name's period that follows a further name's period
+            // of the same text stays its own row: its first day is what names
+            // the place after its last period.
+            const touchingOnly = current && !current.primary && r.primary && r.from > current.to;
+            if (current && !touchingOnly && current.province === r.province &&
+                r.from <= addDaysSafe(current.to, 1)) {
                 if (r.to > current.to) {
                     current.to = r.to;
                 }
@@ -441,7 +446,13 @@ function buildRows(periodsByCode, previous, report) {
     const suffixedOnly = new Map();
     const excludedRows = new Map();
     const kept = [...primaryByName.values()].flat();
-    for (const r of mergeRows(rows.filter((r) => !r.primary))) {
+    // A further name is not repeated on the days its own place carries it
+    // as its Italian name (GRIES, the Italian name of E174 from 1923-04-27
+    // and its German name before), so that the Italian name's row keeps its
+    // own first day.
+    const further = mergeRows(rows.filter((r) => !r.primary)).flatMap((r) =>
+        subtract(r, (primaryByName.get(r.name) || []).filter((b) => b.code === r.code)));
+    for (const r of further) {
         const blocks = (primaryByName.get(r.name) || []).filter((b) => b.code !== r.code && overlaps(r, b));
         if (blocks.length === 0) {
             kept.push(r);
