@@ -217,12 +217,14 @@ Comandi:
   verifica CODICE [--json]
       Verifica il carattere di controllo e decodifica il codice. Con "-" al posto
       del codice legge un codice per riga dallo standard input e scrive un
-      risultato per riga. --json scrive ogni risultato come oggetto JSON.
+      risultato per riga; una prima riga che comincia con "codice" è
+      l'intestazione. --json scrive ogni risultato come oggetto JSON.
   varianti CODICE [--json]
       Scrive i 128 codici di omocodia della persona del codice (15 o 16
       caratteri; le lettere di omocodia sono prima riportate a cifre). Con "-"
       legge un codice per riga dallo standard input e scrive le 128 varianti di
-      ciascuno su una riga; --json le scrive come un array JSON.
+      ciascuno su una riga (una prima riga che comincia con "codice" è
+      l'intestazione); --json le scrive come un array JSON.
   iva NUMERO
       Controlla la cifra di controllo della partita IVA di 11 cifre.
 

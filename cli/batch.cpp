@@ -128,4 +128,8 @@ bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding) 
     return rules::UpperCase1252(InputText(cells[0], encoding)) == "COGNOME";
 }
 
+bool IsCodeHeader(std::string_view text, Encoding encoding) {
+    return rules::UpperCase1252(InputText(text, encoding)).starts_with("CODICE");
+}
+
 }  // namespace velmoro::cli

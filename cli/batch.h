@@ -90,4 +90,9 @@ void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
 // one reads COGNOME, in any case.
 bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding);
 
+// Whether the first line of a list of codes is its column name: it begins
+// with CODICE, in any case ("Codice fiscale"). No fiscal code begins so: the
+// surname's letters never put a consonant after a vowel.
+bool IsCodeHeader(std::string_view text, Encoding encoding);
+
 }  // namespace velmoro::cli

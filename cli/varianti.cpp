@@ -113,8 +113,20 @@ int VariantsBatch(Context& context) {
         if (first && reader.HadByteOrderMark() && !json) {
             out += ByteOrderMark;
         }
+        const bool header = first;
         first = false;
         const std::string_view text = CodeLineText(record, separator, cells, unquoted);
+        if (header && !record.tooLong && IsCodeHeader(text, record.encoding)) {
+            // The column name stays over the variants; no array in JSON.
+            if (!json) {
+                scratch.clear();
+                AppendInputAsUtf8(scratch, text, record.encoding);
+                csv::AppendCell(out, scratch, separator);
+                out += reader.LineEnd();
+                context.out.Written();
+            }
+            continue;
+        }
         if (record.tooLong || !PlainBody(text, body)) {
             // What AppendUnreadableLine writes, kept in place: the call made
             // the compiler lay out the loop below a third slower.

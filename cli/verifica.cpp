@@ -85,7 +85,8 @@ int VerifyBatch(Context& context) {
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
-        if (!placeCells) {
+        const bool first = !placeCells;
+        if (first) {
             // The separator is known from the first record on.
             placeCells.emplace(places, separator);
             if (reader.HadByteOrderMark() && !json) {
@@ -93,6 +94,22 @@ int VerifyBatch(Context& context) {
             }
         }
         const std::string_view text = CodeLineText(record, separator, cells, unquoted);
+        if (first && !record.tooLong && IsCodeHeader(text, record.encoding)) {
+            // The column name, followed by those of the results; no object in JSON.
+            if (!json) {
+                scratch.clear();
+                AppendInputAsUtf8(scratch, text, record.encoding);
+                csv::AppendCell(out, scratch, separator);
+                for (const std::string_view column :
+                     {"esito", "sesso", "data", "codice catastale", "comune", "provincia"}) {
+                    out += separator;
+                    out += column;
+                }
+                out += reader.LineEnd();
+                context.out.Written();
+            }
+            continue;
+        }
         if (record.tooLong || !CodeField(text, code)) {
             AppendUnreadableLine(out, record, text, "riga non leggibile: più di 16 caratteri", json,
                                  separator, scratch);

@@ -210,6 +210,64 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantsLineCase{"EmptyLine", "", false}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A list of codes saved from a spreadsheet starts with its column name.
+struct CodeListHeaderCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string firstLine;  // what the header line gives; empty: nothing
+};
+
+void PrintTo(const CodeListHeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CodeListHeaderTest : public ::testing::TestWithParam<CodeListHeaderCase> {};
+
+TEST_P(CodeListHeaderTest, TheColumnNameIsNoCode) {
+    const CodeListHeaderCase& c = GetParam();
+    const ToolRun run = RunTool(c.arguments, c.input);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), c.firstLine.empty() ? 1u : 2u) << run.out;
+    if (!c.firstLine.empty()) {
+        EXPECT_EQ(lines[0], c.firstLine);
+    }
+    // The code's own result follows.
+    const bool json = c.arguments.back() == "--json";
+    const std::string result = !json                          ? "PRVSMP80A01H501R;"
+                               : c.arguments[0] == "verifica" ? "{\"code\":\"PRVSMP80A01H501R\""
+                                                              : "[\"PRVSMP80A01H501R\"";
+    EXPECT_EQ(lines.back().substr(0, result.size()), result) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, CodeListHeaderTest,
+    ::testing::Values(
+        CodeListHeaderCase{"Verifica",
+                           {"verifica", "-"},
+                           "Codice fiscale\nPRVSMP80A01H501R\n",
+                           "Codice fiscale;esito;sesso;data;codice catastale;comune;provincia"},
+        CodeListHeaderCase{"VerificaQuoted",
+                           {"verifica", "-"},
+                           "\"CODICE\"\r\nPRVSMP80A01H501R\r\n",
+                           "CODICE;esito;sesso;data;codice catastale;comune;provincia\r"},
+        CodeListHeaderCase{
+            "VerificaJson", {"verifica", "-", "--json"}, "codice\nPRVSMP80A01H501R\n", ""},
+        CodeListHeaderCase{"Varianti", {"varianti", "-"}, "Codice\nPRVSMP80A01H501R\n", "Codice"},
+        CodeListHeaderCase{
+            "VariantiJson", {"varianti", "-", "--json"}, "codice\nPRVSMP80A01H501R\n", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Only the first line can be the column name.
+TEST(CodeListHeaderTest, ALaterLineReadingCodiceIsAWrongCode) {
+    const ToolRun run = RunTool({"verifica", "-"}, "PRVSMP80A01H501R\nCODICE\n");
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[1].substr(0, 24), "CODICE          ;errato;");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
 TEST(VariantsTest, AnOmocodiaCodeGivesThePersonsVariants) {
     EXPECT_EQ(RunTool({"varianti", "PRVSMP80A01H50MJ"}).out,
               RunTool({"varianti", "PRVSMP80A01H501R"}).out);
