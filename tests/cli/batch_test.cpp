@@ -210,6 +210,51 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantsLineCase{"EmptyLine", "", false}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Spreadsheets on old Macintosh systems end lines with a carriage return
+// alone; each line is a row, and the results keep the line ends.
+struct LineEndCase {
+    const char* what;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, EachLineIsARow) {
+    const ToolRun run = RunTool({"calcola", "--csv", "-"}, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, LineEndTest,
+    ::testing::Values(
+        LineEndCase{"CarriageReturns",
+                    "cognome;nome;datanasc;sesso;comune\rROSSI;MARIO;01/01/1980;M;ROMA\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA\r",
+                    "cognome;nome;datanasc;sesso;comune;codice\r"
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"CarriageReturnsWithoutALastOne",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA\rPROVA;ESEMPIO;01/01/1980;M;ROMA",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"CarriageReturnAfterTheOnlyLine", "ROSSI;MARIO;01/01/1980;M;ROMA\r",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"},
+        LineEndCase{"QuotedCellOverTwoLines",
+                    "\"ROSSI\rBIANCHI\";MARIO;01/01/1980;M;ROMA\rPROVA;ESEMPIO;01/01/1980;M;ROMA\r",
+                    "\"ROSSI\rBIANCHI\";MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"CarriageReturnsAndLineFeeds",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA\r\nPROVA;ESEMPIO;01/01/1980;M;ROMA\r\n",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r\n"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // A list of codes saved from a spreadsheet starts with its column name.
 struct CodeListHeaderCase {
     const char* what;
