@@ -436,6 +436,18 @@ TEST_P(BatchInputTest, AByteOrderMarkAloneIsAnEmptyInput) {
     EXPECT_EQ(run.err, "");
 }
 
+// Spreadsheets' "Unicode text" is UTF-16; its rows are refused, not garbled.
+TEST_P(BatchInputTest, AnInputInUtf16IsRefusedWith66) {
+    for (const std::string byteOrderMark : {"\xFF\xFE", "\xFE\xFF"}) {
+        const ToolRun run = RunTool(Arguments(), byteOrderMark + std::string("R\0S\0\n\0", 6));
+        EXPECT_EQ(run.exitCode, 66);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "impossibile leggere lo standard input: è in UTF-16 (testo Unicode): salvatelo "
+                  "come CSV, in UTF-8 o nella codifica di Windows\n");
+    }
+}
+
 TEST_P(BatchInputTest, AStandardInputNotOpenExitsWith66) {
     const ToolRun run = RunToolWithoutInput(Arguments());
     EXPECT_EQ(run.exitCode, 66);
