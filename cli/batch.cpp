@@ -18,6 +18,11 @@ bool RecordReader::Next(Record& record) {
     record.tooLong = line.tooLong;
     if (first_) {
         first_ = false;
+        // Spreadsheets' "Unicode text" is UTF-16, with its byte order mark.
+        if (line.text.starts_with("\xFF\xFE") || line.text.starts_with("\xFE\xFF")) {
+            utf16_ = true;
+            return false;
+        }
         if (line.text.starts_with(ByteOrderMark)) {
             byteOrderMark_ = true;
             line.text.remove_prefix(ByteOrderMark.size());

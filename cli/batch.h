@@ -2,6 +2,7 @@
 // with the file's separator, byte order mark and line ends.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ class RecordReader {
     // own, or the one before it for a last line without one.
     std::string_view LineEnd() const { return lineEnd_; }
 
-    bool Failed() const { return lines_.Failed(); }
-    int Error() const { return lines_.Error(); }
+    // A read error, or an input in UTF-16 (Error() is then EILSEQ), which is
+    // refused rather than read as garbled rows.
+    bool Failed() const { return lines_.Failed() || utf16_; }
+    int Error() const { return utf16_ ? EILSEQ : lines_.Error(); }
 
   private:
     LineReader lines_;
@@ -47,6 +50,7 @@ class RecordReader {
     char separator_ = ';';
     bool first_ = true;
     bool byteOrderMark_ = false;
+    bool utf16_ = false;
     std::string lineEnd_ = "\n";
 };
 

@@ -14,7 +14,7 @@ constexpr std::size_t ReadSize = 1 << 16;
 
 void Split(const char* begin, const char* newline, LineReader::Line& line) {
     const char* end = newline;
-    if (end > begin && end[-1] == '\r') {
+    if (*newline == '\n' && end > begin && end[-1] == '\r') {
         --end;
     }
     line.text = {begin, static_cast<std::size_t>(end - begin)};
@@ -25,18 +25,44 @@ void Split(const char* begin, const char* newline, LineReader::Line& line) {
 
 LineReader::LineReader(std::FILE* file) : file_(file), buffer_(ReadSize) {}
 
+bool LineReader::ChooseLineEnd() {
+    for (std::size_t i = start_; i < end_; ++i) {
+        if (buffer_[i] == '\n') {
+            return true;
+        }
+        if (buffer_[i] == '\r') {
+            if (i + 1 < end_) {
+                lineEnd_ = buffer_[i + 1] == '\n' ? '\n' : '\r';
+                return true;
+            }
+            if (eof_) {
+                lineEnd_ = '\r';
+            }
+            return eof_;
+        }
+    }
+    return eof_ || end_ - start_ >= MaxLineLength;
+}
+
 bool LineReader::Next(Line& line) {
     line.tooLong = false;
     for (;;) {
+        if (!lineEndChosen_) {
+            lineEndChosen_ = ChooseLineEnd();
+            if (!lineEndChosen_) {
+                Fill();
+                continue;
+            }
+        }
         const char* begin = buffer_.data() + start_;
-        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', end_ - start_));
+        const auto* newline = static_cast<const char*>(std::memchr(begin, lineEnd_, end_ - start_));
         if (skipping_) {
             // The rest of a line too long to keep.
             start_ = newline != nullptr ? start_ + (newline - begin) + 1 : end_;
             if (newline != nullptr) {
                 skipping_ = false;
                 line.text = {};
-                line.end = "\n";
+                line.end = lineEnd_ == '\r' ? "\r" : "\n";
                 line.tooLong = true;
                 return true;
             }

@@ -9,7 +9,9 @@
 namespace velmoro::cli {
 
 // Reads a stream line by line into one reused buffer. A line end is "\n" or
-// "\r\n"; it is given apart from the line, empty for a last line without one.
+// "\r\n", or "\r" in a file whose first line ends so (as spreadsheets on old
+// Macintosh systems save); it is given apart from the line, empty for a last
+// line without one.
 // A line longer than MaxLineLength is not kept: it comes back empty with
 // `tooLong` set, so memory stays bounded.
 class LineReader {
@@ -20,7 +22,7 @@ class LineReader {
 
     struct Line {
         std::string_view text;
-        std::string_view end;  // "\n", "\r\n" or empty
+        std::string_view end;  // "\n", "\r\n", "\r" or empty
         bool tooLong = false;
     };
 
@@ -33,6 +35,9 @@ class LineReader {
 
   private:
     void Fill();
+    // Chooses the line end from the first one in the buffer; false while
+    // more input is needed to tell.
+    bool ChooseLineEnd();
 
     std::FILE* file_;
     std::vector<char> buffer_;
@@ -40,6 +45,8 @@ class LineReader {
     std::size_t end_ = 0;
     bool eof_ = false;
     bool skipping_ = false;
+    bool lineEndChosen_ = false;
+    char lineEnd_ = '\n';  // '\r' for a file of "\r" line ends
     bool failed_ = false;
     int error_ = 0;
 };

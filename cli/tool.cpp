@@ -34,6 +34,9 @@ std::string SystemReason(int error) {
             return "chi riceve i risultati ha chiuso il canale";
         case ENAMETOOLONG:
             return "il nome è troppo lungo";
+        case EILSEQ:
+            return "è in UTF-16 (testo Unicode): salvatelo come CSV, in UTF-8 o nella codifica "
+                   "di Windows";
         case ENOTDIR:
             return "una parte del percorso non è una cartella";
         default:

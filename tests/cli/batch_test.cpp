@@ -210,6 +210,51 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantsLineCase{"EmptyLine", "", false}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Spreadsheets on old Macintosh systems end lines with a carriage return
+// alone; each line is a row, and the results keep the line ends.
+struct LineEndCase {
+    const char* what;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, EachLineIsARow) {
+    const ToolRun run = RunTool({"calcola", "--csv", "-"}, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, LineEndTest,
+    ::testing::Values(
+        LineEndCase{"CarriageReturns",
+                    "cognome;nome;datanasc;sesso;comune\rROSSI;MARIO;01/01/1980;M;ROMA\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA\r",
+                    "cognome;nome;datanasc;sesso;comune;codice\r"
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"CarriageReturnsWithoutALastOne",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA\rPROVA;ESEMPIO;01/01/1980;M;ROMA",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"CarriageReturnAfterTheOnlyLine", "ROSSI;MARIO;01/01/1980;M;ROMA\r",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"},
+        LineEndCase{"QuotedCellOverTwoLines",
+                    "\"ROSSI\rBIANCHI\";MARIO;01/01/1980;M;ROMA\rPROVA;ESEMPIO;01/01/1980;M;ROMA\r",
+                    "\"ROSSI\rBIANCHI\";MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"CarriageReturnsAndLineFeeds",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA\r\nPROVA;ESEMPIO;01/01/1980;M;ROMA\r\n",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r\n"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // A list of codes saved from a spreadsheet starts with its column name.
 struct CodeListHeaderCase {
     const char* what;
@@ -389,6 +434,18 @@ TEST_P(BatchInputTest, AByteOrderMarkAloneIsAnEmptyInput) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
+}
+
+// Spreadsheets' "Unicode text" is UTF-16; its rows are refused, not garbled.
+TEST_P(BatchInputTest, AnInputInUtf16IsRefusedWith66) {
+    for (const std::string byteOrderMark : {"\xFF\xFE", "\xFE\xFF"}) {
+        const ToolRun run = RunTool(Arguments(), byteOrderMark + std::string("R\0S\0\n\0", 6));
+        EXPECT_EQ(run.exitCode, 66);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "impossibile leggere lo standard input: è in UTF-16 (testo Unicode): salvatelo "
+                  "come CSV, in UTF-8 o nella codifica di Windows\n");
+    }
 }
 
 TEST_P(BatchInputTest, AStandardInputNotOpenExitsWith66) {
