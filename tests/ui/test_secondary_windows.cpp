@@ -7,9 +7,9 @@
 #include "windows_fixture.h"
 
 using namespace velmoro::ui;
-using velmoro::ui::testing::Sorted;
 using velmoro::ui::testing::FocusedName;
 using velmoro::ui::testing::ShownControls;
+using velmoro::ui::testing::Sorted;
 using velmoro::ui::testing::WhenModal;
 
 namespace {
