@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   fonts-wine
-  bash-completion desktop-file-utils appstream dpkg-dev
+  bash-completion desktop-file-utils appstream dpkg-dev file man-db
 )
 
 # For ./build.sh windows only: MinGW-w64, wine, GoogleTest's sources, and what
