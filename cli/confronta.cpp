@@ -217,7 +217,7 @@ int RunConfronta(Context& context) {
             out += separator;
             out += result.computed;
             out += separator;
-            if (result.comparison && result.comparison->verdict != rules::CodeVerdict::Different) {
+            if (agrees) {
                 out += VerdictName(result.comparison->verdict);
             } else {
                 csv::AppendCell(out,
