@@ -30,7 +30,7 @@ class Context {
     // failure reported, when it cannot be opened.
     std::FILE* OpenInput(const std::string& name);
 
-    // Reports a read error of the batch input.
+    // Reports that the batch input cannot be opened or read.
     int InputFailed(const std::string& name, int error);
 
     const Request& request;

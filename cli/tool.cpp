@@ -72,7 +72,7 @@ std::FILE* Context::OpenInput(const std::string& name) {
         // A standard input that is not open at all reads as an error, not as
         // an empty input.
         if (!environment.inputOpen) {
-            Error("impossibile leggere lo standard input: " + SystemReason(EBADF));
+            InputFailed(name, EBADF);
             return nullptr;
         }
         return environment.in;
@@ -83,8 +83,7 @@ std::FILE* Context::OpenInput(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "rb");
 #endif
     if (file == nullptr) {
-        const int error = errno;
-        Error("impossibile leggere il file " + name + ": " + SystemReason(error));
+        InputFailed(name, errno);
     }
     return file;
 }
