@@ -27,6 +27,17 @@ const char* StorageClass(int type) {
     }
 }
 
+// A cell's text for a message: a long one is cut.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t Longest = 24;
+    std::string shown = "\"";
+    shown.append(text.substr(0, Longest));
+    shown += text.size() > Longest ? "...\"" : "\"";
+    return shown;
+}
+
+}  // namespace
+
 bool IsPlaceCode(std::string_view code) {
     if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
         return false;
@@ -38,17 +49,6 @@ bool IsPlaceCode(std::string_view code) {
     }
     return true;
 }
-
-// A cell's text for a message: a long one is cut.
-std::string Shown(std::string_view text) {
-    constexpr std::size_t Longest = 24;
-    std::string shown = "\"";
-    shown.append(text.substr(0, Longest));
-    shown += text.size() > Longest ? "...\"" : "\"";
-    return shown;
-}
-
-}  // namespace
 
 rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
                                      int rowidColumn, const Connection& connection) {

@@ -88,45 +88,6 @@ bool IsLetter1252(char c) {
     }
 }
 
-Text WriteAccentsAsApostrophes(std::string_view text) {
-    Text out;
-    out.reserve(text.size() + 4);
-    for (char c : UpperCase1252(text)) {
-        char vowel = '\0';
-        switch (Byte(c)) {
-            case 0xC0:
-            case 0xC1:
-                vowel = 'A';
-                break;
-            case 0xC8:
-            case 0xC9:
-                vowel = 'E';
-                break;
-            case 0xCC:
-            case 0xCD:
-                vowel = 'I';
-                break;
-            case 0xD2:
-            case 0xD3:
-                vowel = 'O';
-                break;
-            case 0xD9:
-            case 0xDA:
-                vowel = 'U';
-                break;
-            default:
-                break;
-        }
-        if (vowel != '\0') {
-            out += vowel;
-            out += '\'';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 char32_t CodePoint1252(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0) {
         return HighControlsBlock[byte - 0x80];

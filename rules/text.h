@@ -18,11 +18,6 @@ Text UpperCase1252(std::string_view text);
 // True for any alphabetic character of Windows-1252, accented ones included.
 bool IsLetter1252(char c);
 
-// Writes every vowel with a grave or acute accent as the plain capital vowel
-// followed by an apostrophe (È -> E'), the way the register stores names.
-// The text is upper-cased first.
-Text WriteAccentsAsApostrophes(std::string_view text);
-
 // Unicode code point of a Windows-1252 byte. The five bytes the code page
 // leaves undefined map to the C1 controls of the same value, as Windows does.
 char32_t CodePoint1252(unsigned char byte);

@@ -32,11 +32,13 @@
 
 #include "register/municipality_register.h"
 #include "register/sqlite_handles.h"
+#include "register/stored_row.h"
 #include "rules/dates.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using velmoro::registry::IsPlaceCode;
 using velmoro::registry::MunicipalityRow;
 
 struct Options {
@@ -73,12 +75,6 @@ std::vector<std::string> SplitFields(std::string_view line) {
 
 bool IsPlainText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
-bool IsPlaceCode(std::string_view code) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return code.size() == 4 && code[0] >= 'A' && code[0] <= 'Z' && digit(code[1]) &&
-           digit(code[2]) && digit(code[3]);
 }
 
 // Names are compared as the table compares them: ASCII letters without case.

@@ -26,6 +26,11 @@
 namespace velmoro::ui {
 namespace {
 
+// One of the texts the window shares with the tool.
+QString SharedText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // Lines of a fixed notice: a line ending in a blank runs on into the next one.
 void AppendNoticeLine(QString& text, const QString& line) {
     if (!text.isEmpty() && !text.endsWith(QLatin1Char(' '))) {
@@ -47,14 +52,9 @@ template <std::size_t Count>
 QString NoticeText(const std::array<std::string_view, Count>& lines) {
     QString text;
     for (const std::string_view line : lines) {
-        AppendNoticeLine(text, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        AppendNoticeLine(text, SharedText(line));
     }
     return text;
-}
-
-// One of the texts the window shares with the tool.
-QString SharedText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::u32string CodePoints(const QString& text) {
@@ -520,9 +520,7 @@ void TForm1::BitBtn1Click(QObject*) {
                 data.comune, data.datanasc, outcome.placePeriods)));
             return;
         case rules::ComputeStatus::PlaceAmbiguous:
-            ShowMessage(
-                QString::fromUtf8(rules::PlaceAmbiguousMessage.data(),
-                                  static_cast<qsizetype>(rules::PlaceAmbiguousMessage.size())));
+            ShowMessage(SharedText(rules::PlaceAmbiguousMessage));
             return;
         case rules::ComputeStatus::Computed:
             break;

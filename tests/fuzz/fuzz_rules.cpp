@@ -125,9 +125,6 @@ bool IsUpperLetter(char c) {
     Require(Utf8ToText(utf8) == input);
     const Text upper = UpperCase1252(input);
     Require(upper.size() == input.size() && UpperCase1252(upper) == upper);
-    const Text written = WriteAccentsAsApostrophes(input);
-    Require(written.size() >= input.size());
-    Require(WriteAccentsAsApostrophes(written) == written);
 }
 
 }  // namespace

@@ -60,32 +60,6 @@ TEST(IsLetter1252Test, AdmitsAccentedLettersAndRejectsSigns) {
     }
 }
 
-struct AccentCase {
-    const char* label;
-    const char* text;
-    const char* written;
-};
-
-inline void PrintTo(const AccentCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
-class WriteAccentsTest : public ::testing::TestWithParam<AccentCase> {};
-
-TEST_P(WriteAccentsTest, WritesAccentedVowelsAsVowelAndApostrophe) {
-    EXPECT_EQ(WriteAccentsAsApostrophes(GetParam().text), GetParam().written);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WriteAccentsTest,
-    ::testing::Values(AccentCase{"GraveAtTheEnd", "Agli\xE8", "AGLIE'"},
-                      AccentCase{"AcuteAndGraveOfEveryVowel",
-                                 "\xE0\xE1\xC8\xC9\xEC\xED\xF2\xF3\xF9\xFA",
-                                 "A'A'E'E'I'I'O'O'U'U'"},
-                      AccentCase{"OtherDiacriticsStay", "CH\xC2TILLON", "CH\xC2TILLON"},
-                      AccentCase{"PlainTextOnlyUpperCased", "citta'", "CITTA'"}),
-    [](const auto& info) { return std::string(info.param.label); });
-
 TEST(Utf8Test, RoundTripsEveryByteOfTheCodePage) {
     Text all;
     for (int b = 1; b < 256; ++b) {
