@@ -8,7 +8,8 @@
 # style plugins, the SVG image plugin; Qt's bundled zlib, libpng, FreeType,
 # HarfBuzz and PCRE2; no network, SQL or D-Bus. The result goes to
 # CACHE_DIR/qt-<version>-<hash of this configuration> and is reused while it is
-# complete; the last line printed is that folder.
+# complete; the last line printed is that folder. Qt SVG's source is optional:
+# without it the folder holds Qt base alone.
 # VELMORO_QT_JOBS (default at most 5) bounds the parallel compilers.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,9 +28,8 @@ base_options=(
   -DVELMORO_MINGW_SHARED_RUNTIME=ON
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DQT_GENERATE_SBOM=OFF
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_sql=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
   # Debian's source drops src/3rdparty/wintab, which tablet events need.
   -DFEATURE_tabletevent=OFF
@@ -37,7 +37,6 @@ base_options=(
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF -DFEATURE_vulkan=OFF
-  -DFEATURE_sql_sqlite=OFF -DFEATURE_openssl=OFF
 )
 # The folder changes with the version, these options and the tool chain.
 hash=$( (echo "$version"; printf '%s\n' "${base_options[@]}"; cat "$toolchain"; \
@@ -51,6 +50,10 @@ fi
 start=$(date +%s)
 work=$cache/work-$upstream
 mkdir -p "$work"
+# Qt's own qt-cmake goes on using the tool chain file it was built with: a copy
+# of it in the cache, which outlives this clone.
+cp "$toolchain" "$cache/mingw-w64-x86_64.cmake"
+toolchain=$cache/mingw-w64-x86_64.cmake
 
 # The tree of a Debian source package, fetched into work/source-PACKAGE once.
 source_tree() {
@@ -58,14 +61,18 @@ source_tree() {
   tree=$(find "$work/source-$package" -mindepth 1 -maxdepth 1 -type d -name "$package-*" -print -quit 2>/dev/null || true)
   if [[ -z $tree || ! -f $tree/CMakeLists.txt ]]; then
     rm -rf "$work/source-$package"
-    "$here/apt-source.sh" "$work" "$work/source-$package" "$package=$want" >&2
+    "$here/apt-source.sh" "$work" "$work/source-$package" "$package=$want" >&2 || return 1
     tree=$(find "$work/source-$package" -mindepth 1 -maxdepth 1 -type d -name "$package-*" -print -quit)
+    [[ -n $tree ]] || return 1
   fi
   echo "$tree"
 }
 
 # Qt base, of the host Qt's version.
-if [[ ! -f $prefix/.base-complete ]]; then
+built="built in"
+if [[ -f $prefix/.base-complete ]]; then
+  built="from the cache, its SVG module tried again in"
+else
   base_tree=$(source_tree qt6-base "$version")
   rm -rf "$prefix" "$work/build-base"
   cmake -S "$base_tree" -B "$work/build-base" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -76,7 +83,18 @@ if [[ ! -f $prefix/.base-complete ]]; then
 fi
 
 # Qt SVG against the Qt just installed (its qt-cmake brings the tool chain along).
-svg_tree=$(source_tree qt6-svg "$(dpkg-query -W -f='${Version}' qt6-svg-dev)")
+# When its source cannot be fetched, Qt base alone is the result, said so; the
+# next run tries again.
+elapsed() {
+  local seconds=$(($(date +%s) - start))
+  echo "$((seconds / 60)) min $((seconds % 60)) s"
+}
+if ! svg_tree=$(source_tree qt6-svg "$(dpkg-query -W -f='${Version}' qt6-svg-dev)"); then
+  echo "Qt SVG's source package could not be fetched (see apt-get's error above): Qt $upstream" \
+    "for Windows without it, $built $(elapsed), in $prefix." >&2
+  echo "$prefix"
+  exit 0
+fi
 rm -rf "$work/build-svg"
 "$prefix/bin/qt-cmake" -S "$svg_tree" -B "$work/build-svg" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF >&2
@@ -84,6 +102,5 @@ cmake --build "$work/build-svg" --parallel "$jobs" >&2
 cmake --install "$work/build-svg" >&2
 
 touch "$prefix/.complete"
-elapsed=$(($(date +%s) - start))
-echo "Qt $upstream for Windows built in $((elapsed / 60)) min $((elapsed % 60)) s into $prefix." >&2
+echo "Qt $upstream for Windows built in $(elapsed) into $prefix." >&2
 echo "$prefix"

@@ -27,7 +27,7 @@ host=x86_64-w64-mingw32
 toolchain=$source_dir/tools/windows/mingw-w64-x86_64.cmake
 deps=$out/deps
 work=$out/work
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${VELMORO_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 qt_cache=${VELMORO_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmoro-windows}
 mkdir -p "$deps" "$work"
 run_start=$(date +%s)
@@ -78,7 +78,7 @@ if [[ ! -f $qt/lib/cmake/Qt6Svg/Qt6SvgConfig.cmake ]]; then
 fi
 
 # The DLLs, plugins and translations the programs need, laid out beside them in
-# the folder $1 (there is no windeployqt for a cross build).
+# the folder $1 (there is no windeployqt for a cross build); with "tests", Qt Test's too.
 lay_out_runtime() {
   local dir=$1 gcc_dir
   mkdir -p "$dir"/{platforms,styles,imageformats,translations}
@@ -86,6 +86,7 @@ lay_out_runtime() {
   cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "$dir/"
   cp "$("$host-g++-posix" -print-file-name=libwinpthread-1.dll)" "$dir/"
   cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$dir/"
+  [[ ${2:-} != tests ]] || cp "$qt/bin/Qt6Test.dll" "$dir/"
   [[ ! -f $qt/bin/Qt6Svg.dll ]] || cp "$qt/bin/Qt6Svg.dll" "$dir/"
   cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
@@ -105,7 +106,7 @@ cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DVELMORO_WINEPREFIX="$wine_prefix"
 # The Qt test programs, the tool and the importer (run by the build) load the
 # same DLLs as the window, from bin/.
-lay_out_runtime "$build/bin"
+lay_out_runtime "$build/bin" tests
 if command -v wine >/dev/null; then
   # Wine shows the windows of the Qt tests (real Windows windows) on an X server
   # of the run's own when there is no display.
@@ -127,6 +128,15 @@ if command -v wine >/dev/null; then
   WINEPREFIX=$wine_prefix wineserver --persistent
   trap 'WINEPREFIX=$wine_prefix wineserver --kill; [[ -z ${xvfb_pid:-} ]] || kill "$xvfb_pid"' EXIT
   WINEPREFIX=$wine_prefix WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
+  # The windows open on a desktop of wine's own (a virtual desktop), which gives
+  # the keys to the window in front as Windows does without a window manager; its
+  # process is started here, so that it holds no test's output open.
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all \
+    wine explorer /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 50); do
+    pgrep -f 'explorer.exe /desktop=Default' >/dev/null && break
+    sleep 0.2
+  done
 fi
 cmake --build "$build" -j "$jobs"
 if command -v wine >/dev/null; then
