@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/birthplace.h"
 #include "rules/place_lookup.h"
 #include "rules/text.h"
 
@@ -42,7 +43,7 @@ std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
 // of a missing data file name them.
 std::vector<std::filesystem::path> PlacesLookedIn(const std::filesystem::path& file);
 
-class MunicipalityRegister : public rules::PlaceLookup {
+class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit MunicipalityRegister(std::filesystem::path dataFile);
     ~MunicipalityRegister() override;
@@ -59,6 +60,12 @@ class MunicipalityRegister : public rules::PlaceLookup {
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
     // From the table successori; none in a file without it.
     std::vector<rules::Succession> Successions(const Text& code) override;
+
+    // What the place rule reads beyond a name's rows, each by its own query.
+    std::vector<MunicipalityRow> RowsOfCode(const Text& code) override;
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
+                                                         const Text& ended) override;
+    bool IsOpeningDay(const Text& day) override;
 
     // The suggestion list: every name when the text is empty, otherwise the
     // names that are LIKE the text followed by "%", ascending by name. A table
