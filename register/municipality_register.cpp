@@ -249,6 +249,23 @@ rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date 
     return rules::ChooseByCode(ofCode, birthDate);
 }
 
+std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    std::vector<rules::Succession> successions;
+    if (!HasSuccessions(impl_->connection)) {
+        return successions;
+    }
+    Statement statement(impl_->connection,
+                        "select codice, al, successore, rowid from successori where codice = ?1 "
+                        "or successore = ?1 order by rowid");
+    statement.BindText(1, rules::TextToUtf8(code));
+    while (statement.Step()) {
+        successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
+    }
+    impl_->connection.ConfirmUnchanged();
+    return successions;
+}
+
 void MunicipalityRegister::OpenList(const Text& fieldText) {
     impl_->ReadList(fieldText);
 }

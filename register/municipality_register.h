@@ -45,6 +45,8 @@ class MunicipalityRegister : public rules::PlaceLookup {
     // dal and al gives every row as valid on every date.
     rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
+    // From the table successori; none in a file without it.
+    std::vector<rules::Succession> Successions(const Text& code) override;
 
     // The suggestion list: every name when the text is empty, otherwise the
     // names that are LIKE the text followed by "%", ascending by name. A table

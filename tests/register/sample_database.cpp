@@ -117,6 +117,22 @@ void WriteDatedDataFile(const std::filesystem::path& file, const std::vector<Sto
     WriteTable(file, rows, true);
 }
 
+void WriteSuccessions(const std::filesystem::path& file,
+                      const std::vector<StoredSuccession>& successions) {
+    registry::Connection db = registry::Connection::Writable(file);
+    db.Execute("BEGIN; CREATE TABLE successori (codice TEXT, al TEXT, successore TEXT);");
+    {
+        registry::Statement insert(db, "INSERT INTO successori VALUES (?, ?, ?);");
+        for (const StoredSuccession& succession : successions) {
+            insert.BindText(1, succession.codice);
+            insert.BindText(2, succession.al);
+            insert.BindText(3, succession.successore);
+            insert.Run();
+        }
+    }
+    db.Execute("COMMIT;");
+}
+
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
