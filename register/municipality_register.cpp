@@ -25,12 +25,6 @@ bool HoldsDataFile(const fs::path& folder) {
 
 }  // namespace
 
-// The folders the last search looked in, kept for the message of a file not found.
-std::vector<fs::path>& LastSearch() {
-    static std::vector<fs::path> folders;
-    return folders;
-}
-
 fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFromExecutable,
                         const fs::path& installedDataDir) {
     std::vector<fs::path> folders;
@@ -45,21 +39,14 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFr
     if (!installedDataDir.empty()) {
         folders.push_back(installedDataDir);
     }
-    LastSearch().clear();
+    RememberPlacesLookedIn(DataFileName, {});
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (HoldsDataFile(i == 0 ? fs::path() : folders[i])) {
             return i == 0 ? fs::path(DataFileName) : folders[i] / DataFileName;
         }
     }
-    LastSearch() = std::move(folders);
+    RememberPlacesLookedIn(DataFileName, std::move(folders));
     return DataFileName;
-}
-
-std::vector<fs::path> PlacesLookedIn(const fs::path& file) {
-    if (file != fs::path(DataFileName)) {
-        return {};
-    }
-    return LastSearch();
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
