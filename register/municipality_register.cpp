@@ -9,6 +9,7 @@
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
 #include "rules/birthplace.h"
+#include "rules/letter_case.h"
 
 namespace velmoro::registry {
 
@@ -25,12 +26,6 @@ bool HoldsDataFile(const fs::path& folder) {
 
 }  // namespace
 
-// The folders the last search looked in, kept for the message of a file not found.
-std::vector<fs::path>& LastSearch() {
-    static std::vector<fs::path> folders;
-    return folders;
-}
-
 fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFromExecutable,
                         const fs::path& installedDataDir) {
     std::vector<fs::path> folders;
@@ -45,21 +40,14 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFr
     if (!installedDataDir.empty()) {
         folders.push_back(installedDataDir);
     }
-    LastSearch().clear();
+    RememberPlacesLookedIn(DataFileName, {});
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (HoldsDataFile(i == 0 ? fs::path() : folders[i])) {
             return i == 0 ? fs::path(DataFileName) : folders[i] / DataFileName;
         }
     }
-    LastSearch() = std::move(folders);
+    RememberPlacesLookedIn(DataFileName, std::move(folders));
     return DataFileName;
-}
-
-std::vector<fs::path> PlacesLookedIn(const fs::path& file) {
-    if (file != fs::path(DataFileName)) {
-        return {};
-    }
-    return LastSearch();
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
@@ -114,7 +102,7 @@ struct MunicipalityRegister::Impl {
                     }
                     row.dal = rules::Utf8ToText(statement.ColumnText(3));
                     if (nameStart < fresh.size() &&
-                        !SameName(fresh[nameStart].comune, row.comune)) {
+                        !rules::SameName(fresh[nameStart].comune, row.comune)) {
                         SortByCode(fresh, nameStart);
                         nameStart = fresh.size();
                     }
@@ -132,16 +120,6 @@ struct MunicipalityRegister::Impl {
         }
         listOpen = true;
         current = rows.empty() ? -1 : 0;
-    }
-
-    // Names compare as the table's index orders them: ASCII letters without case.
-    static bool SameName(const Text& a, const Text& b) {
-        const auto fold = [](char c) {
-            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        };
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [&](char x, char y) { return fold(x) == fold(y); });
     }
 
     // The line of the row's code among the lines of its name from `nameStart`,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "register/municipality_register.h"
+#include "register/register_error.h"
 #include "rules/dates.h"
 
 namespace velmoro::registry {
