@@ -52,6 +52,13 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         while (statement.Step()) {
             rows_.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection));
         }
+        if (HasSuccessions(connection)) {
+            Statement successions(
+                connection, "select codice, al, successore, rowid from successori order by rowid");
+            while (successions.Step()) {
+                successions_.push_back(ReadStoredSuccession(successions, 0, 3, connection));
+            }
+        }
         connection.ConfirmUnchanged();
     }
     // The rows stay where they are from here on; the indexes point into them.
@@ -184,6 +191,16 @@ rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthD
         match.provincia = place.row->provincia;
     }
     return match;
+}
+
+std::vector<rules::Succession> LoadedRegister::Successions(const Text& code) {
+    std::vector<rules::Succession> found;
+    for (const rules::Succession& succession : successions_) {
+        if (succession.codice == code || succession.successore == code) {
+            found.push_back(succession);
+        }
+    }
+    return found;
 }
 
 }  // namespace velmoro::registry

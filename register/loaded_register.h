@@ -26,6 +26,7 @@ class LoadedRegister : public rules::PlaceLookup {
 
     rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
+    std::vector<rules::Succession> Successions(const Text& code) override;
 
     // The row FindByCode names for a code and a birth date, without copying
     // its texts: `index` is its place in table order, from 0 to RowCount() - 1,
@@ -64,6 +65,8 @@ class LoadedRegister : public rules::PlaceLookup {
     const Name* FindName(std::string_view name) const;
 
     std::vector<MunicipalityRow> rows_;
+    // The table successori in file order; empty in a file without it.
+    std::vector<rules::Succession> successions_;
     // Every code is a letter and three digits (the rows' cells are checked),
     // so a code's rows are found in a flat table indexed by them, with no
     // hashing; the periods are day numbers, compared as integers.

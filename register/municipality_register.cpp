@@ -25,12 +25,6 @@ bool HoldsDataFile(const fs::path& folder) {
 
 }  // namespace
 
-// The folders the last search looked in, kept for the message of a file not found.
-std::vector<fs::path>& LastSearch() {
-    static std::vector<fs::path> folders;
-    return folders;
-}
-
 fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFromExecutable,
                         const fs::path& installedDataDir) {
     std::vector<fs::path> folders;
@@ -45,21 +39,14 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFr
     if (!installedDataDir.empty()) {
         folders.push_back(installedDataDir);
     }
-    LastSearch().clear();
+    RememberPlacesLookedIn(DataFileName, {});
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (HoldsDataFile(i == 0 ? fs::path() : folders[i])) {
             return i == 0 ? fs::path(DataFileName) : folders[i] / DataFileName;
         }
     }
-    LastSearch() = std::move(folders);
+    RememberPlacesLookedIn(DataFileName, std::move(folders));
     return DataFileName;
-}
-
-std::vector<fs::path> PlacesLookedIn(const fs::path& file) {
-    if (file != fs::path(DataFileName)) {
-        return {};
-    }
-    return LastSearch();
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
@@ -260,6 +247,23 @@ rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date 
         ofCode.push_back(&row);
     }
     return rules::ChooseByCode(ofCode, birthDate);
+}
+
+std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    std::vector<rules::Succession> successions;
+    if (!HasSuccessions(impl_->connection)) {
+        return successions;
+    }
+    Statement statement(impl_->connection,
+                        "select codice, al, successore, rowid from successori where codice = ?1 "
+                        "or successore = ?1 order by rowid");
+    statement.BindText(1, rules::TextToUtf8(code));
+    while (statement.Step()) {
+        successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
+    }
+    impl_->connection.ConfirmUnchanged();
+    return successions;
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "register/file_uri.h"
-#include "register/municipality_register.h"
+#include "register/register_error.h"
 
 namespace velmoro::registry {
 

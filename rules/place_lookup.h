@@ -48,11 +48,21 @@ struct CodeMatch {
     Text provincia;
 };
 
+// The place `codice` ended on `al` and was followed from the next day by `successore`.
+struct Succession {
+    Text codice;
+    Text al;  // YYYY-MM-DD
+    Text successore;
+    bool operator==(const Succession&) const = default;
+};
+
 class PlaceLookup {
   public:
     virtual ~PlaceLookup() = default;
     virtual NameMatch FindByName(const Text& name, Date birthDate) = 0;
     virtual CodeMatch FindByCode(const Text& code, Date birthDate) = 0;
+    // Every succession in which the code is the predecessor or the successor, in file order.
+    virtual std::vector<Succession> Successions(const Text& code) = 0;
 };
 
 }  // namespace velmoro::rules

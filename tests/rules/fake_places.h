@@ -47,6 +47,17 @@ class FakePlaces : public PlaceLookup {
         return ChooseByCode(rows, birthDate);
     }
 
+    std::vector<Succession> Successions(const Text& code) override {
+        std::vector<Succession> found;
+        for (const Succession& succession : successions) {
+            if (succession.codice == code || succession.successore == code) {
+                found.push_back(succession);
+            }
+        }
+        return found;
+    }
+
+    std::vector<Succession> successions;
     int calls = 0;
     Text lastCode;
     std::optional<Date> lastBirthDate;
