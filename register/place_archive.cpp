@@ -78,32 +78,54 @@ std::string_view LetterWithoutDecomposition(char32_t c) {
         case U'Þ':
         case U'þ':
             return "TH";
+        case U'Ø':
+        case U'ø':
+            return "O";
+        case U'Đ':
+        case U'đ':
+        case U'Ð':
+        case U'ð':
+            return "D";
+        case U'Ł':
+        case U'ł':
+            return "L";
         default:
             return {};
     }
 }
 
+// The plain vowel of a vowel with a grave or acute accent, 0 for any other character.
+char AccentedVowel(char32_t c) {
+    static constexpr std::u32string_view Accented = U"ÀÁÈÉÌÍÒÓÙÚàáèéìíòóùú";
+    static constexpr std::string_view Plain = "AAEEIIOOUUAAEEIIOOUU";
+    const std::size_t at = Accented.find(c);
+    return at == std::u32string_view::npos ? 0 : Plain[at];
+}
+
+char UpperAscii(char32_t c) {
+    return static_cast<char>(c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c);
+}
+
 // The stored forms of a name: upper case, a vowel with a grave or acute accent
 // as the vowel and an apostrophe (AGLIE'), every other diacritic dropped
-// (CHATILLON), ß as SS, blanks as single spaces; plain ASCII. The first form
-// is the name; where an accent stands inside a word (FE'NIS) the second is
-// the name without it (FENIS). Empty for a text that gives no plain name.
+// (CHATILLON, GOFLAN), ß as SS, blanks as single spaces; plain ASCII. The
+// first form is the name; where an accent stands inside a word (FE'NIS) the
+// second is the name without it (FENIS). Empty for a text that gives no plain
+// name. (How a typed name is written, GOEFLAN for Göflan, is the name fields'
+// rule; ANPR's transliterations give the register those forms.)
 std::vector<std::string> StoredNames(std::string_view raw) {
-    std::u32string text = rules::Utf8ToCodePoints(raw);
-    for (char32_t& c : text) {
+    const std::u32string text = rules::Utf8ToCodePoints(raw);
+    std::string accented;
+    std::string plain;
+    bool innerAccent = false;
+    bool blank = true;  // leading blanks and runs of blanks
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
         if (c == 0xA0 || c == U'\t' || (c >= 0x2000 && c <= 0x200B) || c == 0x202F) {
             c = U' ';
         } else if (c == 0x2018 || c == 0x2019 || c == 0x02BC || c == U'`' || c == 0xB4) {
             c = U'\'';
         }
-    }
-    const std::u32string typed = rules::TypedNameText(text);
-    std::string accented;
-    std::string plain;
-    bool innerAccent = false;
-    bool blank = true;  // leading blanks and runs of blanks
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const char32_t c = typed[i];
         if (c == U' ') {
             if (!blank) {
                 accented += ' ';
@@ -118,20 +140,19 @@ std::vector<std::string> StoredNames(std::string_view raw) {
             plain += letters;
             continue;
         }
-        if (c < 0x80) {
-            accented += static_cast<char>(c);
-            plain += static_cast<char>(c);
-            continue;
-        }
-        const std::u32string written = rules::PastedNameText(std::u32string(1, c));
-        if (written.size() == 2 && written[1] == U'\'' && written[0] < 0x80) {
-            accented += static_cast<char>(written[0]);
+        if (const char vowel = AccentedVowel(c); vowel != 0) {
+            accented += vowel;
             accented += '\'';
-            plain += static_cast<char>(written[0]);
-            innerAccent = innerAccent || (i + 1 < typed.size() && IsLetter(typed[i + 1]));
+            plain += vowel;
+            innerAccent = innerAccent || (i + 1 < text.size() && IsLetter(text[i + 1]));
             continue;
         }
-        return {};
+        const char32_t letter = c < 0x80 ? c : rules::PlainLetter(c);
+        if (letter >= 0x80) {
+            return {};
+        }
+        accented += UpperAscii(letter);
+        plain += UpperAscii(letter);
     }
     while (!accented.empty() && accented.back() == ' ') {
         accented.pop_back();
