@@ -8,6 +8,7 @@
 
 #include "cli/csv.h"
 #include "rules/birth_date.h"
+#include "rules/code_layout.h"
 #include "rules/messages.h"
 #include "rules/text.h"
 
@@ -234,8 +235,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     const std::string_view sex(&reading.sex, reading.sex == '\0' ? 0 : 1);
     const std::string_view date = reading.DateText();
     const std::string_view placeCode = reading.PlaceCode();
-    static_assert(sizeof reading.code == 16 && sizeof reading.dateText == 8 &&
-                  sizeof reading.placeCode == 4);
+    static_assert(sizeof reading.code == rules::CodeLength && sizeof reading.dateText == 8 &&
+                  sizeof reading.placeCode == rules::CodeLayout::Place.length);
     const char* const dateBytes = date.empty() ? "        " : reading.dateText.data();
     if (!PrintableWithout<8>(code.data(), separator) ||
         !PrintableWithout<8>(code.data() + 8, separator) ||
@@ -257,8 +258,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     out.resize(at + room + placeCells.size());
     char* const start = out.data() + at;
     char* p = start;
-    std::memcpy(p, code.data(), 16);
-    p += 16;
+    std::memcpy(p, code.data(), rules::CodeLength);
+    p += rules::CodeLength;
     *p++ = separator;
     std::memcpy(p, verdict.data(), verdict.size());
     p += verdict.size();
@@ -269,8 +270,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     std::memcpy(p, reading.dateText.data(), 8);
     p += date.size();
     *p++ = separator;
-    std::memcpy(p, placeCode.data(), 4);
-    p += 4;
+    std::memcpy(p, placeCode.data(), placeCode.size());
+    p += placeCode.size();
     *p++ = separator;
     std::memcpy(p, placeCells.data(), placeCells.size());
     p += placeCells.size();

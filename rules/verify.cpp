@@ -9,6 +9,7 @@
 
 #include "rules/birthplace.h"
 #include "rules/code_body.h"
+#include "rules/code_layout.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::rules {
@@ -94,18 +95,18 @@ int LenientIntRead(std::string_view text) {
 
 CodeReading ReadCode(std::string_view code, Date today) {
     CodeReading out;
-    std::array<char, 16>& c = out.code;
-    c.fill(' ');
-    code.substr(0, 16).copy(c.data(), 16);
+    out.code = PaddedCode(code);
+    const CodeCharacters& c = out.code;
+    using L = CodeLayout;
 
-    out.checkMismatch = c[15] != CheckCharacter(std::string_view(c.data(), 15));
+    out.checkMismatch = c[L::Check.offset] != CheckCharacter(CodeView(c));
 
-    std::array<char, 16> digits = c;
+    CodeCharacters digits = c;
     for (int position : OmocodiaPositions) {
         digits[position - 1] = Desubstitute(c[position - 1], out.hasOmocodia);
     }
 
-    int day = LenientIntRead(std::string_view(digits.data() + 9, 2));
+    int day = LenientIntRead(L::Day.Of(CodeView(digits)));
     if (day > 40) {
         out.sex = 'F';
         day -= 40;
@@ -114,20 +115,23 @@ CodeReading ReadCode(std::string_view code, Date today) {
     }
 
     // The place as it was named on the birth date the code carries.
-    std::copy_n(digits.data() + 11, 4, out.placeCode.data());
-    out.placeDate = BirthDateForPeriod(digits[6], digits[7], c[8], day, today);
+    L::Place.Of(CodeView(digits)).copy(out.placeCode.data(), L::Place.length);
+    const char yearTens = digits[L::Year.offset];
+    const char yearUnits = digits[L::Year.offset + 1];
+    const char monthLetter = c[L::Month.offset];
+    out.placeDate = BirthDateForPeriod(yearTens, yearUnits, monthLetter, day, today);
 
     // Written in place: "DD/MM/YY", the month left out for a letter outside the table.
     std::array<char, 16> dateText;
     std::size_t length = AppendTwoCharacters(dateText.data(), day);
     dateText[length++] = '/';
-    const int month = MonthOfLetter(c[8]);
+    const int month = MonthOfLetter(monthLetter);
     if (month != 0) {
         length += AppendTwoCharacters(dateText.data() + length, month);
     }
     dateText[length++] = '/';
-    dateText[length++] = digits[6];
-    dateText[length++] = digits[7];
+    dateText[length++] = yearTens;
+    dateText[length++] = yearUnits;
 
     if (ConvertDate(std::string_view(dateText.data(), length), today.year())) {
         // A date that converts has two characters in each of its three parts.
@@ -144,11 +148,19 @@ CodeReading ReadCode(std::string_view code, Date today) {
 
 VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {
     const CodeReading reading = ReadCode(code, today);
-    const std::array<char, 16>& c = reading.code;
+    const std::string_view c = CodeView(reading.code);
     VerifyOutcome out;
     out.checkMismatch = reading.checkMismatch;
-    out.surnameShown = {'.', c[0], '.', c[1], '.', c[2], '.'};
-    out.nameShown = {'.', c[3], '.', c[4], '.', c[5], '.'};
+    // Each letter behind a dot: ".P.R.V.".
+    const auto shown = [&c](CodeField field) {
+        Text text(2 * field.length + 1, '.');
+        for (std::size_t i = 0; i < field.length; ++i) {
+            text[2 * i + 1] = c[field.offset + i];
+        }
+        return text;
+    };
+    out.surnameShown = shown(CodeLayout::Surname);
+    out.nameShown = shown(CodeLayout::Name);
     out.placeCode = reading.PlaceCode();
     CodeMatch place = places.FindByCode(out.placeCode, reading.placeDate);
     if (place.rowCount > 0) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "rules/code_layout.h"
 #include "rules/dates.h"
 #include "rules/place_lookup.h"
 #include "rules/text.h"
@@ -30,13 +31,14 @@ struct VerifyOutcome {
 // What a code tells by itself, before its place is looked up, in fixed places
 // (batch runs read millions of codes). VerifyCode gives the same, with the place.
 struct CodeReading {
-    std::array<char, 16> code{};  // the code's 16 characters, a shorter text padded with blanks
+    CodeCharacters code{};  // the code's 16 characters, a shorter text padded with blanks
     bool checkMismatch = false;
-    char sex = '\0';                  // 'M', 'F' or '\0'
-    std::array<char, 4> placeCode{};  // omocodia letters read as their digits
-    Date placeDate;                   // the birth date for choosing the place's period
-    std::array<char, 8> dateText{};   // "01/01/80"
-    std::size_t dateLength = 0;       // 0 when the date is invalid
+    char sex = '\0';  // 'M', 'F' or '\0'
+    std::array<char, CodeLayout::Place.length>
+        placeCode{};                 // omocodia letters read as their digits
+    Date placeDate;                  // the birth date for choosing the place's period
+    std::array<char, 8> dateText{};  // "01/01/80"
+    std::size_t dateLength = 0;      // 0 when the date is invalid
     bool dateInvalid = false;
     bool hasOmocodia = false;
     bool codeError = false;
