@@ -13,11 +13,12 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 5> CommandNames = {{{"calcola", Command::Calcola},
+constexpr std::array<CommandName, 6> CommandNames = {{{"calcola", Command::Calcola},
                                                       {"confronta", Command::Confronta},
                                                       {"verifica", Command::Verifica},
                                                       {"varianti", Command::Varianti},
-                                                      {"iva", Command::Iva}}};
+                                                      {"iva", Command::Iva},
+                                                      {"info", Command::Info}}};
 
 // The option of the request that takes a value, for the current command.
 std::optional<std::string>* ValueOption(Request& request, std::string_view name) {
@@ -185,6 +186,12 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
             }
             request.argument = std::string(positionals.front());
             break;
+        case Command::Info:
+            if (!positionals.empty()) {
+                return Problem(std::move(request),
+                               "argomento inatteso: " + std::string(positionals.front()));
+            }
+            break;
         case Command::Help:
         case Command::Version:
             break;
@@ -227,12 +234,16 @@ Comandi:
       l'intestazione); --json le scrive come un array JSON.
   iva NUMERO
       Controlla la cifra di controllo della partita IVA di 11 cifre.
+  info
+      Dice quale archivio dei comuni si usa, il suo file e la data della sua
+      ultima variazione; con una data di nascita successiva, calcola e verifica
+      avvisano che il comune potrebbe essere cambiato.
 
 Opzioni:
   --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,
                 poi accanto al programma, poi nella cartella dei dati installati.
   --help        Mostra questo aiuto.
-  --version     Mostra la versione.
+  --version     Mostra la versione e l'archivio dei comuni (come info).
 
 Codici di uscita:
   0   riuscito

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "rules/code_layout.h"
 #include "rules/dates.h"
@@ -56,6 +58,10 @@ struct VerifyOutcome {
     bool codeError = false;
     bool omocodiaWarning = false;
     FormalCheck formal;  // beside the verdict above, which it leaves as it is
+    // The birth date in full, empty when the date is invalid: in the latest
+    // year of the two digits not after today, or a hundred years earlier when
+    // the place's code was a place only then (CenturyByPlace).
+    std::optional<Date> birthDate;
 };
 
 // What a code tells by itself, before its place is looked up, in fixed places
@@ -88,6 +94,28 @@ int LenientIntRead(std::string_view text);
 // Reads a code of 16 characters (a shorter text reads as padded with blanks,
 // only the first 16 of a longer one count) without looking up its place.
 CodeReading ReadCode(std::string_view code, Date today);
+
+// The same day a hundred years earlier; the 29th of February of a year
+// that is not a leap year becomes the 28th.
+Date CenturyBefore(Date date);
+
+// The century from the place: the place of the code looked up for the date
+// the code's digits give by today's rule, unless the code's life did not hold
+// that date (`existed` false) and held the same day a hundred years earlier;
+// then that place and that date. `find(date)` looks the code up for a date and
+// gives what has `rowCount` and `existed`.
+template <class Find>
+auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(placeDate)), Date> {
+    auto place = find(placeDate);
+    if (place.rowCount > 0 && !place.existed) {
+        const Date before = CenturyBefore(placeDate);
+        auto earlier = find(before);
+        if (earlier.existed) {
+            return {std::move(earlier), before};
+        }
+    }
+    return {std::move(place), placeDate};
+}
 
 // Verifies a code of 16 characters (a shorter text reads as padded with blanks,
 // only the first 16 of a longer one count). Calls the lookup once; its errors
