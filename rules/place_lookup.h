@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/dates.h"
+#include "rules/period.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
@@ -18,13 +19,6 @@ struct MunicipalityRow {
     Text codice;
     Text dal = {};
     Text al = {};
-};
-
-// The first and last day of a period, as YYYY-MM-DD, empty when open.
-struct Period {
-    Text dal;
-    Text al;
-    bool operator==(const Period&) const = default;
 };
 
 // What a name gives for a birth date. `rowCount` counts the candidates of the
