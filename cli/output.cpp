@@ -63,8 +63,9 @@ std::string Utf8(std::string_view text) {
     return out;
 }
 
+// A code that fails the Agenzia's formal check is wrong for the tool too.
 std::string_view Verdict(const rules::CodeReading& outcome) {
-    if (outcome.codeError) {
+    if (outcome.codeError || !outcome.formal.Passes()) {
         return "errato";
     }
     return outcome.omocodiaWarning ? "omocodia" : "corretto";
@@ -205,7 +206,23 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
     AppendBool(out, "dateInvalid", outcome.dateInvalid);
     AppendBool(out, "hasOmocodia", outcome.hasOmocodia);
     AppendBool(out, "codeError", outcome.codeError);
-    AppendBool(out, "omocodiaWarning", outcome.omocodiaWarning, true);
+    AppendBool(out, "omocodiaWarning", outcome.omocodiaWarning);
+    AppendJsonFormal(out, outcome.formal);
+    out += '}';
+}
+
+void AppendJsonFormal(std::string& out, const rules::FormalCheck& check) {
+    out += "\"formal\":";
+    if (check.Passes()) {
+        out += "{\"passes\":true}";
+        return;
+    }
+    out += "{\"passes\":false,\"position\":";
+    out += std::to_string(check.position);
+    out += ",\"lastPosition\":";
+    out += std::to_string(check.lastPosition);
+    out += ",\"reason\":";
+    AppendJsonString(out, rules::Utf8ToText(rules::FormalFaultText(check.fault)));
     out += '}';
 }
 
@@ -293,6 +310,7 @@ std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) 
     } else {
         out += outcome.omocodiaWarning ? "corretto, in omocodia" : "corretto";
     }
+    out += "\nFormale:          " + rules::FormalCheckText(outcome.formal);
     out += "\nCognome:          " + Utf8(outcome.surnameShown);
     out += "\nNome:             " + Utf8(outcome.nameShown);
     out += "\nSesso:            " + (outcome.sex.empty() ? "non determinabile" : Utf8(outcome.sex));
@@ -330,7 +348,8 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
 
 std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
                                        const rules::ComputeOutcome& outcome) {
-    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods);
+    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods,
+                                             outcome.placeRefusal);
 }
 
 std::string ComputeFailureText(const rules::PersonalData& person,
@@ -340,8 +359,12 @@ std::string ComputeFailureText(const rules::PersonalData& person,
             return InvalidFieldsMessage(outcome.invalidInputs);
         case rules::ComputeStatus::PlaceNotFound:
             return "comune non trovato nell'archivio";
-        case rules::ComputeStatus::PlaceAmbiguous:
-            return std::string(PlaceAmbiguousMessage);
+        case rules::ComputeStatus::PlaceAmbiguous: {
+            // One cell, one line: the names to type follow the message.
+            std::string text = rules::PlaceAmbiguousText(outcome.placeChoices);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        }
         case rules::ComputeStatus::PlaceNotValidOnDate:
             return PlaceNotValidOnDateMessage(person, outcome);
         case rules::ComputeStatus::Computed:

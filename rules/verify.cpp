@@ -54,7 +54,88 @@ std::size_t AppendTwoCharacters(char* text, int number) {
     return static_cast<std::size_t>(kept);
 }
 
+bool IsUpperLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+FormalFault LetterFault(char c) {
+    if (IsUpperLetter(c)) {
+        return FormalFault::None;
+    }
+    if (IsDigit(c)) {
+        return FormalFault::DigitForLetter;
+    }
+    return c == ' ' ? FormalFault::BlankForLetter : FormalFault::OtherForLetter;
+}
+
+FormalFault DigitFault(char c) {
+    if (IsDigit(c) || OmocodiaDigit(c) != '\0') {
+        return FormalFault::None;
+    }
+    if (IsUpperLetter(c)) {
+        return FormalFault::LetterForDigit;
+    }
+    return c == ' ' ? FormalFault::BlankForDigit : FormalFault::OtherForDigit;
+}
+
+// The first letters of a place code: the municipalities' A-I, L, M, the foreign states' Z.
+bool IsPlaceLetter(char c) {
+    return (c >= 'A' && c <= 'I') || c == 'L' || c == 'M' || c == 'Z';
+}
+
 }  // namespace
+
+FormalCheck CheckFormal(std::string_view code) {
+    std::array<char, 16> c;
+    c.fill(' ');
+    code.substr(0, 16).copy(c.data(), 16);
+    FormalCheck check;
+    const auto fault = [&check](FormalFault why, int first, int last) {
+        check.fault = why;
+        check.position = first;
+        check.lastPosition = last;
+        return check;
+    };
+    for (int position = 1; position <= 6; ++position) {
+        if (const FormalFault why = LetterFault(c[position - 1]); why != FormalFault::None) {
+            return fault(why, position, position);
+        }
+    }
+    // The digit fields, each judged whole.
+    const auto digitsFault = [&c](int first, int last) {
+        for (int position = first; position <= last; ++position) {
+            if (const FormalFault why = DigitFault(c[position - 1]); why != FormalFault::None) {
+                return why;
+            }
+        }
+        return FormalFault::None;
+    };
+    if (const FormalFault why = digitsFault(7, 8); why != FormalFault::None) {
+        return fault(why, 7, 8);
+    }
+    if (MonthOfLetter(c[8]) == 0) {
+        return fault(FormalFault::NotMonthLetter, 9, 9);
+    }
+    if (const FormalFault why = digitsFault(10, 11); why != FormalFault::None) {
+        return fault(why, 10, 11);
+    }
+    if (!IsPlaceLetter(c[11])) {
+        return fault(FormalFault::NotPlaceLetter, 12, 12);
+    }
+    if (const FormalFault why = digitsFault(13, 15); why != FormalFault::None) {
+        return fault(why, 13, 15);
+    }
+    bool substituted = false;
+    if (Desubstitute(c[12], substituted) == '0' && Desubstitute(c[13], substituted) == '0' &&
+        Desubstitute(c[14], substituted) == '0') {
+        return fault(FormalFault::PlaceNumberZero, 13, 15);
+    }
+    return check;
+}
 
 int LenientIntRead(std::string_view text) {
     // Two digits, as a code's day mostly is.
@@ -147,6 +228,7 @@ CodeReading ReadCode(std::string_view code, Date today) {
 
     out.codeError = out.checkMismatch || out.dateInvalid;
     out.omocodiaWarning = out.hasOmocodia && !out.codeError;
+    out.formal = CheckFormal(std::string_view(c.data(), c.size()));
     return out;
 }
 
@@ -181,6 +263,7 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
     out.hasOmocodia = reading.hasOmocodia;
     out.codeError = reading.codeError;
     out.omocodiaWarning = reading.omocodiaWarning;
+    out.formal = reading.formal;
     return out;
 }
 
