@@ -192,86 +192,97 @@ const fs::path& MunicipalityRegister::DataFile() const {
 }
 
 rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
-    const bool periods = HasPeriods(impl_->connection);
-    // Every row of the codes that carry the name, marked when it carries it
-    // itself (compared as the table compares names), so that each code's life
-    // is known.
-    Statement statement(
-        impl_->connection,
-        periods ? "select comune = ?1 collate nocase, comune, provincia, codice, dal, al, rowid "
+    return RetryWhileWritten([&] {
+        const LookupScope scope(impl_->connection, impl_->dataFile);
+        const bool periods = HasPeriods(impl_->connection);
+        // Every row of the codes that carry the name, marked when it carries it
+        // itself (compared as the table compares names), so that each code's life
+        // is known.
+        Statement statement(
+            impl_->connection,
+            periods
+                ? "select comune = ?1 collate nocase, comune, provincia, codice, dal, al, rowid "
                   "from comuni1 where comune = ?1 collate nocase or codice in (select codice "
                   "from comuni1 where comune = ?1 collate nocase) order by rowid"
                 : "select 1, comune, provincia, codice, rowid from comuni1 where comune = ?1 "
                   "collate nocase");
-    statement.BindText(1, rules::TextToUtf8(name));
-    std::vector<MunicipalityRow> rows;
-    std::vector<bool> carriesName;
-    std::map<Text, rules::Period> lives;
-    while (statement.Step()) {
-        rows.push_back(ReadStoredRow(statement, 1, periods, periods ? 6 : 4, impl_->connection));
-        carriesName.push_back(statement.ColumnInt(0) != 0);
-        const MunicipalityRow& row = rows.back();
-        const rules::Period period{row.dal, row.al};
-        const auto [life, added] = lives.try_emplace(row.codice, period);
-        if (!added) {
-            life->second = rules::SpanOfBoth(life->second, period);
+        statement.BindText(1, rules::TextToUtf8(name));
+        std::vector<MunicipalityRow> rows;
+        std::vector<bool> carriesName;
+        std::map<Text, rules::Period> lives;
+        while (statement.Step()) {
+            rows.push_back(
+                ReadStoredRow(statement, 1, periods, periods ? 6 : 4, impl_->connection));
+            carriesName.push_back(statement.ColumnInt(0) != 0);
+            const MunicipalityRow& row = rows.back();
+            const rules::Period period{row.dal, row.al};
+            const auto [life, added] = lives.try_emplace(row.codice, period);
+            if (!added) {
+                life->second = rules::SpanOfBoth(life->second, period);
+            }
         }
-    }
-    impl_->connection.ConfirmUnchanged();
-    std::vector<rules::NameCandidate> candidates;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (carriesName[i]) {
-            candidates.push_back({&rows[i], lives[rows[i].codice]});
+        impl_->connection.ConfirmUnchanged();
+        std::vector<rules::NameCandidate> candidates;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (carriesName[i]) {
+                candidates.push_back({&rows[i], lives[rows[i].codice]});
+            }
         }
-    }
-    return rules::ChooseByName(candidates, birthDate);
+        return rules::ChooseByName(candidates, birthDate);
+    });
 }
 
 rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
-    const bool periods = HasPeriods(impl_->connection);
-    Statement statement(impl_->connection,
-                        periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
+    return RetryWhileWritten([&] {
+        const LookupScope scope(impl_->connection, impl_->dataFile);
+        const bool periods = HasPeriods(impl_->connection);
+        Statement statement(impl_->connection,
+                            periods
+                                ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
                                   "where codice = ?"
                                 : "select comune, provincia, codice, rowid from comuni1 where "
                                   "codice = ?");
-    statement.BindText(1, rules::TextToUtf8(code));
-    std::vector<MunicipalityRow> rows;
-    while (statement.Step()) {
-        rows.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, impl_->connection));
-    }
-    impl_->connection.ConfirmUnchanged();
-    std::vector<const MunicipalityRow*> ofCode;
-    for (const MunicipalityRow& row : rows) {
-        ofCode.push_back(&row);
-    }
-    return rules::ChooseByCode(ofCode, birthDate);
+        statement.BindText(1, rules::TextToUtf8(code));
+        std::vector<MunicipalityRow> rows;
+        while (statement.Step()) {
+            rows.push_back(
+                ReadStoredRow(statement, 0, periods, periods ? 5 : 3, impl_->connection));
+        }
+        impl_->connection.ConfirmUnchanged();
+        std::vector<const MunicipalityRow*> ofCode;
+        for (const MunicipalityRow& row : rows) {
+            ofCode.push_back(&row);
+        }
+        return rules::ChooseByCode(ofCode, birthDate);
+    });
 }
 
 std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
-    std::vector<rules::Succession> successions;
-    if (!HasSuccessions(impl_->connection)) {
+    return RetryWhileWritten([&] {
+        const LookupScope scope(impl_->connection, impl_->dataFile);
+        std::vector<rules::Succession> successions;
+        if (!HasSuccessions(impl_->connection)) {
+            return successions;
+        }
+        Statement statement(
+            impl_->connection,
+            "select codice, al, successore, rowid from successori where codice = ?1 "
+            "or successore = ?1 order by rowid");
+        statement.BindText(1, rules::TextToUtf8(code));
+        while (statement.Step()) {
+            successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
+        }
+        impl_->connection.ConfirmUnchanged();
         return successions;
-    }
-    Statement statement(impl_->connection,
-                        "select codice, al, successore, rowid from successori where codice = ?1 "
-                        "or successore = ?1 order by rowid");
-    statement.BindText(1, rules::TextToUtf8(code));
-    while (statement.Step()) {
-        successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
-    }
-    impl_->connection.ConfirmUnchanged();
-    return successions;
+    });
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::RequeryList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::CloseList() {
