@@ -9,6 +9,7 @@
 
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
+#include "rules/letter_case.h"
 
 namespace velmoro::registry {
 
@@ -27,17 +28,6 @@ std::ptrdiff_t FlatSlot(std::string_view code) {
         number = number * 10 + (code[i] - '0');
     }
     return (code[0] - 'A') * 1000 + number;
-}
-
-// A name as the lookups compare it: ASCII letters without case, as SQLite's
-// NOCASE, every other byte as it is.
-void FoldName(std::string_view name, Text& folded) {
-    folded.assign(name);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
 }
 
 }  // namespace
@@ -122,7 +112,7 @@ void LoadedRegister::IndexNames() {
     std::unordered_map<Text, std::size_t> nameIndex;
     Text folded;
     for (const MunicipalityRow& row : rows_) {
-        FoldName(row.comune, folded);
+        rules::FoldName(row.comune, folded);
         const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
             names_.push_back({folded, {}, {}});
@@ -152,7 +142,7 @@ void LoadedRegister::IndexNames() {
 
 const LoadedRegister::Name* LoadedRegister::FindName(std::string_view asked) const {
     thread_local Text name;
-    FoldName(asked, name);
+    rules::FoldName(asked, name);
     const std::size_t mask = nameSlots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(name)&mask; nameSlots_[slot] != 0;
          slot = (slot + 1) & mask) {

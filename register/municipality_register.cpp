@@ -9,6 +9,7 @@
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
 #include "rules/birthplace.h"
+#include "rules/letter_case.h"
 
 namespace velmoro::registry {
 
@@ -101,7 +102,7 @@ struct MunicipalityRegister::Impl {
                     }
                     row.dal = rules::Utf8ToText(statement.ColumnText(3));
                     if (nameStart < fresh.size() &&
-                        !SameName(fresh[nameStart].comune, row.comune)) {
+                        !rules::SameName(fresh[nameStart].comune, row.comune)) {
                         SortByCode(fresh, nameStart);
                         nameStart = fresh.size();
                     }
@@ -119,16 +120,6 @@ struct MunicipalityRegister::Impl {
         }
         listOpen = true;
         current = rows.empty() ? -1 : 0;
-    }
-
-    // Names compare as the table's index orders them: ASCII letters without case.
-    static bool SameName(const Text& a, const Text& b) {
-        const auto fold = [](char c) {
-            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        };
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [&](char x, char y) { return fold(x) == fold(y); });
     }
 
     // The line of the row's code among the lines of its name from `nameStart`,

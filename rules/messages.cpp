@@ -28,6 +28,57 @@ Text PeriodText(const Period& period) {
 
 }  // namespace
 
+std::string_view FormalFaultText(FormalFault fault) {
+    switch (fault) {
+        case FormalFault::None:
+            return "";
+        case FormalFault::DigitForLetter:
+            return "una cifra dove serve una lettera";
+        case FormalFault::BlankForLetter:
+            return "uno spazio dove serve una lettera";
+        case FormalFault::OtherForLetter:
+            return "un carattere che non è una lettera dalla A alla Z";
+        case FormalFault::LetterForDigit:
+            return "una lettera che non sta per una cifra";
+        case FormalFault::BlankForDigit:
+            return "uno spazio dove serve una cifra";
+        case FormalFault::OtherForDigit:
+            return "un carattere che non è una cifra";
+        case FormalFault::NotMonthLetter:
+            return "un carattere che non è la lettera di un mese";
+        case FormalFault::NotPlaceLetter:
+            return "un carattere che non apre un codice catastale";
+        case FormalFault::PlaceNumberZero:
+            return "il numero del codice catastale è 000";
+    }
+    return "";
+}
+
+std::string FormalCheckText(const FormalCheck& check) {
+    if (check.Passes()) {
+        return "corretto";
+    }
+    std::string text = "errato, ";
+    if (check.lastPosition > check.position) {
+        text += "posizioni " + std::to_string(check.position) + '-' +
+                std::to_string(check.lastPosition);
+    } else {
+        text += "posizione " + std::to_string(check.position);
+    }
+    text += ": ";
+    text += FormalFaultText(check.fault);
+    return text;
+}
+
+std::string FormalNoticeText(const FormalCheck& check) {
+    if (check.Passes()) {
+        return {};
+    }
+    return "ATTENZIONE! il codice fiscale inserito non supera il controllo formale "
+           "dell'Agenzia delle Entrate: " +
+           FormalCheckText(check).substr(std::string_view("errato, ").size()) + '.';
+}
+
 std::string PlaceNotValidOnDateMessage(std::string_view comune, std::string_view birthDate,
                                        const std::vector<Period>& periods) {
     Text message(comune);

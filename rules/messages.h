@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/place_lookup.h"
+#include "rules/verify.h"
 
 namespace velmoro::rules {
 
@@ -31,6 +32,16 @@ inline constexpr std::array<std::string_view, 3> OmocodiaNoticeLines = {
     "(e quindi particolari) in ",
     "base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
 };
+
+// Why a code fails the formal check: "una cifra dove serve una lettera".
+std::string_view FormalFaultText(FormalFault fault);
+
+// The formal check in words: "corretto", or "errato, posizione 4: una cifra
+// dove serve una lettera" ("posizioni 10-11: ..." for a part of two or three).
+std::string FormalCheckText(const FormalCheck& check);
+
+// The window's notice of a code that fails the formal check.
+std::string FormalNoticeText(const FormalCheck& check);
 
 // A birthplace name that was no place on the birth date, with the periods in
 // which it was one: "PORRETTA TERME non era un comune il 01/06/2020 (comune dal

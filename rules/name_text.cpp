@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "rules/letter_case.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
@@ -289,11 +290,7 @@ std::string PastedNameField(std::string_view bytes, bool utf8) {
         --end;
     }
     std::string out(bytes.substr(begin, end - begin));
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    FoldNameInPlace(out);  // ASCII: its upper case
     return out;
 }
 

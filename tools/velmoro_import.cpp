@@ -34,6 +34,7 @@
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
 #include "rules/dates.h"
+#include "rules/letter_case.h"
 
 namespace {
 
@@ -77,17 +78,6 @@ bool IsPlainText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
-// Names are compared as the table compares them: ASCII letters without case.
-std::string FoldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return folded;
-}
-
 // An empty start is before every day, an empty end after every day.
 bool StartsBefore(const std::string& a, const std::string& b) {
     return !b.empty() && (a.empty() || a < b);
@@ -103,7 +93,7 @@ void CheckOverlaps(const PlaceList& list, const std::string& where,
                    std::vector<std::string>& faults) {
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> periods;
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        periods[{FoldCase(list.rows[i].comune), list.rows[i].codice}].push_back(i);
+        periods[{velmoro::rules::FoldName(list.rows[i].comune), list.rows[i].codice}].push_back(i);
     }
     for (auto& [key, rows] : periods) {
         std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {

@@ -561,11 +561,19 @@ void TForm1::BitBtn4Click(QObject*) {
     StaticTextsesso->setText(FromWindows1252(outcome.sex));
     StaticTextdata->setText(FromWindows1252(outcome.dateText));
 
+    // The notice of the omocodia warning tells, in its place, why a code fails
+    // the Agenzia's formal check; the verdict's colours stay the code's own.
+    if (!outcome.formal.Passes()) {
+        Memo2->setPlainText(SharedText(rules::FormalNoticeText(outcome.formal)));
+        Memo2->show();
+    } else {
+        Memo2->setPlainText(NoticeText(rules::OmocodiaNoticeLines));
+    }
     if (outcome.codeError) {
         StaticText1->setTransparent(false);
         StaticText1->setColor(Red);
     } else {
-        if (outcome.omocodiaWarning) {
+        if (outcome.omocodiaWarning && outcome.formal.Passes()) {
             Memo2->show();
         }
         StaticText1->setTransparent(false);
