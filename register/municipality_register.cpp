@@ -182,90 +182,155 @@ const fs::path& MunicipalityRegister::DataFile() const {
     return impl_->dataFile;
 }
 
-rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
-    return RetryWhileWritten([&] {
-        const LookupScope scope(impl_->connection, impl_->dataFile);
-        const bool periods = HasPeriods(impl_->connection);
-        // Every row of the codes that carry the name, marked when it carries it
-        // itself (compared as the table compares names), so that each code's life
-        // is known.
-        Statement statement(
-            impl_->connection,
-            periods
-                ? "select comune = ?1 collate nocase, comune, provincia, codice, dal, al, rowid "
+rules::NameMatch MunicipalityRegister::FindByNameOnce(const Text& name, rules::Date birthDate) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    // Every row of the codes that carry the name, marked when it carries it
+    // itself (compared as the table compares names), so that each code's life
+    // is known.
+    Statement statement(
+        impl_->connection,
+        periods ? "select comune = ?1 collate nocase, comune, provincia, codice, dal, al, rowid "
                   "from comuni1 where comune = ?1 collate nocase or codice in (select codice "
                   "from comuni1 where comune = ?1 collate nocase) order by rowid"
                 : "select 1, comune, provincia, codice, rowid from comuni1 where comune = ?1 "
                   "collate nocase");
-        statement.BindText(1, rules::TextToUtf8(name));
-        std::vector<MunicipalityRow> rows;
-        std::vector<bool> carriesName;
-        std::map<Text, rules::Period> lives;
-        while (statement.Step()) {
-            rows.push_back(
-                ReadStoredRow(statement, 1, periods, periods ? 6 : 4, impl_->connection));
-            carriesName.push_back(statement.ColumnInt(0) != 0);
-            const MunicipalityRow& row = rows.back();
-            const rules::Period period{row.dal, row.al};
-            const auto [life, added] = lives.try_emplace(row.codice, period);
-            if (!added) {
-                life->second = rules::SpanOfBoth(life->second, period);
-            }
+    statement.BindText(1, rules::TextToUtf8(name));
+    std::vector<MunicipalityRow> rows;
+    std::vector<bool> carriesName;
+    std::map<Text, rules::Period> lives;
+    while (statement.Step()) {
+        rows.push_back(ReadStoredRow(statement, 1, periods, periods ? 6 : 4, impl_->connection));
+        carriesName.push_back(statement.ColumnInt(0) != 0);
+        const MunicipalityRow& row = rows.back();
+        const rules::Period period{row.dal, row.al};
+        const auto [life, added] = lives.try_emplace(row.codice, period);
+        if (!added) {
+            life->second = rules::SpanOfBoth(life->second, period);
         }
-        impl_->connection.ConfirmUnchanged();
-        std::vector<rules::NameCandidate> candidates;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (carriesName[i]) {
-                candidates.push_back({&rows[i], lives[rows[i].codice]});
-            }
+    }
+    impl_->connection.ConfirmUnchanged();
+    std::vector<rules::NameCandidate> candidates;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (carriesName[i]) {
+            candidates.push_back({&rows[i], lives[rows[i].codice]});
         }
-        return rules::ChooseByName(candidates, birthDate);
-    });
+    }
+    return rules::ChooseByName(candidates, birthDate, *this);
 }
 
-rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
-    return RetryWhileWritten([&] {
-        const LookupScope scope(impl_->connection, impl_->dataFile);
-        const bool periods = HasPeriods(impl_->connection);
-        Statement statement(impl_->connection,
-                            periods
-                                ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
+rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::Date birthDate) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    Statement statement(impl_->connection,
+                        periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
                                   "where codice = ?"
                                 : "select comune, provincia, codice, rowid from comuni1 where "
                                   "codice = ?");
-        statement.BindText(1, rules::TextToUtf8(code));
-        std::vector<MunicipalityRow> rows;
-        while (statement.Step()) {
-            rows.push_back(
-                ReadStoredRow(statement, 0, periods, periods ? 5 : 3, impl_->connection));
-        }
-        impl_->connection.ConfirmUnchanged();
-        std::vector<const MunicipalityRow*> ofCode;
-        for (const MunicipalityRow& row : rows) {
-            ofCode.push_back(&row);
-        }
-        return rules::ChooseByCode(ofCode, birthDate);
-    });
+    statement.BindText(1, rules::TextToUtf8(code));
+    std::vector<MunicipalityRow> rows;
+    while (statement.Step()) {
+        rows.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, impl_->connection));
+    }
+    impl_->connection.ConfirmUnchanged();
+    std::vector<const MunicipalityRow*> ofCode;
+    for (const MunicipalityRow& row : rows) {
+        ofCode.push_back(&row);
+    }
+    return rules::ChooseByCode(ofCode, birthDate, *this);
+}
+
+std::vector<rules::Succession> MunicipalityRegister::SuccessionsOnce(const Text& code) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    std::vector<rules::Succession> successions;
+    if (!HasSuccessions(impl_->connection)) {
+        return successions;
+    }
+    Statement statement(impl_->connection,
+                        "select codice, al, successore, rowid from successori where codice = ?1 "
+                        "or successore = ?1 order by rowid");
+    statement.BindText(1, rules::TextToUtf8(code));
+    while (statement.Step()) {
+        successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
+    }
+    impl_->connection.ConfirmUnchanged();
+    return successions;
+}
+
+namespace {
+
+// The rows of comuni1 that a query gives, the row's columns first and its
+// rowid after them, with one text bound to each of its parameters.
+std::vector<MunicipalityRow> ReadRows(const Connection& connection, bool periods,
+                                      const std::string& sql,
+                                      std::initializer_list<std::string_view> parameters) {
+    Statement statement(connection, sql);
+    int index = 0;
+    for (const std::string_view parameter : parameters) {
+        statement.BindText(++index, parameter);
+    }
+    std::vector<MunicipalityRow> rows;
+    while (statement.Step()) {
+        rows.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection));
+    }
+    connection.ConfirmUnchanged();
+    return rows;
+}
+
+}  // namespace
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& code) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    return ReadRows(impl_->connection, periods,
+                    periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
+                              "where codice = ? order by rowid"
+                            : "select comune, provincia, codice, rowid from comuni1 where "
+                              "codice = ? order by rowid",
+                    {rules::TextToUtf8(code)});
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(const Text& begun,
+                                                                               const Text& ended) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    if (!HasPeriods(impl_->connection)) {
+        return {};
+    }
+    // An empty or NULL dal starts open, before every day; an empty or NULL al
+    // is in force, after every day.
+    return ReadRows(impl_->connection, true,
+                    "select comune, provincia, codice, dal, al, rowid from comuni1 where codice "
+                    "in (select codice from comuni1 group by codice having min(coalesce(dal, "
+                    "'')) = ?1 or max(case when al is null or al = '' then '9999-12-31' else al "
+                    "end) = ?2) order by rowid",
+                    {rules::TextToUtf8(begun), rules::TextToUtf8(ended)});
+}
+
+bool MunicipalityRegister::IsOpeningDay(const Text& day) {
+    const std::vector<Text> days = rules::OpeningDays(RowsOfCodesBegunOrEnded(day, {}));
+    return std::find(days.begin(), days.end(), day) != days.end();
+}
+
+// Each lookup reads afresh when a program writing the file disturbed it.
+rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByNameOnce(name, birthDate); });
+}
+
+rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByCodeOnce(code, birthDate); });
 }
 
 std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
-    return RetryWhileWritten([&] {
-        const LookupScope scope(impl_->connection, impl_->dataFile);
-        std::vector<rules::Succession> successions;
-        if (!HasSuccessions(impl_->connection)) {
-            return successions;
-        }
-        Statement statement(
-            impl_->connection,
-            "select codice, al, successore, rowid from successori where codice = ?1 "
-            "or successore = ?1 order by rowid");
-        statement.BindText(1, rules::TextToUtf8(code));
-        while (statement.Step()) {
-            successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
-        }
-        impl_->connection.ConfirmUnchanged();
-        return successions;
-    });
+    return RetryWhileWritten([&] { return SuccessionsOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) {
+    return RetryWhileWritten([&] { return RowsOfCodeOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
+                                                                           const Text& ended) {
+    return RetryWhileWritten([&] { return RowsOfCodesBegunOrEndedOnce(begun, ended); });
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {
