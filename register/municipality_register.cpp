@@ -182,7 +182,7 @@ const fs::path& MunicipalityRegister::DataFile() const {
     return impl_->dataFile;
 }
 
-rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+rules::NameMatch MunicipalityRegister::FindByNameOnce(const Text& name, rules::Date birthDate) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     // Every row of the codes that carry the name, marked when it carries it
@@ -219,7 +219,7 @@ rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date 
     return rules::ChooseByName(candidates, birthDate, *this);
 }
 
-rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::Date birthDate) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     Statement statement(impl_->connection,
@@ -240,7 +240,7 @@ rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date 
     return rules::ChooseByCode(ofCode, birthDate, *this);
 }
 
-std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+std::vector<rules::Succession> MunicipalityRegister::SuccessionsOnce(const Text& code) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     std::vector<rules::Succession> successions;
     if (!HasSuccessions(impl_->connection)) {
@@ -279,7 +279,7 @@ std::vector<MunicipalityRow> ReadRows(const Connection& connection, bool periods
 
 }  // namespace
 
-std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) {
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& code) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     return ReadRows(impl_->connection, periods,
@@ -290,8 +290,8 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) 
                     {rules::TextToUtf8(code)});
 }
 
-std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
-                                                                           const Text& ended) {
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(const Text& begun,
+                                                                               const Text& ended) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     if (!HasPeriods(impl_->connection)) {
         return {};
@@ -311,12 +311,34 @@ bool MunicipalityRegister::IsOpeningDay(const Text& day) {
     return std::find(days.begin(), days.end(), day) != days.end();
 }
 
+// Each lookup reads afresh when a program writing the file disturbed it.
+rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByNameOnce(name, birthDate); });
+}
+
+rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByCodeOnce(code, birthDate); });
+}
+
+std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+    return RetryWhileWritten([&] { return SuccessionsOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) {
+    return RetryWhileWritten([&] { return RowsOfCodeOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
+                                                                           const Text& ended) {
+    return RetryWhileWritten([&] { return RowsOfCodesBegunOrEndedOnce(begun, ended); });
+}
+
 void MunicipalityRegister::OpenList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::RequeryList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::CloseList() {

@@ -78,6 +78,14 @@ class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHisto
     Text CurrentProvincia() const;
 
   private:
+    // The lookups read once; the public ones read again when a program
+    // writing the file disturbed the reading.
+    rules::NameMatch FindByNameOnce(const Text& name, rules::Date birthDate);
+    rules::CodeMatch FindByCodeOnce(const Text& code, rules::Date birthDate);
+    std::vector<rules::Succession> SuccessionsOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodeOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEndedOnce(const Text& begun, const Text& ended);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
