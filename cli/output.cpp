@@ -350,7 +350,8 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
 
 std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
                                        const rules::ComputeOutcome& outcome) {
-    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods);
+    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods,
+                                             outcome.placeRefusal);
 }
 
 std::string ComputeFailureText(const rules::PersonalData& person,
@@ -360,8 +361,12 @@ std::string ComputeFailureText(const rules::PersonalData& person,
             return InvalidFieldsMessage(outcome.invalidInputs);
         case rules::ComputeStatus::PlaceNotFound:
             return "comune non trovato nell'archivio";
-        case rules::ComputeStatus::PlaceAmbiguous:
-            return std::string(PlaceAmbiguousMessage);
+        case rules::ComputeStatus::PlaceAmbiguous: {
+            // One cell, one line: the names to type follow the message.
+            std::string text = rules::PlaceAmbiguousText(outcome.placeChoices);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        }
         case rules::ComputeStatus::PlaceNotValidOnDate:
             return PlaceNotValidOnDateMessage(person, outcome);
         case rules::ComputeStatus::Computed:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "register/register_error.h"
+#include "rules/birthplace.h"
 #include "rules/place_lookup.h"
 #include "rules/text.h"
 
@@ -31,7 +32,7 @@ std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
                                      const std::filesystem::path& dataDirFromExecutable,
                                      const std::filesystem::path& installedDataDir);
 
-class MunicipalityRegister : public rules::PlaceLookup {
+class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit MunicipalityRegister(std::filesystem::path dataFile);
     ~MunicipalityRegister() override;
@@ -48,6 +49,12 @@ class MunicipalityRegister : public rules::PlaceLookup {
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
     // From the table successori; none in a file without it.
     std::vector<rules::Succession> Successions(const Text& code) override;
+
+    // What the place rule reads beyond a name's rows, each by its own query.
+    std::vector<MunicipalityRow> RowsOfCode(const Text& code) override;
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
+                                                         const Text& ended) override;
+    bool IsOpeningDay(const Text& day) override;
 
     // The suggestion list: every name when the text is empty, otherwise the
     // names that are LIKE the text followed by "%", ascending by name. A table
@@ -72,6 +79,14 @@ class MunicipalityRegister : public rules::PlaceLookup {
     Text CurrentProvincia() const;
 
   private:
+    // The lookups read once; the public ones read again when a program
+    // writing the file disturbed the reading.
+    rules::NameMatch FindByNameOnce(const Text& name, rules::Date birthDate);
+    rules::CodeMatch FindByCodeOnce(const Text& code, rules::Date birthDate);
+    std::vector<rules::Succession> SuccessionsOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodeOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEndedOnce(const Text& begun, const Text& ended);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

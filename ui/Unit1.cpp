@@ -517,10 +517,10 @@ void TForm1::BitBtn1Click(QObject*) {
             comune->setColor(Red);
             comune->setFocus();
             ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
-                data.comune, data.datanasc, outcome.placePeriods)));
+                data.comune, data.datanasc, outcome.placePeriods, outcome.placeRefusal)));
             return;
         case rules::ComputeStatus::PlaceAmbiguous:
-            ShowMessage(SharedText(rules::PlaceAmbiguousMessage));
+            ShowMessage(QString::fromStdString(rules::PlaceAmbiguousText(outcome.placeChoices)));
             return;
         case rules::ComputeStatus::Computed:
             break;
@@ -538,6 +538,11 @@ void TForm1::BitBtn1Click(QObject*) {
     StaticTextdata->setText(FromWindows1252(outcome.shownData.datanasc));
     StaticTextsesso->setText(FromWindows1252(outcome.shownData.sesso));
     showComputeResult();
+    if (outcome.laterName) {
+        // The code of the place that carried the name, which then had another.
+        ShowMessage(
+            QString::fromStdString(rules::LaterNameNotice(data.comune, *outcome.laterName)));
+    }
 }
 
 // The verify command.
