@@ -63,6 +63,7 @@ int RunConfronta(Context& context);
 int RunVerifica(Context& context);
 int RunVarianti(Context& context);
 int RunIva(Context& context);
+int RunAggiorna(Context& context);
 int RunInfo(Context& context);
 
 // Which register of the places is read, its file and the day of its newest

@@ -34,8 +34,18 @@ std::ptrdiff_t FlatSlot(std::string_view code) {
 }  // namespace
 
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
-    {
+    RetryWhileWritten([&] {
+        rows_.clear();
+        successions_.clear();
         const Connection connection(dataFile);
+        // Refused before a row is read, so that a huge file costs nothing.
+        if (const std::uintmax_t bytes = connection.StoredBytes(); bytes > LargestStoredBytes) {
+            throw RegisterError(FailureMessage(dataFile,
+                                               "è troppo grande per un archivio dei comuni (" +
+                                                   std::to_string(bytes) + " byte; al massimo " +
+                                                   std::to_string(LargestStoredBytes) + ")",
+                                               ""));
+        }
         const bool periods = HasPeriods(connection);
         Statement statement(
             connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
@@ -51,7 +61,7 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
             }
         }
         connection.ConfirmUnchanged();
-    }
+    });
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
     std::vector<std::size_t> slotOfRow(rows_.size());

@@ -22,6 +22,11 @@ namespace velmoro::registry {
 class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
+
+    // The largest database it reads, in bytes: some 130 times the shipped
+    // comuni.db (1.5 MB), so that a file of another kind is refused before
+    // it is read into memory.
+    static constexpr std::uintmax_t LargestStoredBytes = 200'000'000;
     LoadedRegister(const LoadedRegister&) = delete;
     LoadedRegister& operator=(const LoadedRegister&) = delete;
 

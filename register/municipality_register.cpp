@@ -8,6 +8,7 @@
 
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
+#include "register/user_register.h"
 #include "rules/birthplace.h"
 #include "rules/letter_case.h"
 
@@ -51,8 +52,9 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFr
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
-    return LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
-                          fs::path(VELMORO_INSTALL_DATADIR));
+    return PreferUserRegister(LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
+                                             fs::path(VELMORO_INSTALL_DATADIR)),
+                              UserRegisterFile());
 }
 
 struct MunicipalityRegister::Impl {
@@ -128,7 +130,7 @@ struct MunicipalityRegister::Impl {
                         MunicipalityRow row) {
         for (std::size_t i = nameStart; i < lines.size(); ++i) {
             if (lines[i].codice == row.codice) {
-                if (!row.dal.empty() && (lines[i].dal.empty() || lines[i].dal < row.dal)) {
+                if (rules::StartsBefore(lines[i].dal, row.dal)) {
                     lines[i] = std::move(row);
                 }
                 return;
@@ -182,7 +184,7 @@ const fs::path& MunicipalityRegister::DataFile() const {
     return impl_->dataFile;
 }
 
-rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+rules::NameMatch MunicipalityRegister::FindByNameOnce(const Text& name, rules::Date birthDate) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     // Every row of the codes that carry the name, marked when it carries it
@@ -219,7 +221,7 @@ rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date 
     return rules::ChooseByName(candidates, birthDate, *this);
 }
 
-rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::Date birthDate) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     Statement statement(impl_->connection,
@@ -240,7 +242,7 @@ rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date 
     return rules::ChooseByCode(ofCode, birthDate);
 }
 
-std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+std::vector<rules::Succession> MunicipalityRegister::SuccessionsOnce(const Text& code) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     std::vector<rules::Succession> successions;
     if (!HasSuccessions(impl_->connection)) {
@@ -279,7 +281,7 @@ std::vector<MunicipalityRow> ReadRows(const Connection& connection, bool periods
 
 }  // namespace
 
-std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) {
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& code) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     return ReadRows(impl_->connection, periods,
@@ -290,8 +292,8 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) 
                     {rules::TextToUtf8(code)});
 }
 
-std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
-                                                                           const Text& ended) {
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(const Text& begun,
+                                                                               const Text& ended) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     if (!HasPeriods(impl_->connection)) {
         return {};
@@ -311,32 +313,57 @@ bool MunicipalityRegister::IsOpeningDay(const Text& day) {
     return std::find(days.begin(), days.end(), day) != days.end();
 }
 
+// Each lookup reads afresh when a program writing the file disturbed it.
+rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByNameOnce(name, birthDate); });
+}
+
+rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByCodeOnce(code, birthDate); });
+}
+
+std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+    return RetryWhileWritten([&] { return SuccessionsOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) {
+    return RetryWhileWritten([&] { return RowsOfCodeOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
+                                                                           const Text& ended) {
+    return RetryWhileWritten([&] { return RowsOfCodesBegunOrEndedOnce(begun, ended); });
+}
+
 Text MunicipalityRegister::NewestChange() {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
-    if (!HasPeriods(impl_->connection)) {
-        return {};
-    }
-    // The days are checked where the rows are read; here only the latest of each.
-    Statement statement(impl_->connection,
-                        "select max(case when dal is null or dal = '' then null else dal end), "
-                        "max(case when al is null or al = '' then null else al end) from comuni1");
-    Text latestStart;
-    Text latestEnd;
-    if (statement.Step()) {
-        latestStart = rules::Utf8ToText(statement.ColumnText(0));
-        latestEnd = rules::Utf8ToText(statement.ColumnText(1));
-    }
-    impl_->connection.ConfirmUnchanged();
-    return rules::NewestChange(rules::ParseIsoDate(latestStart) ? latestStart : Text(),
-                               rules::ParseIsoDate(latestEnd) ? latestEnd : Text());
+    return RetryWhileWritten([&]() -> Text {
+        const LookupScope scope(impl_->connection, impl_->dataFile);
+        if (!HasPeriods(impl_->connection)) {
+            return {};
+        }
+        // The days are checked where the rows are read; here only the latest of each.
+        Statement statement(
+            impl_->connection,
+            "select max(case when dal is null or dal = '' then null else dal end), "
+            "max(case when al is null or al = '' then null else al end) from comuni1");
+        Text latestStart;
+        Text latestEnd;
+        if (statement.Step()) {
+            latestStart = rules::Utf8ToText(statement.ColumnText(0));
+            latestEnd = rules::Utf8ToText(statement.ColumnText(1));
+        }
+        impl_->connection.ConfirmUnchanged();
+        return rules::NewestChange(rules::ParseIsoDate(latestStart) ? latestStart : Text(),
+                                   rules::ParseIsoDate(latestEnd) ? latestEnd : Text());
+    });
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::RequeryList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::CloseList() {

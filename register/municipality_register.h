@@ -22,7 +22,8 @@ using rules::MunicipalityRow;
 // the executable, then the installed data folder as seen from the executable's
 // folder (an install moved elsewhere), then the installed data folder where it
 // was configured. When none holds it, the plain name, so that the failure
-// names it.
+// names it. The user's register (`velmoro-cli aggiorna`) is taken instead
+// when it is there and newer than the file found.
 std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir);
 
 // The same search with the installed data folder given, relative to the
@@ -82,6 +83,14 @@ class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHisto
     Text CurrentProvincia() const;
 
   private:
+    // The lookups read once; the public ones read again when a program
+    // writing the file disturbed the reading.
+    rules::NameMatch FindByNameOnce(const Text& name, rules::Date birthDate);
+    rules::CodeMatch FindByCodeOnce(const Text& code, rules::Date birthDate);
+    std::vector<rules::Succession> SuccessionsOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodeOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEndedOnce(const Text& begun, const Text& ended);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -53,15 +53,15 @@ struct VerifyOutcome {
     Text province;
     Text sex;       // "M", "F" or empty
     Text dateText;  // "01/01/80", empty when the date is invalid
+    // The birth date in full, nullopt when the date is invalid: by the
+    // century rule of rules/birth_date.h, or a hundred years earlier when only
+    // then did the place's code live (CenturyByPlace).
+    std::optional<Date> birthDate;
     bool dateInvalid = false;
     bool hasOmocodia = false;
     bool codeError = false;
     bool omocodiaWarning = false;
     FormalCheck formal;  // beside the verdict above, which it leaves as it is
-    // The birth date in full, empty when the date is invalid: in the latest
-    // year of the two digits not after today, or a hundred years earlier when
-    // the place's code was a place only then (CenturyByPlace).
-    std::optional<Date> birthDate;
 };
 
 // What a code tells by itself, before its place is looked up, in fixed places
@@ -75,6 +75,7 @@ struct CodeReading {
     Date placeDate;                  // the birth date for choosing the place's period
     std::array<char, 8> dateText{};  // "01/01/80"
     std::size_t dateLength = 0;      // 0 when the date is invalid
+    std::optional<Date> birthDate;   // in full, as VerifyOutcome's
     bool dateInvalid = false;
     bool hasOmocodia = false;
     bool codeError = false;
