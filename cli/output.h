@@ -31,6 +31,10 @@ void AppendJsonDate(std::string& out, const std::optional<rules::Date>& date);
 void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
                 rules::Date today);
 
+// Appends "formal": and the Agenzia's formal check as an object:
+// {"passes":true}, or {"passes":false,"position":4,"lastPosition":4,"reason":"..."}.
+void AppendJsonFormal(std::string& out, const rules::FormalCheck& check);
+
 // Appends the object of an input row that could not be read:
 // {"row":N,"input":"...","code":null,"birthDate":null,"error":"..."}.
 void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view input,
@@ -46,7 +50,8 @@ void AppendPlaceCells(std::string& out, std::string_view comune, std::string_vie
 
 // Appends one line (without its end) for a code of a batch:
 // code;esito;sesso;data;codice del comune;comune;provincia
-// where esito is "corretto", "omocodia" or "errato"; the cells in UTF-8,
+// where esito is "corretto", "omocodia" or "errato" (a code failing the
+// Agenzia's formal check included); the cells in UTF-8,
 // joined by the separator and quoted where they need it. `placeCells` holds
 // the last two cells as AppendPlaceCells gives them, or the separator alone
 // when the register lacks the place.

@@ -63,7 +63,7 @@ int VerifyOne(Context& context) {
     } else {
         context.out.Buffer() += Summary(code, outcome);
     }
-    return outcome.codeError ? Failed : Success;
+    return outcome.codeError || !outcome.formal.Passes() ? Failed : Success;
 }
 
 int VerifyBatch(Context& context) {
@@ -119,7 +119,7 @@ int VerifyBatch(Context& context) {
                 const rules::VerifyOutcome outcome =
                     rules::VerifyCode(code, places, context.environment.today);
                 AppendJson(out, code, outcome, context.environment.today);
-                anyFailed = anyFailed || outcome.codeError;
+                anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
             } else {
                 // The code read and its place found as VerifyCode does, with no texts copied.
                 const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
@@ -127,7 +127,7 @@ int VerifyBatch(Context& context) {
                     out, reading,
                     placeCells->Of(places.PlaceOfCode(reading.PlaceCode(), reading.placeDate)),
                     separator);
-                anyFailed = anyFailed || reading.codeError;
+                anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
             }
         }
         if (json) {

@@ -591,6 +591,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCellsCase{"ControlCharacterKeptAsItIs", "PR\x01SMP80A01H501R\n",
                         "PR\x01SMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"},
         VerifyCellsCase{"CodeInQuotes", "\"PRVSMP80A01H501R\"\n",
+                        "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"},
+        VerifyCellsCase{"CodeFailingTheAgenziasFormalCheckIsWrong",
+                        "PRV5MP80A01H501E\nPRVSMP80A01H501R\n",
+                        "PRV5MP80A01H501E;errato;M;01/01/80;H501;ROMA;RM\n"
                         "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 

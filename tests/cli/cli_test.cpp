@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         ComputeCase{"OtherDiacriticsArePlainLetters",
                     Person("PRÖVÂ", "ÇSEMPIÕ", "01/01/1980", "M", "Agliè"), 0, "PRVCMP80A01A074Y\n",
                     ""},
+        ComputeCase{"LettersOfTheAgenziasTable",
+                    Person("Weiß", "Müller", "01/01/1980", "M", "ROMA"), 0, "WSSMLR80A01H501V\n",
+                    ""},
+        ComputeCase{"LetterOutsideTheTableNotCounted",
+                    Person("Betaña", "Anna", "02/04/1972", "F", "ROMA"), 0, "BTENNA72D42H501M\n",
+                    ""},
         ComputeCase{"LetterOutsideTheCodePageIsItsPlainLetter",
                     Person("PROVA", "EȘEMPIO", "01/01/1980", "M", "ROMA"), 0, "PRVSMP80A01H501R\n",
                     ""},
@@ -130,7 +136,15 @@ struct VerifyCase {
     bool hasOmocodia;
     // In the latest century that puts it before today.
     std::string birthDate = "1980-01-01";
+    // The Agenzia's formal check, as the tool writes it.
+    std::string formal = R"({"passes":true})";
 };
+
+// The formal check of a code failing it in the part `first`-`last`.
+std::string FormalFailure(int first, int last, const std::string& reason) {
+    return R"({"passes":false,"position":)" + std::to_string(first) + R"(,"lastPosition":)" +
+           std::to_string(last) + R"(,"reason":")" + reason + "\"}";
+}
 
 void PrintTo(const VerifyCase& c, std::ostream* os) {
     *os << c.what;
@@ -163,7 +177,8 @@ std::string ExpectedJson(const VerifyCase& c) {
            "\",\"birthDate\":" + (dateInvalid ? std::string("null") : "\"" + c.birthDate + "\"") +
            ",\"dateInvalid\":" + flag(dateInvalid) + ",\"hasOmocodia\":" + flag(c.hasOmocodia) +
            ",\"codeError\":" + flag(codeError) +
-           ",\"omocodiaWarning\":" + flag(c.hasOmocodia && !codeError) + "}\n";
+           ",\"omocodiaWarning\":" + flag(c.hasOmocodia && !codeError) + ",\"formal\":" + c.formal +
+           "}\n";
 }
 
 class VerifyJsonTest : public CliTest, public ::testing::WithParamInterface<VerifyCase> {};
@@ -173,7 +188,8 @@ TEST_P(VerifyJsonTest, PrintsEveryFieldOfTheOutcome) {
     const ToolRun run = Run({"verifica", c.code, "--json"});
     EXPECT_EQ(run.out, ExpectedJson(c));
     const bool codeError = c.checkMismatch || c.dateText.empty();
-    EXPECT_EQ(run.exitCode, codeError ? 1 : 0);
+    const bool formalFails = c.formal.find("false") != std::string::npos;
+    EXPECT_EQ(run.exitCode, codeError || formalFails ? 1 : 0);
     EXPECT_EQ(run.err, "");
 }
 
@@ -206,25 +222,40 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"WomanDay31", "PRVSMP80A71H501Y", false, "H501", "F", "31/01/80", false,
                    "1980-01-31"},
         VerifyCase{"WomanDay32", "PRVSMP80A72H501D", false, "H501", "F", "", false},
-        VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false},
+        VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false, "",
+                   FormalFailure(9, 9, "un carattere che non è la lettera di un mese")},
         // The tool reads a two-digit year against today's date: 80 is a leap year in
         // either century it can fall in, 81 in neither.
         VerifyCase{"LeapDayOfALeapYear", "PRVSMP80B29H501N", false, "H501", "M", "29/02/80", false,
                    "1980-02-29"},
         VerifyCase{"NoLeapDayInACommonYear", "PRVSMP81B29H501O", false, "H501", "M", "", false},
         VerifyCase{"DigitThenLetterInDay", "PRVSMP80A5AH501X", false, "H501", "M", "05/01/80",
-                   false, "1980-01-05"},
-        VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false},
-        VerifyCase{"EmptyDay", "PRVSMP80A  H501R", false, "H501", "", "", false},
+                   false, "1980-01-05",
+                   FormalFailure(10, 11, "una lettera che non sta per una cifra")},
+        VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false, "",
+                   FormalFailure(10, 11, "una lettera che non sta per una cifra")},
+        VerifyCase{"EmptyDay", "PRVSMP80A  H501R", false, "H501", "", "", false, "",
+                   FormalFailure(10, 11, "uno spazio dove serve una cifra")},
         VerifyCase{"EmptyYearDigit", "PRVSMP 8A01H501G", false, "H501", "M", "01/01/ 8", false,
-                   "2008-01-01"},
+                   "2008-01-01", FormalFailure(7, 8, "uno spazio dove serve una cifra")},
         VerifyCase{"PlaceNotInTheRegister", "PRVSMP80A01Z404O", false, "Z404", "M", "01/01/80",
                    false},
         VerifyCase{"PlaceWithAccentedName", "PRVSMP80A01Z999V", false, "Z999", "M", "01/01/80",
                    false},
         VerifyCase{"ShortCodeIsPaddedWithBlanks", "PRVSMP80A01H501", true, "H501", "M", "01/01/80",
                    false},
-        VerifyCase{"EmptyCode", "", true, "    ", "", "", false}),
+        VerifyCase{"EmptyCode", "", true, "    ", "", "", false, "",
+                   FormalFailure(1, 1, "uno spazio dove serve una lettera")},
+        VerifyCase{"DigitInTheName", "PRV5MP80A01H501E", false, "H501", "M", "01/01/80", false,
+                   "1980-01-01", FormalFailure(4, 4, "una cifra dove serve una lettera")},
+        VerifyCase{"PlaceLetterOutsideTheCodes", "PRVSMP80A01N501X", false, "N501", "M", "01/01/80",
+                   false, "1980-01-01",
+                   FormalFailure(12, 12, "un carattere che non apre un codice catastale")},
+        VerifyCase{"PlaceNumberZero", "PRVSMP80A01H000G", false, "H000", "M", "01/01/80", false,
+                   "1980-01-01", FormalFailure(13, 15, "il numero del codice catastale è 000")},
+        VerifyCase{"LetterInThePlaceNumber", "PRVSMP80A01HA01F", false, "HA01", "M", "01/01/80",
+                   false, "1980-01-01",
+                   FormalFailure(13, 15, "una lettera che non sta per una cifra")}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CliTest, VerifyJsonEscapesQuotesAndBackslashesAndWritesUtf8) {
@@ -292,7 +323,36 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"PlaceNotInTheRegister",
                     "PRVSMP80A01Z404O",
                     0,
-                    {"Codice catastale: Z404", "Comune:           non presente nell'archivio"}}),
+                    {"Codice catastale: Z404", "Comune:           non presente nell'archivio"}},
+        SummaryCase{"CorrectCodePassesTheFormalCheck",
+                    "PRVSMP80A01H501R",
+                    0,
+                    {"Formale:          corretto"}},
+        SummaryCase{"DigitAmongTheLetters",
+                    "PRV5MP80A01H501E",
+                    1,
+                    {"Codice fiscale:   PRV5MP80A01H501E", "Esito:            corretto",
+                     "Formale:          errato, posizione 4: una cifra dove serve una lettera"}},
+        SummaryCase{"PlaceLetterThatOpensNoCode",
+                    "PRVSMP80A01N501X",
+                    1,
+                    {"Formale:          errato, posizione 12: un carattere che non apre un codice "
+                     "catastale"}},
+        SummaryCase{"PlaceNumberZero",
+                    "PRVSMP80A01H000G",
+                    1,
+                    {"Formale:          errato, posizioni 13-15: il numero del codice catastale "
+                     "è 000"}},
+        SummaryCase{"LetterInThePlaceNumber",
+                    "PRVSMP80A01HA01F",
+                    1,
+                    {"Formale:          errato, posizioni 13-15: una lettera che non sta per una "
+                     "cifra"}},
+        SummaryCase{"LetterInTheDay",
+                    "PRVSMP80A5AH501X",
+                    1,
+                    {"Formale:          errato, posizioni 10-11: una lettera che non sta per una "
+                     "cifra"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // iva
