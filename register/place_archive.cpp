@@ -43,7 +43,7 @@ std::string DayText(Day day) {
         return {};
     }
     const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
-    char text[11];
+    char text[16];  // room for any year the type holds, as the compiler counts
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
