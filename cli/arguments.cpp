@@ -100,7 +100,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
         } else if (request.command == Command::Calcola && argument == "--varianti") {
             fresh = flag(request.varianti);
         } else if ((request.command == Command::Verifica || request.command == Command::Varianti ||
-                    request.command == Command::Confronta) &&
+                    request.command == Command::Confronta || request.command == Command::Iva) &&
                    argument == "--json") {
             fresh = flag(request.json);
         } else {
@@ -215,7 +215,10 @@ Comandi:
       sesso, comune, controllo) o l'errore della riga. Esce con 0 quando ogni
       riga coincide o è in omocodia. --json scrive un oggetto JSON per riga.
   verifica CODICE [--json]
-      Verifica il carattere di controllo e decodifica il codice. Con "-" al posto
+      Verifica il carattere di controllo e decodifica il codice, e dice se passa
+      il controllo formale dell'Agenzia delle Entrate (esce con 1 se no). Un
+      codice di 11 cifre è un codice numerico: se ne controllano la cifra di
+      controllo e il numero, e l'ufficio ne dice il tipo. Con "-" al posto
       del codice legge un codice per riga dallo standard input e scrive un
       risultato per riga; una prima riga che comincia con "codice" è
       l'intestazione. --json scrive ogni risultato come oggetto JSON.
@@ -225,8 +228,14 @@ Comandi:
       legge un codice per riga dallo standard input e scrive le 128 varianti di
       ciascuno su una riga (una prima riga che comincia con "codice" è
       l'intestazione); --json le scrive come un array JSON.
-  iva NUMERO
-      Controlla la cifra di controllo della partita IVA di 11 cifre.
+  iva NUMERO [--json]
+      Controlla la cifra di controllo della partita IVA di 11 cifre (anche
+      preceduta da IT) e il suo ufficio (posizioni 8-10): 001-100, 120, 121, 888
+      e 999 danno partite IVA e codici di enti, gli altri codici provvisori; il
+      numero 0000000 non è mai valido. Esce con 0 solo per una partita IVA
+      valida. Con "-" legge un numero per riga dallo standard input e scrive
+      "numero;esito;tipo;avviso" (una prima riga che comincia con "partita" è
+      l'intestazione); --json scrive ogni risultato come oggetto JSON.
 
 Opzioni:
   --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,

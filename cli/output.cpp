@@ -295,6 +295,58 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     out.resize(at + static_cast<std::size_t>(p - start));
 }
 
+namespace {
+
+std::string NumericVerdict(const rules::NumericCodeCheck& check) {
+    if (check.IsValidCode()) {
+        return "corretto (" + std::string(rules::NumericCodeKindText(check.kind)) + ')';
+    }
+    std::string verdict = "errato";
+    if (!check.checkDigitRight) {
+        verdict += ", cifra di controllo sbagliata";
+    }
+    if (!check.numberValid) {
+        verdict += ", numero 0000000 mai valido";
+    }
+    return verdict;
+}
+
+}  // namespace
+
+std::string NumericSummary(std::string_view code, const rules::NumericCodeCheck& check) {
+    std::string out = "Codice fiscale:   " + Utf8(code);
+    if (!check.IsValidCode()) {
+        out += rules::CodeErrorSuffix;
+    }
+    out += "\nEsito:            " + NumericVerdict(check);
+    out += "\nTipo:             " + rules::NumericCodeTypeText(check);
+    out += '\n';
+    return out;
+}
+
+void AppendNumericJson(std::string& out, std::string_view code,
+                       const rules::NumericCodeCheck& check) {
+    out += '{';
+    AppendJsonText(out, "code", code);
+    AppendBool(out, "numeric", true);
+    AppendBool(out, "checkDigitRight", check.checkDigitRight);
+    AppendBool(out, "numberValid", check.numberValid);
+    AppendJsonText(out, "office", code.substr(7, 3));
+    AppendJsonText(out, "kind", rules::NumericCodeKindText(check.kind));
+    AppendBool(out, "codeError", !check.IsValidCode(), true);
+    out += '}';
+}
+
+void AppendNumericSummaryLine(std::string& out, std::string_view code,
+                              const rules::NumericCodeCheck& check, char separator) {
+    AppendTextCell(out, code, separator);
+    out += separator;
+    AppendTextCell(out, check.IsValidCode() ? NumericVerdict(check) : "errato", separator);
+    for (int cell = 0; cell < 5; ++cell) {
+        out += separator;
+    }
+}
+
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {
     std::string out = "Codice fiscale:   " + Utf8(code);
     if (outcome.codeError) {

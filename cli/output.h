@@ -9,6 +9,7 @@
 #include "rules/compute.h"
 #include "rules/dates.h"
 #include "rules/messages.h"
+#include "rules/vat_number.h"
 #include "rules/verify.h"
 
 namespace velmoro::cli {
@@ -57,6 +58,16 @@ void AppendPlaceCells(std::string& out, std::string_view comune, std::string_vie
 // when the register lacks the place.
 void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
                        std::string_view placeCells, char separator);
+
+// A numeric fiscal code of 11 digits: the readable summary (several lines, in
+// UTF-8), its JSON object (without a line end), and its line of a batch,
+// code;esito;;;;; where esito is "corretto (partita IVA / codice di un ente)",
+// "corretto (codice provvisorio)" or "errato".
+std::string NumericSummary(std::string_view code, const rules::NumericCodeCheck& check);
+void AppendNumericJson(std::string& out, std::string_view code,
+                       const rules::NumericCodeCheck& check);
+void AppendNumericSummaryLine(std::string& out, std::string_view code,
+                              const rules::NumericCodeCheck& check, char separator);
 
 // The readable summary of one verification, several lines, in UTF-8.
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome);
