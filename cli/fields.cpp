@@ -8,6 +8,7 @@
 #include "rules/code_layout.h"
 #include "rules/letter_case.h"
 #include "rules/name_text.h"
+#include "rules/vat_number.h"
 
 namespace velmoro::cli {
 
@@ -81,6 +82,21 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
     rules::RaiseToUpperCase1252(code);
     code.resize(CodeLength, rules::CodePadding);
     return true;
+}
+
+rules::Text VatNumberField(std::string_view bytes) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!bytes.empty() && blank(bytes.front())) {
+        bytes.remove_prefix(1);
+    }
+    while (!bytes.empty() && blank(bytes.back())) {
+        bytes.remove_suffix(1);
+    }
+    if (bytes.size() == 13 && (bytes[0] == 'I' || bytes[0] == 'i') &&
+        (bytes[1] == 'T' || bytes[1] == 't') && rules::IsElevenDigits(bytes.substr(2))) {
+        bytes.remove_prefix(2);
+    }
+    return rules::Text(bytes);
 }
 
 rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,

@@ -190,8 +190,7 @@ void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view in
     out += '}';
 }
 
-void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
-                rules::Date today) {
+void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome) {
     out += '{';
     AppendJsonText(out, "code", code);
     AppendBool(out, "checkMismatch", outcome.checkMismatch);
@@ -203,8 +202,7 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
     AppendJsonText(out, "province", outcome.province);
     AppendJsonText(out, "sex", outcome.sex);
     AppendJsonText(out, "dateText", outcome.dateText);
-    AppendJsonDate(
-        out, outcome.dateInvalid ? std::nullopt : rules::FullBirthDate(outcome.dateText, today));
+    AppendJsonDate(out, outcome.birthDate);
     AppendBool(out, "dateInvalid", outcome.dateInvalid);
     AppendBool(out, "hasOmocodia", outcome.hasOmocodia);
     AppendBool(out, "codeError", outcome.codeError);
@@ -293,6 +291,58 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     std::memcpy(p, placeCells.data(), placeCells.size());
     p += placeCells.size();
     out.resize(at + static_cast<std::size_t>(p - start));
+}
+
+namespace {
+
+std::string NumericVerdict(const rules::NumericCodeCheck& check) {
+    if (check.IsValidCode()) {
+        return "corretto (" + std::string(rules::NumericCodeKindText(check.kind)) + ')';
+    }
+    std::string verdict = "errato";
+    if (!check.checkDigitRight) {
+        verdict += ", cifra di controllo sbagliata";
+    }
+    if (!check.numberValid) {
+        verdict += ", numero 0000000 mai valido";
+    }
+    return verdict;
+}
+
+}  // namespace
+
+std::string NumericSummary(std::string_view code, const rules::NumericCodeCheck& check) {
+    std::string out = "Codice fiscale:   " + Utf8(code);
+    if (!check.IsValidCode()) {
+        out += rules::CodeErrorSuffix;
+    }
+    out += "\nEsito:            " + NumericVerdict(check);
+    out += "\nTipo:             " + rules::NumericCodeTypeText(check);
+    out += '\n';
+    return out;
+}
+
+void AppendNumericJson(std::string& out, std::string_view code,
+                       const rules::NumericCodeCheck& check) {
+    out += '{';
+    AppendJsonText(out, "code", code);
+    AppendBool(out, "numeric", true);
+    AppendBool(out, "checkDigitRight", check.checkDigitRight);
+    AppendBool(out, "numberValid", check.numberValid);
+    AppendJsonText(out, "office", code.substr(7, 3));
+    AppendJsonText(out, "kind", rules::NumericCodeKindText(check.kind));
+    AppendBool(out, "codeError", !check.IsValidCode(), true);
+    out += '}';
+}
+
+void AppendNumericSummaryLine(std::string& out, std::string_view code,
+                              const rules::NumericCodeCheck& check, char separator) {
+    AppendTextCell(out, code, separator);
+    out += separator;
+    AppendTextCell(out, check.IsValidCode() ? NumericVerdict(check) : "errato", separator);
+    for (int cell = 0; cell < 5; ++cell) {
+        out += separator;
+    }
 }
 
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {

@@ -142,6 +142,29 @@ std::string FormalNoticeText(const FormalCheck& check) {
            FormalCheckText(check).substr(std::string_view("errato, ").size()) + '.';
 }
 
+std::string_view NumericCodeKindText(NumericCodeKind kind) {
+    return kind == NumericCodeKind::VatNumber ? "partita IVA / codice di un ente"
+                                              : "codice provvisorio";
+}
+
+std::string NumericCodeTypeText(const NumericCodeCheck& check) {
+    const std::string office = std::to_string(1000 + check.office).substr(1);
+    return std::string(NumericCodeKindText(check.kind)) + " (ufficio " + office + ')';
+}
+
+std::string VatNumberNotice(const NumericCodeCheck& check) {
+    if (!check.checkDigitRight || check.IsValidVatNumber()) {
+        return {};
+    }
+    if (!check.elevenDigits) {
+        return "servono 11 cifre";
+    }
+    if (!check.numberValid) {
+        return "numero 0000000, mai valido";
+    }
+    return NumericCodeTypeText(check) + ", non una partita IVA";
+}
+
 std::string PlaceNotValidOnDateMessage(std::string_view comune, std::string_view birthDate,
                                        const std::vector<Period>& periods,
                                        const PlaceRefusal& refusal) {

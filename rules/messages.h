@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/place_lookup.h"
+#include "rules/vat_number.h"
 #include "rules/verify.h"
 
 namespace velmoro::rules {
@@ -42,6 +43,17 @@ std::string FormalCheckText(const FormalCheck& check);
 
 // The window's notice of a code that fails the formal check.
 std::string FormalNoticeText(const FormalCheck& check);
+
+// "partita IVA / codice di un ente" or "codice provvisorio".
+std::string_view NumericCodeKindText(NumericCodeKind kind);
+
+// The kind with its office: "partita IVA / codice di un ente (ufficio 015)".
+std::string NumericCodeTypeText(const NumericCodeCheck& check);
+
+// What a number with a right check digit lacks to be a partita IVA: "numero
+// 0000000, mai valido", or "codice provvisorio (ufficio 500), non una partita
+// IVA", or "servono 11 cifre"; empty when it lacks nothing or its check digit is wrong.
+std::string VatNumberNotice(const NumericCodeCheck& check);
 
 // A birthplace name that was no place on the birth date, with the periods in
 // which it was one: "PORRETTA TERME non era un comune il 01/06/2020 (comune dal

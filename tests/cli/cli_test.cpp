@@ -378,20 +378,102 @@ TEST_P(VatTest, SaysWhetherTheCheckDigitIsRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Iva, VatTest,
-    ::testing::Values(VatCase{"Right", "12345678903", 0, "Corretta!\n"},
-                      VatCase{"WrongCheckDigit", "12345678904", 1, "Errata!\n"},
-                      VatCase{"CheckDigitZero", "12345678960", 0, "Corretta!\n"},
-                      VatCase{"AllZeros", "00000000000", 0, "Corretta!\n"},
-                      VatCase{"EvenPositionDoubled", "00000000018", 0, "Corretta!\n"},
-                      VatCase{"DoubleAboveNine", "00000000059", 0, "Corretta!\n"},
-                      VatCase{"AllOnes", "11111111115", 0, "Corretta!\n"},
-                      // Anything but 11 digits is said to be so, not checked.
-                      VatCase{"CheckDigitMissing", "1234567890", 1, ""},
-                      VatCase{"EmptyNumber", "", 1, ""},
-                      VatCase{"TwelveDigits", "123456789031", 1, ""},
-                      VatCase{"LetterInside", "1234567890A", 1, ""},
-                      VatCase{"BlankInside", "1234567 903", 1, ""}),
+    ::testing::Values(
+        VatCase{"CompanyOfAVatOffice", "00743110157", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"CountryPrefix", "IT00743110157", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"CountryPrefixInLowerCase", "it00743110157", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"BlanksAroundTheNumber", " \t00743110157 ", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"OfficeOfTemporaryCodes", "12345675008", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 500)\n"
+                "Attenzione: codice provvisorio (ufficio 500), non una partita IVA\n"},
+        VatCase{"RightCheckDigitOfATemporaryCode", "12345678903", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 890)\n"
+                "Attenzione: codice provvisorio (ufficio 890), non una partita IVA\n"},
+        VatCase{"WrongCheckDigit", "12345678904", 1, "Errata!\n"},
+        VatCase{"CheckDigitZeroOfOffice100", "12345671007", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 100)\n"},
+        VatCase{"AllZeros", "00000000000", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 000)\n"
+                "Attenzione: numero 0000000, mai valido\n"},
+        VatCase{"NumberZeroOfAVatOffice", "00000000018", 1,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 001)\n"
+                "Attenzione: numero 0000000, mai valido\n"},
+        VatCase{"AllOnesOfOffice111", "11111111115", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 111)\n"
+                "Attenzione: codice provvisorio (ufficio 111), non una partita IVA\n"},
+        // Anything but 11 digits is said to be so, not checked.
+        VatCase{"CheckDigitMissing", "1234567890", 1, ""}, VatCase{"EmptyNumber", "", 1, ""},
+        VatCase{"TwelveDigits", "123456789031", 1, ""},
+        VatCase{"LetterInside", "1234567890A", 1, ""}, VatCase{"BlankInside", "1234567 903", 1, ""},
+        VatCase{"OtherCountryPrefix", "DE00743110157", 1, ""}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST(VatTest, JsonGivesTheCheckTheNumberAndTheOffice) {
+    const ToolRun run = RunTool({"iva", "IT12345675008", "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, R"({"number":"12345675008","checkDigitRight":true,"numberValid":true,)"
+                       R"("office":"500","kind":"codice provvisorio","valid":false})"
+                       "\n");
+}
+
+// verifica of 11 digits: a numeric fiscal code.
+struct NumericCase {
+    const char* what;
+    std::string code;
+    int exitCode;
+    std::string out;
+};
+
+void PrintTo(const NumericCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class NumericCodeTest : public ::testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericCodeTest, ChecksItAsANumericCodeAndNamesItsKind) {
+    const ToolRun run = RunTool({"verifica", GetParam().code});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verifica, NumericCodeTest,
+    ::testing::Values(
+        NumericCase{"CompanyCode", "00743110157", 0,
+                    "Codice fiscale:   00743110157\n"
+                    "Esito:            corretto (partita IVA / codice di un ente)\n"
+                    "Tipo:             partita IVA / codice di un ente (ufficio 015)\n"},
+        NumericCase{"BlanksAroundTheCode", "  00743110157 ", 0,
+                    "Codice fiscale:   00743110157\n"
+                    "Esito:            corretto (partita IVA / codice di un ente)\n"
+                    "Tipo:             partita IVA / codice di un ente (ufficio 015)\n"},
+        NumericCase{"TemporaryCode", "12345675008", 0,
+                    "Codice fiscale:   12345675008\n"
+                    "Esito:            corretto (codice provvisorio)\n"
+                    "Tipo:             codice provvisorio (ufficio 500)\n"},
+        NumericCase{"TemporaryCodeWithAWrongCheckDigit", "12345675009", 1,
+                    "Codice fiscale:   12345675009 <ERR>\n"
+                    "Esito:            errato, cifra di controllo sbagliata\n"
+                    "Tipo:             codice provvisorio (ufficio 500)\n"},
+        NumericCase{"NumberZero", "00000000018", 1,
+                    "Codice fiscale:   00000000018 <ERR>\n"
+                    "Esito:            errato, numero 0000000 mai valido\n"
+                    "Tipo:             partita IVA / codice di un ente (ufficio 001)\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(NumericCodeTest, JsonGivesTheCheckTheNumberAndTheOffice) {
+    const ToolRun run = RunTool({"verifica", "00743110157", "--json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              R"({"code":"00743110157","numeric":true,"checkDigitRight":true,"numberValid":true,)"
+              R"("office":"015","kind":"partita IVA / codice di un ente","codeError":false})"
+              "\n");
+}
 
 TEST(VariantsTest, PrintsThe128VariantsOfTheBody) {
     for (const std::string code : {"PRVSMP80A01H501", "prvsmp80a01h501X"}) {
@@ -430,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"calcolare"}},
         UsageCase{"UnknownOption", {"verifica", "--xml", "PRVSMP80A01H501R"}},
-        UsageCase{"OptionOfAnotherCommand", {"iva", "--json", "12345678903"}},
+        UsageCase{"OptionOfAnotherCommand", {"iva", "--varianti", "12345678903"}},
         UsageCase{"OptionWithoutValue", {"calcola", "--cognome"}},
         UsageCase{"DataFileWithoutName", {"iva", "12345678903", "--dati"}},
         UsageCase{"VerifyWithoutCode", {"verifica"}},
@@ -453,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"HelpWithVersion", {"--help", "--version"}},
         UsageCase{"CompareWithoutCsv", {"confronta"}},
         UsageCase{"CompareWithArgument", {"confronta", "--csv", "-", "X"}},
-        UsageCase{"JsonForVat", {"iva", "--json", "12345678903"}},
+        UsageCase{"JsonForCalcola", {"calcola", "--json", "--cognome", "PROVA"}},
         UsageCase{"VariantsCodeLongerThan16", {"varianti", "PRVSMP80A01H501RX"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
