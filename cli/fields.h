@@ -38,6 +38,10 @@ rules::Text NameField(std::string_view bytes, Encoding encoding);
 // are dropped, since padding gives them back. False when it is longer.
 bool CodeField(std::string_view bytes, rules::Text& code);
 
+// A VAT number or numeric code as given: blanks at either end dropped, and
+// the country prefix IT (in any case) before 11 digits.
+rules::Text VatNumberField(std::string_view bytes);
+
 // The five inputs of a computation.
 rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,
                                      std::string_view data, std::string_view sesso,

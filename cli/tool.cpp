@@ -55,7 +55,7 @@ void Context::Error(std::string_view message) {
 
 int Context::Usage(std::string_view message) {
     Error(std::string("velmoro-cli: ") + std::string(message) +
-          "\nUso: velmoro-cli [--dati FILE] calcola|confronta|verifica|varianti|iva ... "
+          "\nUso: velmoro-cli [--dati FILE] calcola|confronta|verifica|varianti|iva|aggiorna ... "
           "(velmoro-cli --help per l'aiuto)");
     return UsageError;
 }
@@ -103,7 +103,15 @@ int Dispatch(Context& context) {
             return Success;
         case Command::Version:
             context.out.Line("velmoro-cli " VELMORO_VERSION);
+            try {
+                context.out.Buffer() += RegisterDescription(context);
+            } catch (const registry::RegisterError& error) {
+                // The version is told whatever the state of the register.
+                context.out.Buffer() += "Archivio dei comuni: " + std::string(error.what()) + "\n";
+            }
             return Success;
+        case Command::Info:
+            return RunInfo(context);
         case Command::Calcola:
             return RunCalcola(context);
         case Command::Confronta:
@@ -114,6 +122,8 @@ int Dispatch(Context& context) {
             return RunVarianti(context);
         case Command::Iva:
             return RunIva(context);
+        case Command::Aggiorna:
+            return RunAggiorna(context);
         case Command::None:
             break;
     }

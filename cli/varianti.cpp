@@ -9,15 +9,17 @@
 #include "cli/csv.h"
 #include "cli/fields.h"
 #include "cli/output.h"
+#include "rules/code_layout.h"
 #include "rules/compare.h"
+#include "rules/letter_case.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t CodeLength = 16;
-constexpr std::size_t BodyLength = 15;
+using rules::BodyLength;
+using rules::CodeLength;
 
 // The plain body of a code or body as typed: upper case, blanks after it
 // dropped, omocodia letters turned back into digits, so that the variants are
@@ -31,9 +33,7 @@ bool PlainBody(std::string_view bytes, rules::Text& body) {
         return false;
     }
     body.resize(BodyLength);
-    for (char& c : body) {
-        c = rules::UpperCase1252(c);
-    }
+    rules::RaiseToUpperCase1252(body);
     body = rules::PlainForm(body);
     return true;
 }

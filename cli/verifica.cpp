@@ -12,6 +12,7 @@
 #include "cli/output.h"
 #include "register/loaded_register.h"
 #include "register/municipality_register.h"
+#include "rules/vat_number.h"
 #include "rules/verify.h"
 
 namespace velmoro::cli {
@@ -50,20 +51,39 @@ class PlaceCells {
     std::string pool_;
 };
 
+// A code of 11 digits is a numeric fiscal code, judged as one.
+int VerifyNumeric(Context& context, const rules::Text& number) {
+    const rules::NumericCodeCheck check = rules::CheckNumericCode(number);
+    if (context.request.json) {
+        AppendNumericJson(context.out.Buffer(), number, check);
+        context.out.Buffer() += '\n';
+    } else {
+        context.out.Buffer() += NumericSummary(number, check);
+    }
+    return check.IsValidCode() ? Success : Failed;
+}
+
 int VerifyOne(Context& context) {
+    if (const rules::Text number = VatNumberField(context.request.argument);
+        rules::IsElevenDigits(number)) {
+        return VerifyNumeric(context, number);
+    }
     rules::Text code;
     if (!CodeField(context.request.argument, code)) {
         return context.Usage("il codice fiscale ha più di 16 caratteri");
     }
     registry::MunicipalityRegister places(context.DataFile());
     const rules::VerifyOutcome outcome = rules::VerifyCode(code, places, context.environment.today);
+    if (outcome.placeFound) {
+        WarnIfAfterTheRegister(context, places.NewestChange(), outcome.birthDate);
+    }
     if (context.request.json) {
-        AppendJson(context.out.Buffer(), code, outcome, context.environment.today);
+        AppendJson(context.out.Buffer(), code, outcome);
         context.out.Buffer() += '\n';
     } else {
         context.out.Buffer() += Summary(code, outcome);
     }
-    return outcome.codeError ? Failed : Success;
+    return outcome.codeError || !outcome.formal.Passes() ? Failed : Success;
 }
 
 int VerifyBatch(Context& context) {
@@ -110,7 +130,16 @@ int VerifyBatch(Context& context) {
             }
             continue;
         }
-        if (record.tooLong || !CodeField(text, code)) {
+        if (!record.tooLong && rules::IsElevenDigits(VatNumberField(text))) {
+            const rules::Text number = VatNumberField(text);
+            const rules::NumericCodeCheck check = rules::CheckNumericCode(number);
+            if (json) {
+                AppendNumericJson(out, number, check);
+            } else {
+                AppendNumericSummaryLine(out, number, check, separator);
+            }
+            anyFailed = anyFailed || !check.IsValidCode();
+        } else if (record.tooLong || !CodeField(text, code)) {
             AppendUnreadableLine(out, record, text, "riga non leggibile: più di 16 caratteri", json,
                                  separator, scratch);
             anyFailed = true;
@@ -118,16 +147,16 @@ int VerifyBatch(Context& context) {
             if (json) {
                 const rules::VerifyOutcome outcome =
                     rules::VerifyCode(code, places, context.environment.today);
-                AppendJson(out, code, outcome, context.environment.today);
-                anyFailed = anyFailed || outcome.codeError;
+                AppendJson(out, code, outcome);
+                anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
             } else {
                 // The code read and its place found as VerifyCode does, with no texts copied.
                 const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
-                AppendSummaryLine(
-                    out, reading,
-                    placeCells->Of(places.PlaceOfCode(reading.PlaceCode(), reading.placeDate)),
-                    separator);
-                anyFailed = anyFailed || reading.codeError;
+                const auto place = rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
+                                       return places.PlaceOfCode(reading.PlaceCode(), date);
+                                   }).first;
+                AppendSummaryLine(out, reading, placeCells->Of(place), separator);
+                anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
             }
         }
         if (json) {

@@ -5,28 +5,29 @@
 #include <array>
 
 #include "rules/code_body.h"
+#include "rules/code_layout.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::rules {
 namespace {
 
-constexpr std::size_t CodeLength = 16;
-constexpr std::size_t BodyLength = 15;
+using L = CodeLayout;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool SameRange(std::string_view a, std::string_view b, std::size_t first, std::size_t count) {
-    return a.substr(first, count) == b.substr(first, count);
+bool SameField(std::string_view a, std::string_view b, CodeField field) {
+    return field.Of(a) == field.Of(b);
 }
 
 // The day field of a plain code as day and sex; false when it holds no number.
 bool DayAndSex(std::string_view plain, int& day, bool& woman) {
-    if (!IsDigit(plain[9]) || !IsDigit(plain[10])) {
+    const std::string_view digits = L::Day.Of(plain);
+    if (!IsDigit(digits[0]) || !IsDigit(digits[1])) {
         return false;
     }
-    day = (plain[9] - '0') * 10 + (plain[10] - '0');
+    day = (digits[0] - '0') * 10 + (digits[1] - '0');
     woman = day > 40;
     if (woman) {
         day -= 40;
@@ -70,13 +71,7 @@ Text PlainForm(std::string_view code) {
 CodeComparison CompareCodes(std::string_view declared, std::string_view computed) {
     CodeComparison result;
     // Fixed places, not texts: batch runs compare a code in every row.
-    using Code = std::array<char, CodeLength>;
-    const auto padded = [](std::string_view text) {
-        Code code;
-        code.fill(' ');
-        text.substr(0, CodeLength).copy(code.data(), CodeLength);
-        return code;
-    };
+    using Code = CodeCharacters;
     const auto plain = [](Code code) {
         for (const int position : OmocodiaPositions) {
             if (const char digit = OmocodiaDigit(code[position - 1]); digit != '\0') {
@@ -85,33 +80,35 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
         }
         return code;
     };
-    const Code d = padded(declared);
-    const Code c = padded(computed);
+    const Code d = PaddedCode(declared);
+    const Code c = PaddedCode(computed);
+    const char declaredCheck = d[L::Check.offset];
     if (d == c) {
         // The computed code is plain, so the declared one is too.
         result.verdict = CodeVerdict::Same;
-        result.declaredPlaceCode.assign(d.data() + 11, 4);
+        result.declaredPlaceCode = L::Place.Of(CodeView(d));
         return result;
     }
     const Code plainDeclared = plain(d);
     const Code plainComputed = plain(c);
-    const auto view = [](const Code& code) { return std::string_view(code.data(), code.size()); };
-    result.declaredPlaceCode.assign(plainDeclared.data() + 11, 4);
-    const char ownCheck = CheckCharacter(view(d).substr(0, BodyLength));
-    const bool bodyMatches = SameRange(view(plainDeclared), view(plainComputed), 0, BodyLength);
-    if (bodyMatches && d[15] == ownCheck) {
+    const auto view = [](const Code& code) { return CodeView(code); };
+    result.declaredPlaceCode = L::Place.Of(view(plainDeclared));
+    const char ownCheck = CheckCharacter(view(d));
+    const bool bodyMatches =
+        view(plainDeclared).substr(0, BodyLength) == view(plainComputed).substr(0, BodyLength);
+    if (bodyMatches && declaredCheck == ownCheck) {
         result.verdict = CodeVerdict::Omocodia;
         return result;
     }
 
     const auto mark = [&result](CodePart part) { result.differs[static_cast<int>(part)] = true; };
-    const auto same = [&](std::size_t first, std::size_t count) {
-        return SameRange(view(plainDeclared), view(plainComputed), first, count);
+    const auto same = [&](CodeField field) {
+        return SameField(view(plainDeclared), view(plainComputed), field);
     };
-    if (!same(0, 3)) {
+    if (!same(L::Surname)) {
         mark(CodePart::cognome);
     }
-    if (!same(3, 3)) {
+    if (!same(L::Name)) {
         mark(CodePart::nome);
     }
     int declaredDay = 0;
@@ -120,13 +117,14 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     bool computedWoman = false;
     const bool dayRead = DayAndSex(view(plainDeclared), declaredDay, declaredWoman);
     DayAndSex(view(plainComputed), computedDay, computedWoman);
-    if (!same(6, 3) || !dayRead || declaredDay != computedDay) {
+    // The year and the month, then the day apart from the sex.
+    if (!same(L::Year) || !same(L::Month) || !dayRead || declaredDay != computedDay) {
         mark(CodePart::data);
     }
     if (dayRead && declaredWoman != computedWoman) {
         mark(CodePart::sesso);
     }
-    if (!same(11, 4)) {
+    if (!same(L::Place)) {
         mark(CodePart::comune);
     }
     // The computed body with the declared code's letters: the code the person
@@ -138,7 +136,7 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
             e = OmocodiaLetters[e - '0'];
         }
     }
-    if (d[15] != ownCheck && d[15] != CheckCharacter(view(expected).substr(0, BodyLength))) {
+    if (declaredCheck != ownCheck && declaredCheck != CheckCharacter(view(expected))) {
         mark(CodePart::controllo);
     }
     return result;

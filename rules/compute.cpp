@@ -54,12 +54,16 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     if (!birth) {
         outcome.invalidInputs.insert(PersonalField::datanasc);
     }
+    // The date is the birth date when written in full and not in the future.
+    if (birth && FormatShortDate(*birth) == data.datanasc && *birth <= today) {
+        outcome.birthDate = birth;
+    }
     if (!outcome.invalidInputs.empty()) {
         return outcome;
     }
 
     // Second stage: the date must be written in full and not lie in the future.
-    if (FormatShortDate(*birth) != data.datanasc || *birth > today) {
+    if (!outcome.birthDate) {
         outcome.invalidInputs.insert(PersonalField::datanasc);
         return outcome;
     }
@@ -70,13 +74,14 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     const int month = TwoDigits(data.datanasc, 3);
     const std::string_view yearDigits = std::string_view(data.datanasc).substr(8, 2);
 
-    NameMatch match = places.FindByName(data.comune, *birth);
+    NameMatch match = places.FindByName(data.comune, *outcome.birthDate);
     outcome.province = match.provincia;
     outcome.placeCode = match.codice;
     if (match.rowCount == 0 && !match.periods.empty()) {
         outcome.status = ComputeStatus::PlaceNotValidOnDate;
         outcome.invalidInputs.insert(PersonalField::comune);
         outcome.placePeriods = std::move(match.periods);
+        outcome.placeRefusal = std::move(match.refusal);
         return outcome;
     }
     if (match.rowCount == 0) {
@@ -86,6 +91,7 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     }
     if (match.rowCount > 1) {
         outcome.status = ComputeStatus::PlaceAmbiguous;
+        outcome.placeChoices = std::move(match.choices);
         return outcome;
     }
 
@@ -94,6 +100,7 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     outcome.checkChar = CheckCharacter(outcome.body);
     outcome.code = outcome.body + outcome.checkChar;
     outcome.shownData = data;
+    outcome.laterName = std::move(match.laterName);
     outcome.status = ComputeStatus::Computed;
     return outcome;
 }

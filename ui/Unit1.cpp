@@ -21,6 +21,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/controls/failure.h"
+#include "ui/controls/focus.h"
 #include "ui/controls/text1252.h"
 
 namespace velmoro::ui {
@@ -326,7 +327,7 @@ void SetResultLabelsVisible(TForm1& form, bool visible) {
 
 void TForm1::FormActivate(QObject*) {
     SetResultLabelsVisible(*this, false);
-    Cognome->setFocus();
+    FocusField(Cognome);
 }
 
 void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
@@ -336,16 +337,21 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
 }
 
 void TForm1::SpeedButton1Click(QObject*) {
+    // The list belongs to the compute face; the grid may hold the focus itself,
+    // which the face switch does not take away.
+    if (IsShown(DBGrid1)) {
+        closeSuggestions();
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso, BitBtn3, BitBtn1,
                                          BitBtn4, BitBtn5, MaskEdit1}) {
         control->setVisible(!IsShown(control));
     }
     if (IsShown(MaskEdit1)) {
-        MaskEdit1->setFocus();
+        FocusField(MaskEdit1);
     }
     if (IsShown(Cognome)) {
-        Cognome->setFocus();
+        FocusField(Cognome);
     }
     BitBtn3Click(BitBtn3);
 }
@@ -359,10 +365,10 @@ void TForm1::BitBtn3Click(QObject*) {
     StaticText2->setText(QString());
     MaskEdit1->clear();
     if (IsShown(MaskEdit1)) {
-        MaskEdit1->setFocus();
+        FocusField(MaskEdit1);
     }
     if (IsShown(Cognome)) {
-        Cognome->setFocus();
+        FocusField(Cognome);
     }
     for (StaticText* label :
          {statictextcognome, StaticTextnome, StaticTextluogo, StaticTextdata, StaticTextsesso}) {
@@ -388,7 +394,7 @@ void TForm1::BitBtn2Click(QObject*) {
     }
     SetResultLabelsVisible(*this, false);
     if (IsShown(Cognome)) {
-        Cognome->setFocus();
+        FocusField(Cognome);
     }
     Memo2->hide();
 }
@@ -407,7 +413,7 @@ void TForm1::BitBtn6Click(QObject*) {
     Memo2->hide();
     SetResultLabelsVisible(*this, false);
     StaticText1->setTransparent(true);
-    MaskEdit1->setFocus();
+    FocusField(MaskEdit1);
 }
 
 void TForm1::partitaivaClick(QObject*) {
@@ -441,6 +447,10 @@ constexpr int RowsWithoutScrollBar = 4;
 }  // namespace
 
 void TForm1::showComputeResult() {
+    // "Calcola" worked by Enter from the grid leaves no list over the result.
+    if (IsShown(DBGrid1)) {
+        closeSuggestions();
+    }
     for (QWidget* control : std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso,
                                                             BitBtn1, BitBtn3}) {
         control->hide();
@@ -497,13 +507,13 @@ void TForm1::BitBtn1Click(QObject*) {
             markRed(rules::PersonalField::comune, comune);
             // The sex is never focused: a drop-down of two letters cannot hold a wrong one.
             if (invalid(rules::PersonalField::cognome)) {
-                Cognome->setFocus();
+                FocusField(Cognome);
             } else if (invalid(rules::PersonalField::nome)) {
-                Nome->setFocus();
+                FocusField(Nome);
             } else if (invalid(rules::PersonalField::comune)) {
-                comune->setFocus();
+                FocusField(comune);
             } else if (invalid(rules::PersonalField::datanasc)) {
-                datanasc->setFocus();
+                FocusField(datanasc);
             }
             return;
         }
@@ -515,12 +525,12 @@ void TForm1::BitBtn1Click(QObject*) {
             // name was one. The focus moves first, while the window is active,
             // so that the list opens as on any entry into the field.
             comune->setColor(Red);
-            comune->setFocus();
+            FocusField(comune);
             ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
-                data.comune, data.datanasc, outcome.placePeriods)));
+                data.comune, data.datanasc, outcome.placePeriods, outcome.placeRefusal)));
             return;
         case rules::ComputeStatus::PlaceAmbiguous:
-            ShowMessage(SharedText(rules::PlaceAmbiguousMessage));
+            ShowMessage(QString::fromStdString(rules::PlaceAmbiguousText(outcome.placeChoices)));
             return;
         case rules::ComputeStatus::Computed:
             break;
@@ -538,6 +548,11 @@ void TForm1::BitBtn1Click(QObject*) {
     StaticTextdata->setText(FromWindows1252(outcome.shownData.datanasc));
     StaticTextsesso->setText(FromWindows1252(outcome.shownData.sesso));
     showComputeResult();
+    if (outcome.laterName) {
+        // The code of the place that carried the name, which then had another.
+        ShowMessage(
+            QString::fromStdString(rules::LaterNameNotice(data.comune, *outcome.laterName)));
+    }
 }
 
 // The verify command.
@@ -561,11 +576,19 @@ void TForm1::BitBtn4Click(QObject*) {
     StaticTextsesso->setText(FromWindows1252(outcome.sex));
     StaticTextdata->setText(FromWindows1252(outcome.dateText));
 
+    // The notice of the omocodia warning tells, in its place, why a code fails
+    // the Agenzia's formal check; the verdict's colours stay the code's own.
+    if (!outcome.formal.Passes()) {
+        Memo2->setPlainText(SharedText(rules::FormalNoticeText(outcome.formal)));
+        Memo2->show();
+    } else {
+        Memo2->setPlainText(NoticeText(rules::OmocodiaNoticeLines));
+    }
     if (outcome.codeError) {
         StaticText1->setTransparent(false);
         StaticText1->setColor(Red);
     } else {
-        if (outcome.omocodiaWarning) {
+        if (outcome.omocodiaWarning && outcome.formal.Passes()) {
             Memo2->show();
         }
         StaticText1->setTransparent(false);
