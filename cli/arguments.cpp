@@ -13,11 +13,12 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 5> CommandNames = {{{"calcola", Command::Calcola},
+constexpr std::array<CommandName, 6> CommandNames = {{{"calcola", Command::Calcola},
                                                       {"confronta", Command::Confronta},
                                                       {"verifica", Command::Verifica},
                                                       {"varianti", Command::Varianti},
-                                                      {"iva", Command::Iva}}};
+                                                      {"iva", Command::Iva},
+                                                      {"aggiorna", Command::Aggiorna}}};
 
 // The option of the request that takes a value, for the current command.
 std::optional<std::string>* ValueOption(Request& request, std::string_view name) {
@@ -185,6 +186,20 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
             }
             request.argument = std::string(positionals.front());
             break;
+        case Command::Aggiorna:
+            if (positionals.empty()) {
+                return Problem(std::move(request), "manca l'archivio dei comuni (ARCHIVIO.csv)");
+            }
+            if (request.dataFile) {
+                return Problem(std::move(request),
+                               "--dati non va insieme ad aggiorna, che scrive l'archivio "
+                               "dell'utente");
+            }
+            request.argument = std::string(positionals.front());
+            for (std::size_t i = 1; i < positionals.size(); ++i) {
+                request.files.emplace_back(positionals[i]);
+            }
+            break;
         case Command::Help:
         case Command::Version:
             break;
@@ -236,10 +251,18 @@ Comandi:
       valida. Con "-" legge un numero per riga dallo standard input e scrive
       "numero;esito;tipo;avviso" (una prima riga che comincia con "partita" è
       l'intestazione); --json scrive ogni risultato come oggetto JSON.
+  aggiorna ARCHIVIO.csv [FILE...]
+      Ricostruisce l'archivio dei comuni dell'utente dall'archivio nazionale
+      dei comuni (ANPR_archivio_comuni.csv, come scaricato da ANPR) e dai file
+      supplementari installati col programma; un FILE variazioni.csv,
+      stati_esteri.csv, altri_nomi.csv o successioni.csv prende il posto di
+      quello installato. Un file che non è l'archivio è rifiutato con la prima
+      riga sbagliata e l'archivio dell'utente resta com'era.
 
 Opzioni:
   --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,
-                poi accanto al programma, poi nella cartella dei dati installati.
+                poi accanto al programma, poi nella cartella dei dati installati;
+                quello scritto da aggiorna quando c'è ed è più recente.
   --help        Mostra questo aiuto.
   --version     Mostra la versione.
 

@@ -8,6 +8,7 @@
 
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
+#include "register/user_register.h"
 #include "rules/birthplace.h"
 #include "rules/letter_case.h"
 
@@ -51,8 +52,9 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFr
 }
 
 fs::path LocateDataFile(const fs::path& executableDir) {
-    return LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
-                          fs::path(VELMORO_INSTALL_DATADIR));
+    return PreferUserRegister(LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
+                                             fs::path(VELMORO_INSTALL_DATADIR)),
+                              UserRegisterFile());
 }
 
 struct MunicipalityRegister::Impl {

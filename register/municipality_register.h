@@ -22,7 +22,8 @@ using rules::MunicipalityRow;
 // the executable, then the installed data folder as seen from the executable's
 // folder (an install moved elsewhere), then the installed data folder where it
 // was configured. When none holds it, the plain name, so that the failure
-// names it.
+// names it. The user's register (`velmoro-cli aggiorna`) is taken instead
+// when it is there and newer than the file found.
 std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir);
 
 // The same search with the installed data folder given, relative to the

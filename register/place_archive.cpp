@@ -551,6 +551,10 @@ void ApplyChanges(Periods& periods, const fs::path& file) {
             auto holding = std::find_if(list.begin(), list.end(), [&](const Period& p) {
                 return p.from <= to && to <= p.to;
             });
+            if (list.empty()) {
+                throw ArchiveError(where + "l'archivio non ha il comune " + code +
+                                   " che questa riga chiude: è incompleto o troncato");
+            }
             if (to == OpenEnd || holding == list.end()) {
                 throw ArchiveError(where + "nessun periodo di " + code + " comprende il " +
                                    r.fields[2]);

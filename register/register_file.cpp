@@ -73,6 +73,16 @@ void WriteRegisterDatabase(const fs::path& file, const std::vector<TableRow>& ro
     db.Close();
 }
 
+std::set<std::string> RegisterCodes(const fs::path& file) {
+    std::set<std::string> codes;
+    Connection db(file);
+    Statement select(db, "select distinct codice from comuni1;");
+    while (select.Step()) {
+        codes.emplace(select.ColumnText(0));
+    }
+    return codes;
+}
+
 namespace {
 
 void RemoveQuietly(const fs::path& file) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "register/place_archive.h"
@@ -21,5 +23,8 @@ void WriteRegisterDatabase(const std::filesystem::path& file, const std::vector<
 // and the folder is flushed too. The partial file goes when anything fails.
 void ReplaceRegisterFile(const std::filesystem::path& target, const std::vector<TableRow>& rows,
                          bool dated, const std::vector<SuccessionRow>& successions);
+
+// The codes of the table comuni1 of a register file. Throws RegisterError.
+std::set<std::string> RegisterCodes(const std::filesystem::path& file);
 
 }  // namespace velmoro::registry
