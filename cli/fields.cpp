@@ -89,6 +89,25 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
     return true;
 }
 
+bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength,
+              std::string& code) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    if (text.size() != length && (otherLength == 0 || text.size() != otherLength)) {
+        return false;
+    }
+    code.assign(text);
+    for (char& c : code) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if ((c < 'A' || c > 'Z') && (c < '0' || c > '9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,
                                      std::string_view data, std::string_view sesso,
                                      std::string_view comune, Encoding encoding) {
