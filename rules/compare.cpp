@@ -120,17 +120,23 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     bool computedWoman = false;
     const bool dayRead = DayAndSex(view(plainDeclared), declaredDay, declaredWoman);
     DayAndSex(view(plainComputed), computedDay, computedWoman);
-    if (!same(6, 3) || !dayRead || declaredDay != computedDay) {
+    const bool dayDiffers = !dayRead || declaredDay != computedDay;
+    const bool sexDiffers = dayRead && declaredWoman != computedWoman;
+    // One wrong character of the day field is one part: the sex when the day
+    // read apart from it is right (01 -> 41), else the day (01 -> 51).
+    const bool oneDayCharacter =
+        (plainDeclared[9] != plainComputed[9]) + (plainDeclared[10] != plainComputed[10]) == 1;
+    if (!same(6, 3) || dayDiffers) {
         mark(CodePart::data);
     }
-    if (dayRead && declaredWoman != computedWoman) {
+    if (sexDiffers && !(oneDayCharacter && dayDiffers && same(6, 3))) {
         mark(CodePart::sesso);
     }
     if (!same(11, 4)) {
         mark(CodePart::comune);
     }
-    // The computed body with the declared code's letters: the code the person
-    // would have with the declared omocodia.
+    // The code the person would have with the declared code's omocodia
+    // letters: the computed body carrying them.
     Code expected = c;
     for (const int position : OmocodiaPositions) {
         char& e = expected[position - 1];
@@ -138,7 +144,29 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
             e = OmocodiaLetters[e - '0'];
         }
     }
-    if (d[15] != ownCheck && d[15] != CheckCharacter(view(expected).substr(0, BodyLength))) {
+    const auto checkOf = [&view](const Code& code) {
+        return CheckCharacter(view(code).substr(0, BodyLength));
+    };
+    bool checkFits = d[15] == ownCheck || d[15] == checkOf(expected);
+    // One wrong character at a digit position may have been written as a
+    // digit where the code has a letter, or as a letter where it has a digit:
+    // the check character of the code with that position the other way fits.
+    std::size_t differing = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < BodyLength; ++i) {
+        if (plainDeclared[i] != plainComputed[i]) {
+            ++differing;
+            at = i;
+        }
+    }
+    const bool digitPosition = std::find(OmocodiaPositions.begin(), OmocodiaPositions.end(),
+                                         static_cast<int>(at) + 1) != OmocodiaPositions.end();
+    if (!checkFits && differing == 1 && digitPosition && IsDigit(c[at])) {
+        Code other = expected;
+        other[at] = IsDigit(expected[at]) ? OmocodiaLetters[c[at] - '0'] : c[at];
+        checkFits = d[15] == checkOf(other);
+    }
+    if (!checkFits) {
         mark(CodePart::controllo);
     }
     return result;
