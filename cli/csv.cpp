@@ -43,7 +43,12 @@ bool NeedsQuotes(std::string_view cell, char separator) {
         found |= holds(word, separator) | holds(word, '"') | holds(word, '\n') | holds(word, '\r') |
                  holds(word, '\0');
     }
-    bool needs = found != 0;
+    // A cell that begins as a byte order mark would be read as one at the
+    // start of a file.
+    const auto byte = [cell](std::size_t i) { return static_cast<unsigned char>(cell[i]); };
+    bool needs = found != 0 || (cell.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) ||
+                                                     (byte(0) == 0xFE && byte(1) == 0xFF) ||
+                                                     (byte(0) == 0xEF && byte(1) == 0xBB)));
     for (; i < cell.size(); ++i) {
         const char c = cell[i];
         needs |= (c == separator) | (c == '"') | (c == '\n') | (c == '\r') | (c == '\0');

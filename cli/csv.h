@@ -24,7 +24,7 @@ inline constexpr std::size_t MaxRecordLength = 1 << 20;
 
 // The one decision of "plain or quoted": true when the cell must be written
 // in quotes, because it holds the separator, a double quote, a line feed, a
-// carriage return or a NUL.
+// carriage return or a NUL, or begins as a byte order mark does.
 bool NeedsQuotes(std::string_view cell, char separator);
 
 // Whether N bytes (1 to 8) are ASCII from the blank to the tilde, without the

@@ -279,7 +279,9 @@ std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) 
         }
         out += '\n';
     }
-    return out;
+    // Names of the data file and the code as given: nothing in them acts on
+    // the terminal.
+    return rules::ShownText(out);
 }
 
 std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {

@@ -7,6 +7,7 @@
 
 #include "register/municipality_register.h"
 #include "rules/dates.h"
+#include "rules/text.h"
 
 namespace velmoro::registry {
 
@@ -27,13 +28,11 @@ const char* StorageClass(int type) {
     }
 }
 
-// A cell's text for a message: a long one is cut.
+// A cell's text for a message: a long one is cut, on a character boundary,
+// and controls that a terminal would act on are left out.
 std::string Shown(std::string_view text) {
     constexpr std::size_t Longest = 24;
-    std::string shown = "\"";
-    shown.append(text.substr(0, Longest));
-    shown += text.size() > Longest ? "...\"" : "\"";
-    return shown;
+    return "\"" + rules::ShownText(text, Longest) + "\"";
 }
 
 }  // namespace

@@ -292,12 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "\"ABCDEFGHIJKLMNOPQRSTUVW;\""},
                       CellCase{"Nul", std::string("A\0B", 3), ';', std::string("\"A\0B\"", 5)},
                       CellCase{"Apostrophe", "D'ALBA", ';', "D'ALBA"},
-                      CellCase{"ByteOrderMarkBytes",
+                      CellCase{"BeginsAsAByteOrderMark",
                                "\xEF\xBB\xBF"
                                "A",
                                ';',
-                               "\xEF\xBB\xBF"
-                               "A"},
+                               "\"\xEF\xBB\xBF"
+                               "A\""},
+                      CellCase{"BeginsAsAUtf16ByteOrderMark", "\xFF\xFEund", ';',
+                               "\"\xFF\xFEund\""},
+                      CellCase{"BeginsAsABigEndianByteOrderMark", "\xFE\xFF", ';', "\"\xFE\xFF\""},
+                      CellCase{"ByteOrderMarkInside", "A\xEF\xBB\xBF", ';', "A\xEF\xBB\xBF"},
                       CellCase{"Utf8", "Agliè", ';', "Agliè"}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -355,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"BlankCellsInQuotes", "\" \";\"\"\n\"\t\"\n"},
         RoundTripCase{"ByteOrderMark", "\xEF\xBB\xBF\"A\rB\";C\n"},
         RoundTripCase{"Nul", std::string("\"\0\";A\0B\n", 8)},
+        RoundTripCase{"FirstCellBeginningAsAByteOrderMark", "\"\xEF\xBB\xBF\";A\n"},
+        RoundTripCase{"FirstCellBeginningAsAUtf16ByteOrderMark", "\"\"\xFF\xFEund;:a\"b\n"},
         RoundTripCase{"UnclosedQuote", "A;\"B\nC"}),
     [](const auto& info) { return std::string(info.param.what); });
 
