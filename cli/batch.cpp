@@ -75,14 +75,9 @@ RecordReader::RecordReader(std::FILE* file)
       }) {}
 
 bool RecordReader::Next(Record& record) {
-    if (!reader_.Next(record_)) {
+    if (!reader_.Next(record)) {
         return false;
     }
-    record.cells.swap(record_.cells);
-    record.text = record_.text;
-    record.row = record_.line;
-    record.tooLong = record_.tooLong;
-    record.plain = record_.plain;
     record.encoding = EncodingOf(record.text);
     return true;
 }
@@ -168,7 +163,7 @@ void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
                           std::string_view problem, std::size_t emptyAfter, bool json,
                           char separator, std::string& scratch) {
     if (json) {
-        AppendJsonRowFailure(out, record.row, RecordInput(record), problem);
+        AppendJsonRowFailure(out, record.line, RecordInput(record), problem);
         return;
     }
     AppendInputCellsOfFailure(out, record, 1, separator, scratch);

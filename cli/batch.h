@@ -23,12 +23,9 @@ class RecordReader {
   public:
     explicit RecordReader(std::FILE* file);
 
-    struct Record {
-        std::vector<std::string_view> cells;  // empty for a record too long to keep
-        std::string_view text;                // the record's bytes as written
-        std::size_t row = 0;                  // the input line on which it begins, from 1
-        bool tooLong = false;
-        bool plain = true;  // no cell quoted nor holding a quote (csv::Reader::Record)
+    // A record of the input (its cells, text, line, tooLong and plain, as
+    // csv::Reader gives them) and the encoding of its text.
+    struct Record : csv::Reader::Record {
         Encoding encoding = Encoding::Utf8;
     };
 
@@ -56,7 +53,6 @@ class RecordReader {
     bool failed_ = false;
     int error_ = 0;
     csv::Reader reader_;
-    csv::Reader::Record record_;
 };
 
 // Drops the empty cells past the row's `fieldCount` fields: spreadsheets end

@@ -227,7 +227,7 @@ int RunConfronta(Context& context) {
             result.comparison && result.comparison->verdict != rules::CodeVerdict::Different;
         anyOther = anyOther || !agrees;
         if (json) {
-            AppendJsonRow(out, record.row, result.comparison ? rules::Text() : RecordInput(record),
+            AppendJsonRow(out, record.line, result.comparison ? rules::Text() : RecordInput(record),
                           declared, codeRead, birthDate, result);
             out += '\n';
         } else {

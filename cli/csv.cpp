@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace velmoro::cli::csv {
 
@@ -12,6 +13,34 @@ constexpr std::size_t ReadSize = 1 << 16;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+constexpr std::uint64_t Ones = 0x0101010101010101;
+constexpr std::uint64_t Highs = 0x8080808080808080;
+
+// The high bit of each byte of the word that is c, and maybe of later ones:
+// the first one set is exact.
+std::uint64_t Holds(std::uint64_t word, char c) {
+    const std::uint64_t v = word ^ (Ones * static_cast<unsigned char>(c));
+    return (v - Ones) & ~v & Highs;
+}
+
+// The high bit of each byte below `limit` (an ASCII byte), as Holds does.
+std::uint64_t Below(std::uint64_t word, unsigned char limit) {
+    return (word - Ones * limit) & ~word & Highs;
+}
+
+// Whether any byte of the word is the separator, a quote, a line end or a
+// NUL: the bytes that stop a cell that is not quoted.
+bool HoldsAny(std::uint64_t word, char separator) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto holds = [word](unsigned char c) {
+        const std::uint64_t v = word ^ (ones * c);
+        return (v - ones) & ~v & highs;
+    };
+    return (holds(static_cast<unsigned char>(separator)) | holds('"') | holds('\n') | holds('\r') |
+            holds(0)) != 0;
 }
 
 // The states of the reader's machine, between two bytes.
@@ -253,7 +282,7 @@ bool Reader::Start() {
     return true;
 }
 
-bool Reader::Scan(std::size_t& end, std::size_t& next, bool& blank, bool& quote) {
+bool Reader::Scan(std::size_t& end, std::size_t& next, bool& quote) {
     spans_.clear();
     State state = State::CellStart;
     std::size_t i = start_;
@@ -263,7 +292,6 @@ bool Reader::Scan(std::size_t& end, std::size_t& next, bool& blank, bool& quote)
     bool lastWasCr = false;  // inside quotes: a CR LF is one line break
     std::size_t breaks = 0;  // line breaks inside quotes
     quote = false;
-    blank = true;
     const auto endCell = [&](std::size_t at) {
         if (!tooLong) {
             spans_.push_back({cellBegin - start_, at - start_, cellQuoted});
@@ -326,16 +354,23 @@ bool Reader::Scan(std::size_t& end, std::size_t& next, bool& blank, bool& quote)
                 state = State::Quoted;
                 cellQuoted = true;
                 quote = true;
-                blank = false;
                 ++i;
                 continue;
             }
             state = State::Unquoted;
         }
-        // Not quoted: up to the next separator, quote or line end.
+        // Not quoted: up to the next separator, quote, line end or NUL,
+        // eight bytes at a time.
         std::size_t stop = i;
+        while (stop + 8 <= end_) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, buffer_.data() + stop, 8);
+            if (HoldsAny(word, separator_)) {
+                break;
+            }
+            stop += 8;
+        }
         while (stop < end_ && !stops_[static_cast<unsigned char>(buffer_[stop])]) {
-            blank = blank && IsBlank(buffer_[stop]);
             ++stop;
         }
         i = stop;
@@ -352,7 +387,6 @@ bool Reader::Scan(std::size_t& end, std::size_t& next, bool& blank, bool& quote)
         } else if (s == '"' || s == '\0') {
             // A cell that the writer would quote.
             quote = true;
-            blank = false;
             ++i;
         } else if (s == '\n') {
             endCell(i);
@@ -386,6 +420,67 @@ bool Reader::Scan(std::size_t& end, std::size_t& next, bool& blank, bool& quote)
     return !tooLong && end <= MaxRecordLength;
 }
 
+bool Reader::NextPlain(Record& record) {
+    // The usual record: no quote and no NUL, ended by a line end within what
+    // is read, not blank. Anything else is left to Scan.
+    const char* const base = buffer_.data() + start_;
+    const std::size_t size = std::min(end_ - start_, MaxRecordLength);
+    if (size == 0 || IsBlank(base[0]) || base[0] == separator_ || base[0] == '\n' ||
+        base[0] == '\r') {
+        return false;
+    }
+    std::size_t cell = 0;
+    std::size_t i = 0;
+    for (;;) {
+        // Eight bytes at a time: the bytes below '#' and the separator hold
+        // every byte that stops a cell, and a few others, looked at one by one.
+        while (i + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, base + i, 8);
+            const std::uint64_t candidates = Below(word, '#') | Holds(word, separator_);
+            if (candidates == 0) {
+                i += 8;
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+            if (stops_[static_cast<unsigned char>(base[i])]) {
+                break;
+            }
+            ++i;
+        }
+        while (i < size && !stops_[static_cast<unsigned char>(base[i])]) {
+            ++i;
+        }
+        if (i == size || base[i] == '"' || base[i] == '\0') {
+            return false;
+        }
+        record.cells.emplace_back(base + cell, i - cell);
+        if (base[i] == separator_) {
+            cell = ++i;
+            continue;
+        }
+        break;
+    }
+    std::size_t next = i + 1;
+    if (base[i] == '\r') {
+        // A CR as the last byte read may be followed by an LF still to come.
+        if (i + 1 == size) {
+            return false;
+        }
+        next += base[i + 1] == '\n' ? 1 : 0;
+    }
+    if (!lineEndKnown_) {
+        lineEnd_ = base[i] == '\n' ? "\n" : next == i + 2 ? "\r\n" : "\r";
+        lineEndKnown_ = true;
+    }
+    record.text = std::string_view(base, i);
+    record.line = line_++;
+    record.tooLong = false;
+    record.plain = true;
+    start_ += next;
+    return true;
+}
+
 bool Reader::Next(Record& record) {
     if (!started_ && !Start()) {
         return false;
@@ -395,13 +490,16 @@ bool Reader::Next(Record& record) {
             return false;
         }
         record.cells.clear();
+        if (NextPlain(record)) {
+            return true;
+        }
+        record.cells.clear();
         record.line = line_;
         std::size_t end = 0;
         std::size_t next = 0;
-        bool blank = true;
         bool quote = false;
         const std::size_t firstLine = line_;
-        const bool kept = Scan(end, next, blank, quote);
+        const bool kept = Scan(end, next, quote);
         record.line = firstLine;
         ++line_;
         if (!kept) {
@@ -411,7 +509,10 @@ bool Reader::Next(Record& record) {
             start_ += next;
             return true;
         }
-        if (blank) {
+        // Blanks, tabs and separators alone, and no quote: a blank record.
+        const char* const bytes = buffer_.data() + start_;
+        const auto isBlank = [this](char c) { return IsBlank(c) || c == separator_; };
+        if (!quote && (end == 0 || isBlank(bytes[0])) && std::all_of(bytes, bytes + end, isBlank)) {
             start_ += next;
             continue;
         }

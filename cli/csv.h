@@ -129,8 +129,11 @@ class Reader {
     // the end is the offset from start_ of its line end, `next` that of
     // the record after it. False when the record passes MaxRecordLength: it is
     // read past, and start_ is left at the record after it.
-    bool Scan(std::size_t& end, std::size_t& next, bool& blank, bool& quote);
+    bool Scan(std::size_t& end, std::size_t& next, bool& quote);
     void SetSeparator(char separator);
+    // Reads a record without quotes at once; false, nothing read, when the
+    // record at start_ is not one.
+    bool NextPlain(Record& record);
 
     std::vector<CellSpan> spans_;
     // The bytes that stop a scan of a cell that is not quoted.
@@ -147,7 +150,7 @@ class Reader {
     char separator_ = ';';
     bool separatorGiven_ = false;
     bool lineEndKnown_ = false;
-    std::string lineEnd_ = "\n";
+    std::string_view lineEnd_ = "\n";
     std::size_t line_ = 1;
     std::string unquoted_;
 };
