@@ -13,11 +13,12 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 5> CommandNames = {{{"calcola", Command::Calcola},
+constexpr std::array<CommandName, 6> CommandNames = {{{"calcola", Command::Calcola},
                                                       {"confronta", Command::Confronta},
                                                       {"verifica", Command::Verifica},
                                                       {"varianti", Command::Varianti},
-                                                      {"iva", Command::Iva}}};
+                                                      {"iva", Command::Iva},
+                                                      {"aggiorna", Command::Aggiorna}}};
 
 // The option of the request that takes a value, for the current command.
 std::optional<std::string>* ValueOption(Request& request, std::string_view name) {
@@ -100,7 +101,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
         } else if (request.command == Command::Calcola && argument == "--varianti") {
             fresh = flag(request.varianti);
         } else if ((request.command == Command::Verifica || request.command == Command::Varianti ||
-                    request.command == Command::Confronta) &&
+                    request.command == Command::Confronta || request.command == Command::Iva) &&
                    argument == "--json") {
             fresh = flag(request.json);
         } else {
@@ -185,6 +186,20 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
             }
             request.argument = std::string(positionals.front());
             break;
+        case Command::Aggiorna:
+            if (positionals.empty()) {
+                return Problem(std::move(request), "manca l'archivio dei comuni (ARCHIVIO.csv)");
+            }
+            if (request.dataFile) {
+                return Problem(std::move(request),
+                               "--dati non va insieme ad aggiorna, che scrive l'archivio "
+                               "dell'utente");
+            }
+            request.argument = std::string(positionals.front());
+            for (std::size_t i = 1; i < positionals.size(); ++i) {
+                request.files.emplace_back(positionals[i]);
+            }
+            break;
         case Command::Help:
         case Command::Version:
             break;
@@ -215,7 +230,10 @@ Comandi:
       sesso, comune, controllo) o l'errore della riga. Esce con 0 quando ogni
       riga coincide o è in omocodia. --json scrive un oggetto JSON per riga.
   verifica CODICE [--json]
-      Verifica il carattere di controllo e decodifica il codice. Con "-" al posto
+      Verifica il carattere di controllo e decodifica il codice, e dice se passa
+      il controllo formale dell'Agenzia delle Entrate (esce con 1 se no). Un
+      codice di 11 cifre è un codice numerico: se ne controllano la cifra di
+      controllo e il numero, e l'ufficio ne dice il tipo. Con "-" al posto
       del codice legge un codice per riga dallo standard input e scrive un
       risultato per riga; una prima riga che comincia con "codice" è
       l'intestazione. --json scrive ogni risultato come oggetto JSON.
@@ -225,12 +243,26 @@ Comandi:
       legge un codice per riga dallo standard input e scrive le 128 varianti di
       ciascuno su una riga (una prima riga che comincia con "codice" è
       l'intestazione); --json le scrive come un array JSON.
-  iva NUMERO
-      Controlla la cifra di controllo della partita IVA di 11 cifre.
+  iva NUMERO [--json]
+      Controlla la cifra di controllo della partita IVA di 11 cifre (anche
+      preceduta da IT) e il suo ufficio (posizioni 8-10): 001-100, 120, 121, 888
+      e 999 danno partite IVA e codici di enti, gli altri codici provvisori; il
+      numero 0000000 non è mai valido. Esce con 0 solo per una partita IVA
+      valida. Con "-" legge un numero per riga dallo standard input e scrive
+      "numero;esito;tipo;avviso" (una prima riga che comincia con "partita" è
+      l'intestazione); --json scrive ogni risultato come oggetto JSON.
+  aggiorna ARCHIVIO.csv [FILE...]
+      Ricostruisce l'archivio dei comuni dell'utente dall'archivio nazionale
+      dei comuni (ANPR_archivio_comuni.csv, come scaricato da ANPR) e dai file
+      supplementari installati col programma; un FILE variazioni.csv,
+      stati_esteri.csv, altri_nomi.csv o successioni.csv prende il posto di
+      quello installato. Un file che non è l'archivio è rifiutato con la prima
+      riga sbagliata e l'archivio dell'utente resta com'era.
 
 Opzioni:
   --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,
-                poi accanto al programma, poi nella cartella dei dati installati.
+                poi accanto al programma, poi nella cartella dei dati installati;
+                quello scritto da aggiorna quando c'è ed è più recente.
   --help        Mostra questo aiuto.
   --version     Mostra la versione.
 

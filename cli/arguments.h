@@ -8,7 +8,7 @@
 
 namespace velmoro::cli {
 
-enum class Command { None, Help, Version, Calcola, Confronta, Verifica, Varianti, Iva };
+enum class Command { None, Help, Version, Calcola, Confronta, Verifica, Varianti, Iva, Aggiorna };
 
 // What the user asked for; texts are the arguments' bytes as given (UTF-8, or
 // else the Windows code page).
@@ -30,6 +30,10 @@ struct Request {
     // varianti reads codes from the standard input.
     std::string argument;
     bool json = false;
+
+    // aggiorna: the archive is `argument`; the supplement files that replace
+    // the shipped ones of the same name.
+    std::vector<std::string> files;
 };
 
 // A command line that cannot be read; the message says why, in Italian.

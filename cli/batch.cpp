@@ -153,10 +153,27 @@ bool IsCodeHeader(const RecordReader::Record& record) {
     return BeginsWith(record, "CODICE");
 }
 
+bool IsVatHeader(const RecordReader::Record& record) {
+    return BeginsWith(record, "PARTITA");
+}
+
 bool CodeOfLine(const RecordReader::Record& record, std::size_t length, std::size_t otherLength,
                 std::string& code) {
     return !record.tooLong && record.cells.size() == 1 &&
            CodeText(record.cells[0], length, otherLength, code);
+}
+
+rules::Text NumericCodeOfLine(const RecordReader::Record& record) {
+    if (record.tooLong || record.cells.size() != 1) {
+        return {};
+    }
+    // Eleven digits, or IT before them: never the sixteen of a fiscal code.
+    const std::string_view cell = Trimmed(record.cells[0]);
+    if (cell.size() != 11 && cell.size() != 13) {
+        return {};
+    }
+    rules::Text number = VatNumberField(cell);
+    return rules::IsElevenDigits(number) ? number : rules::Text();
 }
 
 void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,

@@ -85,11 +85,19 @@ bool IsHeaderRow(const RecordReader::Record& record);
 // vowel.
 bool IsCodeHeader(const RecordReader::Record& record);
 
+// Whether the first line of a list of numbers is its column name: its first
+// cell begins with PARTITA, blanks and case aside ("Partita IVA").
+bool IsVatHeader(const RecordReader::Record& record);
+
 // The code of a line of a list: its one cell, blanks after it dropped, in
 // upper case, when it is `length` letters and digits (or `otherLength`
 // when not 0); false otherwise.
 bool CodeOfLine(const RecordReader::Record& record, std::size_t length, std::size_t otherLength,
                 std::string& code);
+
+// The numeric code (11 digits, given also as IT and 11 digits) that a line
+// of a list holds as its one cell; empty when it holds none.
+rules::Text NumericCodeOfLine(const RecordReader::Record& record);
 
 // Appends the answer to a line of codes that holds none: the line's cells
 // and the problem (then `emptyAfter` empty cells), or the line's JSON

@@ -10,6 +10,7 @@
 #include "register/loaded_register.h"
 #include "register/municipality_register.h"
 #include "rules/compute.h"
+#include "rules/messages.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::cli {
@@ -44,6 +45,9 @@ int ComputeOne(Context& context) {
             } else {
                 context.out.Line(outcome.code);
             }
+            if (outcome.laterName) {
+                context.Error(rules::LaterNameNotice(person.comune, *outcome.laterName));
+            }
             return Success;
         case rules::ComputeStatus::InvalidInput:
             context.Error(InvalidFieldsMessage(outcome.invalidInputs));
@@ -52,7 +56,7 @@ int ComputeOne(Context& context) {
             context.Error(PlaceNotFoundMessage(person.comune));
             return PlaceNotFound;
         case rules::ComputeStatus::PlaceAmbiguous:
-            context.Error(PlaceAmbiguousMessage);
+            context.Error(rules::PlaceAmbiguousText(outcome.placeChoices));
             return PlaceAmbiguous;
         case rules::ComputeStatus::PlaceNotValidOnDate:
             context.Error(PlaceNotValidOnDateMessage(person, outcome));

@@ -60,5 +60,6 @@ int RunConfronta(Context& context);
 int RunVerifica(Context& context);
 int RunVarianti(Context& context);
 int RunIva(Context& context);
+int RunAggiorna(Context& context);
 
 }  // namespace velmoro::cli

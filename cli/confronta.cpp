@@ -9,6 +9,7 @@
 #include "cli/fields.h"
 #include "cli/output.h"
 #include "register/loaded_register.h"
+#include "rules/code_layout.h"
 #include "rules/compare.h"
 #include "rules/compute.h"
 
@@ -17,7 +18,7 @@ namespace velmoro::cli {
 namespace {
 
 constexpr std::size_t FieldCount = 6;
-constexpr std::size_t CodeLength = 16;
+using rules::CodeLength;
 
 // The result of one row: the computed code and the verdict, or a failure.
 struct RowResult {

@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "cli/output.h"
+#include "rules/code_layout.h"
+#include "rules/letter_case.h"
 #include "rules/name_text.h"
+#include "rules/vat_number.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t CodeLength = 16;
+using rules::CodeLength;
 
 bool IsAscii(std::string_view bytes) {
     // Eight bytes at a time, with no early exit: lines are short.
@@ -66,10 +69,8 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
     if (bytes.size() <= CodeLength && IsAscii(bytes)) {
         // The usual line: no blanks to drop, only ASCII letters to raise.
         code.assign(bytes);
-        code.resize(CodeLength, ' ');
-        for (char& c : code) {
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        }
+        code.resize(CodeLength, rules::CodePadding);
+        rules::RaiseToUpperCase1252(code);
         return true;
     }
     InputText(bytes, EncodingOf(bytes), code);
@@ -79,14 +80,8 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
     if (code.size() > CodeLength) {
         return false;
     }
-    for (char& c : code) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            c = rules::UpperCase1252(c);
-        }
-    }
-    code.resize(CodeLength, ' ');
+    rules::RaiseToUpperCase1252(code);
+    code.resize(CodeLength, rules::CodePadding);
     return true;
 }
 
@@ -146,6 +141,21 @@ bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength
     std::memcpy(bytes + 8, &second, 8);
     code.resize(text.size());
     return read;
+}
+
+rules::Text VatNumberField(std::string_view bytes) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!bytes.empty() && blank(bytes.front())) {
+        bytes.remove_prefix(1);
+    }
+    while (!bytes.empty() && blank(bytes.back())) {
+        bytes.remove_suffix(1);
+    }
+    if (bytes.size() == 13 && (bytes[0] == 'I' || bytes[0] == 'i') &&
+        (bytes[1] == 'T' || bytes[1] == 't') && rules::IsElevenDigits(bytes.substr(2))) {
+        bytes.remove_prefix(2);
+    }
+    return rules::Text(bytes);
 }
 
 rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,

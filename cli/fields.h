@@ -44,6 +44,10 @@ bool CodeField(std::string_view bytes, rules::Text& code);
 bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength,
               std::string& code);
 
+// A VAT number or numeric code as given: blanks at either end dropped, and
+// the country prefix IT (in any case) before 11 digits.
+rules::Text VatNumberField(std::string_view bytes);
+
 // The five inputs of a computation.
 rules::PersonalData PersonFromFields(std::string_view cognome, std::string_view nome,
                                      std::string_view data, std::string_view sesso,

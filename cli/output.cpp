@@ -8,6 +8,7 @@
 
 #include "cli/csv.h"
 #include "rules/birth_date.h"
+#include "rules/code_layout.h"
 #include "rules/messages.h"
 #include "rules/text.h"
 
@@ -62,8 +63,9 @@ std::string Utf8(std::string_view text) {
     return out;
 }
 
+// A code that fails the Agenzia's formal check is wrong for the tool too.
 std::string_view Verdict(const rules::CodeReading& outcome) {
-    if (outcome.codeError) {
+    if (outcome.codeError || !outcome.formal.Passes()) {
         return "errato";
     }
     return outcome.omocodiaWarning ? "omocodia" : "corretto";
@@ -172,7 +174,23 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
     AppendBool(out, "dateInvalid", outcome.dateInvalid);
     AppendBool(out, "hasOmocodia", outcome.hasOmocodia);
     AppendBool(out, "codeError", outcome.codeError);
-    AppendBool(out, "omocodiaWarning", outcome.omocodiaWarning, true);
+    AppendBool(out, "omocodiaWarning", outcome.omocodiaWarning);
+    AppendJsonFormal(out, outcome.formal);
+    out += '}';
+}
+
+void AppendJsonFormal(std::string& out, const rules::FormalCheck& check) {
+    out += "\"formal\":";
+    if (check.Passes()) {
+        out += "{\"passes\":true}";
+        return;
+    }
+    out += "{\"passes\":false,\"position\":";
+    out += std::to_string(check.position);
+    out += ",\"lastPosition\":";
+    out += std::to_string(check.lastPosition);
+    out += ",\"reason\":";
+    AppendJsonString(out, rules::Utf8ToText(rules::FormalFaultText(check.fault)));
     out += '}';
 }
 
@@ -200,8 +218,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     const std::string_view sex(&reading.sex, reading.sex == '\0' ? 0 : 1);
     const std::string_view date = reading.DateText();
     const std::string_view placeCode = reading.PlaceCode();
-    static_assert(sizeof reading.code == 16 && sizeof reading.dateText == 8 &&
-                  sizeof reading.placeCode == 4);
+    static_assert(sizeof reading.code == rules::CodeLength && sizeof reading.dateText == 8 &&
+                  sizeof reading.placeCode == rules::CodeLayout::Place.length);
     const char* const dateBytes = date.empty() ? "        " : reading.dateText.data();
     if (!csv::PrintablePlain<8>(code.data(), separator) ||
         !csv::PrintablePlain<8>(code.data() + 8, separator) ||
@@ -223,8 +241,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     out.resize(at + room + placeCells.size());
     char* const start = out.data() + at;
     char* p = start;
-    std::memcpy(p, code.data(), 16);
-    p += 16;
+    std::memcpy(p, code.data(), rules::CodeLength);
+    p += rules::CodeLength;
     *p++ = separator;
     std::memcpy(p, verdict.data(), verdict.size());
     p += verdict.size();
@@ -235,12 +253,64 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     std::memcpy(p, reading.dateText.data(), 8);
     p += date.size();
     *p++ = separator;
-    std::memcpy(p, placeCode.data(), 4);
-    p += 4;
+    std::memcpy(p, placeCode.data(), placeCode.size());
+    p += placeCode.size();
     *p++ = separator;
     std::memcpy(p, placeCells.data(), placeCells.size());
     p += placeCells.size();
     out.resize(at + static_cast<std::size_t>(p - start));
+}
+
+namespace {
+
+std::string NumericVerdict(const rules::NumericCodeCheck& check) {
+    if (check.IsValidCode()) {
+        return "corretto (" + std::string(rules::NumericCodeKindText(check.kind)) + ')';
+    }
+    std::string verdict = "errato";
+    if (!check.checkDigitRight) {
+        verdict += ", cifra di controllo sbagliata";
+    }
+    if (!check.numberValid) {
+        verdict += ", numero 0000000 mai valido";
+    }
+    return verdict;
+}
+
+}  // namespace
+
+std::string NumericSummary(std::string_view code, const rules::NumericCodeCheck& check) {
+    std::string out = "Codice fiscale:   " + Utf8(code);
+    if (!check.IsValidCode()) {
+        out += rules::CodeErrorSuffix;
+    }
+    out += "\nEsito:            " + NumericVerdict(check);
+    out += "\nTipo:             " + rules::NumericCodeTypeText(check);
+    out += '\n';
+    return out;
+}
+
+void AppendNumericJson(std::string& out, std::string_view code,
+                       const rules::NumericCodeCheck& check) {
+    out += '{';
+    AppendJsonText(out, "code", code);
+    AppendBool(out, "numeric", true);
+    AppendBool(out, "checkDigitRight", check.checkDigitRight);
+    AppendBool(out, "numberValid", check.numberValid);
+    AppendJsonText(out, "office", code.substr(7, 3));
+    AppendJsonText(out, "kind", rules::NumericCodeKindText(check.kind));
+    AppendBool(out, "codeError", !check.IsValidCode(), true);
+    out += '}';
+}
+
+void AppendNumericSummaryLine(std::string& out, std::string_view code,
+                              const rules::NumericCodeCheck& check, char separator) {
+    AppendTextCell(out, code, separator);
+    out += separator;
+    AppendTextCell(out, check.IsValidCode() ? NumericVerdict(check) : "errato", separator);
+    for (int cell = 0; cell < 5; ++cell) {
+        out += separator;
+    }
 }
 
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) {
@@ -260,6 +330,7 @@ std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) 
     } else {
         out += outcome.omocodiaWarning ? "corretto, in omocodia" : "corretto";
     }
+    out += "\nFormale:          " + rules::FormalCheckText(outcome.formal);
     out += "\nCognome:          " + Utf8(outcome.surnameShown);
     out += "\nNome:             " + Utf8(outcome.nameShown);
     out += "\nSesso:            " + (outcome.sex.empty() ? "non determinabile" : Utf8(outcome.sex));
@@ -299,7 +370,8 @@ std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {
 
 std::string PlaceNotValidOnDateMessage(const rules::PersonalData& person,
                                        const rules::ComputeOutcome& outcome) {
-    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods);
+    return rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc, outcome.placePeriods,
+                                             outcome.placeRefusal);
 }
 
 std::string ComputeFailureText(const rules::PersonalData& person,
@@ -309,8 +381,12 @@ std::string ComputeFailureText(const rules::PersonalData& person,
             return InvalidFieldsMessage(outcome.invalidInputs);
         case rules::ComputeStatus::PlaceNotFound:
             return "comune non trovato nell'archivio";
-        case rules::ComputeStatus::PlaceAmbiguous:
-            return std::string(PlaceAmbiguousMessage);
+        case rules::ComputeStatus::PlaceAmbiguous: {
+            // One cell, one line: the names to type follow the message.
+            std::string text = rules::PlaceAmbiguousText(outcome.placeChoices);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        }
         case rules::ComputeStatus::PlaceNotValidOnDate:
             return PlaceNotValidOnDateMessage(person, outcome);
         case rules::ComputeStatus::Computed:

@@ -9,6 +9,7 @@
 #include "rules/compute.h"
 #include "rules/dates.h"
 #include "rules/messages.h"
+#include "rules/vat_number.h"
 #include "rules/verify.h"
 
 namespace velmoro::cli {
@@ -31,6 +32,10 @@ void AppendJsonDate(std::string& out, const std::optional<rules::Date>& date);
 void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
                 rules::Date today);
 
+// Appends "formal": and the Agenzia's formal check as an object:
+// {"passes":true}, or {"passes":false,"position":4,"lastPosition":4,"reason":"..."}.
+void AppendJsonFormal(std::string& out, const rules::FormalCheck& check);
+
 // Appends the object of an input row that could not be read:
 // {"row":N,"input":"...","code":null,"birthDate":null,"error":"..."}.
 void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view input,
@@ -46,12 +51,23 @@ void AppendPlaceCells(std::string& out, std::string_view comune, std::string_vie
 
 // Appends one line (without its end) for a code of a batch:
 // code;esito;sesso;data;codice del comune;comune;provincia
-// where esito is "corretto", "omocodia" or "errato"; the cells in UTF-8,
+// where esito is "corretto", "omocodia" or "errato" (a code failing the
+// Agenzia's formal check included); the cells in UTF-8,
 // joined by the separator and quoted where they need it. `placeCells` holds
 // the last two cells as AppendPlaceCells gives them, or the separator alone
 // when the register lacks the place.
 void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
                        std::string_view placeCells, char separator);
+
+// A numeric fiscal code of 11 digits: the readable summary (several lines, in
+// UTF-8), its JSON object (without a line end), and its line of a batch,
+// code;esito;;;;; where esito is "corretto (partita IVA / codice di un ente)",
+// "corretto (codice provvisorio)" or "errato".
+std::string NumericSummary(std::string_view code, const rules::NumericCodeCheck& check);
+void AppendNumericJson(std::string& out, std::string_view code,
+                       const rules::NumericCodeCheck& check);
+void AppendNumericSummaryLine(std::string& out, std::string_view code,
+                              const rules::NumericCodeCheck& check, char separator);
 
 // The readable summary of one verification, several lines, in UTF-8.
 std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome);

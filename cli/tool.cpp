@@ -59,7 +59,7 @@ void Context::Error(std::string_view text) {
 
 int Context::Usage(std::string_view message) {
     Error(std::string("velmoro-cli: ") + std::string(message) +
-          "\nUso: velmoro-cli [--dati FILE] calcola|confronta|verifica|varianti|iva ... "
+          "\nUso: velmoro-cli [--dati FILE] calcola|confronta|verifica|varianti|iva|aggiorna ... "
           "(velmoro-cli --help per l'aiuto)");
     return UsageError;
 }
@@ -118,6 +118,8 @@ int Dispatch(Context& context) {
             return RunVarianti(context);
         case Command::Iva:
             return RunIva(context);
+        case Command::Aggiorna:
+            return RunAggiorna(context);
         case Command::None:
             break;
     }

@@ -9,15 +9,17 @@
 #include "cli/csv.h"
 #include "cli/fields.h"
 #include "cli/output.h"
+#include "rules/code_layout.h"
 #include "rules/compare.h"
+#include "rules/letter_case.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t CodeLength = 16;
-constexpr std::size_t BodyLength = 15;
+using rules::BodyLength;
+using rules::CodeLength;
 
 constexpr std::string_view UnreadableLine =
     "riga non leggibile: servono i 15 o 16 caratteri del codice fiscale, lettere e cifre";

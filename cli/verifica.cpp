@@ -12,13 +12,14 @@
 #include "cli/output.h"
 #include "register/loaded_register.h"
 #include "register/municipality_register.h"
+#include "rules/vat_number.h"
 #include "rules/verify.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t CodeLength = 16;
+using rules::CodeLength;
 
 // The cells comune;provincia of the register's rows, each made on its first
 // use and kept: a batch names the same places over and over.
@@ -52,7 +53,23 @@ class PlaceCells {
     std::string pool_;
 };
 
+// A code of 11 digits is a numeric fiscal code, judged as one.
+int VerifyNumeric(Context& context, const rules::Text& number) {
+    const rules::NumericCodeCheck check = rules::CheckNumericCode(number);
+    if (context.request.json) {
+        AppendNumericJson(context.out.Buffer(), number, check);
+        context.out.Buffer() += '\n';
+    } else {
+        context.out.Buffer() += NumericSummary(number, check);
+    }
+    return check.IsValidCode() ? Success : Failed;
+}
+
 int VerifyOne(Context& context) {
+    if (const rules::Text number = VatNumberField(context.request.argument);
+        rules::IsElevenDigits(number)) {
+        return VerifyNumeric(context, number);
+    }
     rules::Text code;
     if (!CodeField(context.request.argument, code)) {
         return context.Usage("il codice fiscale ha più di 16 caratteri");
@@ -65,7 +82,7 @@ int VerifyOne(Context& context) {
     } else {
         context.out.Buffer() += Summary(code, outcome);
     }
-    return outcome.codeError ? Failed : Success;
+    return outcome.codeError || !outcome.formal.Passes() ? Failed : Success;
 }
 
 int VerifyBatch(Context& context) {
@@ -109,7 +126,15 @@ int VerifyBatch(Context& context) {
             }
             continue;
         }
-        if (!CodeOfLine(record, CodeLength, 0, code)) {
+        if (const rules::Text number = NumericCodeOfLine(record); !number.empty()) {
+            const rules::NumericCodeCheck check = rules::CheckNumericCode(number);
+            if (json) {
+                AppendNumericJson(out, number, check);
+            } else {
+                AppendNumericSummaryLine(out, number, check, separator);
+            }
+            anyFailed = anyFailed || !check.IsValidCode();
+        } else if (!CodeOfLine(record, CodeLength, 0, code)) {
             // The problem in the column of the verdict, the others empty.
             AppendUnreadableLine(out, record,
                                  "riga non leggibile: servono i 16 caratteri del codice fiscale, "
@@ -120,7 +145,7 @@ int VerifyBatch(Context& context) {
             const rules::VerifyOutcome outcome =
                 rules::VerifyCode(code, places, context.environment.today);
             AppendJson(out, code, outcome, context.environment.today);
-            anyFailed = anyFailed || outcome.codeError;
+            anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
         } else {
             // The code read and its place found as VerifyCode does, with no texts copied.
             const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
@@ -128,7 +153,7 @@ int VerifyBatch(Context& context) {
                 out, reading,
                 placeCells->Of(places.PlaceOfCode(reading.PlaceCode(), reading.placeDate)),
                 separator);
-            anyFailed = anyFailed || reading.codeError;
+            anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
         }
         if (json) {
             out += '\n';

@@ -1,6 +1,7 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #include "register/loaded_register.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
+#include "rules/letter_case.h"
 
 namespace velmoro::registry {
 
@@ -29,22 +31,21 @@ std::ptrdiff_t FlatSlot(std::string_view code) {
     return (code[0] - 'A') * 1000 + number;
 }
 
-// A name as the lookups compare it: ASCII letters without case, as SQLite's
-// NOCASE, every other byte as it is.
-void FoldName(std::string_view name, Text& folded) {
-    folded.assign(name);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-}
-
 }  // namespace
 
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
-    {
+    RetryWhileWritten([&] {
+        rows_.clear();
+        successions_.clear();
         const Connection connection(dataFile);
+        // Refused before a row is read, so that a huge file costs nothing.
+        if (const std::uintmax_t bytes = connection.StoredBytes(); bytes > LargestStoredBytes) {
+            throw RegisterError(FailureMessage(dataFile,
+                                               "è troppo grande per un archivio dei comuni (" +
+                                                   std::to_string(bytes) + " byte; al massimo " +
+                                                   std::to_string(LargestStoredBytes) + ")",
+                                               ""));
+        }
         const bool periods = HasPeriods(connection);
         Statement statement(
             connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
@@ -52,8 +53,15 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         while (statement.Step()) {
             rows_.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection));
         }
+        if (HasSuccessions(connection)) {
+            Statement successions(
+                connection, "select codice, al, successore, rowid from successori order by rowid");
+            while (successions.Step()) {
+                successions_.push_back(ReadStoredSuccession(successions, 0, 3, connection));
+            }
+        }
         connection.ConfirmUnchanged();
-    }
+    });
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
     std::vector<std::size_t> slotOfRow(rows_.size());
@@ -92,20 +100,11 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
 
 void LoadedRegister::IndexNames() {
     namesIndexed_ = true;
-    // The life of each code: from the start of its first period to the end of its last.
-    std::vector<rules::Period> lives(codes_.size());
-    for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
-        const CodeRows& code = codes_[slot];
-        for (std::uint32_t i = 0; i < code.count; ++i) {
-            const MunicipalityRow& row = rows_[codeRows_[code.first + i]];
-            const rules::Period period{row.dal, row.al};
-            lives[slot] = i == 0 ? period : rules::SpanOfBoth(lives[slot], period);
-        }
-    }
+    const std::vector<rules::Period>& lives = Lives();
     std::unordered_map<Text, std::size_t> nameIndex;
     Text folded;
     for (const MunicipalityRow& row : rows_) {
-        FoldName(row.comune, folded);
+        rules::FoldName(row.comune, folded);
         const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
             names_.push_back({folded, {}, {}});
@@ -135,7 +134,7 @@ void LoadedRegister::IndexNames() {
 
 const LoadedRegister::Name* LoadedRegister::FindName(std::string_view asked) const {
     thread_local Text name;
-    FoldName(asked, name);
+    rules::FoldName(asked, name);
     const std::size_t mask = nameSlots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(name)&mask; nameSlots_[slot] != 0;
          slot = (slot + 1) & mask) {
@@ -155,7 +154,7 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
     if (entry == nullptr) {
         return {};
     }
-    return rules::ChooseByName(entry->candidates, entry->periods, birthDate);
+    return rules::ChooseByName(entry->candidates, entry->periods, birthDate, *this);
 }
 
 LoadedRegister::CodePlace LoadedRegister::PlaceOfCode(std::string_view code,
@@ -172,7 +171,12 @@ LoadedRegister::CodePlace LoadedRegister::PlaceOfCode(std::string_view code,
         std::span<const rules::DayPeriod>(codePeriods_.data() + rows.first, rows.count),
         rules::DayNumber(birthDate));
     const std::size_t index = codeRows_[rows.first + chosen];
-    return {&rows_[index], index, rows.count};
+    const std::span<const rules::DayPeriod> periods(codePeriods_.data() + rows.first, rows.count);
+    const std::int32_t day = rules::DayNumber(birthDate);
+    const bool existed = rules::CodeExisted(
+        periods, day,
+        day < rules::FirstDay(periods) && BeganOnOpeningDay(static_cast<std::size_t>(slot)));
+    return {&rows_[index], index, rows.count, existed};
 }
 
 rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
@@ -182,8 +186,84 @@ rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthD
     if (place.row != nullptr) {
         match.comune = place.row->comune;
         match.provincia = place.row->provincia;
+        match.existed = place.existed;
     }
     return match;
+}
+
+std::vector<rules::Succession> LoadedRegister::Successions(const Text& code) {
+    std::vector<rules::Succession> found;
+    for (const rules::Succession& succession : successions_) {
+        if (succession.codice == code || succession.successore == code) {
+            found.push_back(succession);
+        }
+    }
+    return found;
+}
+
+const std::vector<rules::Period>& LoadedRegister::Lives() const {
+    if (lives_.empty()) {
+        lives_.resize(codes_.size());
+        for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
+            const CodeRows& code = codes_[slot];
+            for (std::uint32_t i = 0; i < code.count; ++i) {
+                const MunicipalityRow& row = rows_[codeRows_[code.first + i]];
+                const rules::Period period{row.dal, row.al};
+                lives_[slot] = i == 0 ? period : rules::SpanOfBoth(lives_[slot], period);
+            }
+        }
+    }
+    return lives_;
+}
+
+bool LoadedRegister::BeganOnOpeningDay(std::size_t slot) const {
+    if (!openingDays_) {
+        openingDays_ = rules::OpeningDays(rows_);
+    }
+    const Text& first = Lives()[slot].dal;
+    return std::binary_search(openingDays_->begin(), openingDays_->end(), first);
+}
+
+bool LoadedRegister::IsOpeningDay(const Text& day) {
+    if (!openingDays_) {
+        openingDays_ = rules::OpeningDays(rows_);
+    }
+    return std::binary_search(openingDays_->begin(), openingDays_->end(), day);
+}
+
+std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
+    std::vector<MunicipalityRow> found;
+    const std::ptrdiff_t slot = FlatSlot(code);
+    if (slot < 0) {
+        return found;
+    }
+    const CodeRows& rows = codes_[static_cast<std::size_t>(slot)];
+    for (std::uint32_t i = 0; i < rows.count; ++i) {
+        found.push_back(rows_[codeRows_[rows.first + i]]);
+    }
+    return found;
+}
+
+std::vector<MunicipalityRow> LoadedRegister::RowsOfCodesBegunOrEnded(const Text& begun,
+                                                                     const Text& ended) {
+    const std::vector<rules::Period>& lives = Lives();
+    std::vector<std::uint32_t> indexes;
+    for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
+        const CodeRows& code = codes_[slot];
+        const rules::Period& life = lives[slot];
+        if (code.count == 0 ||
+            !((!life.dal.empty() && life.dal == begun) || (!life.al.empty() && life.al == ended))) {
+            continue;
+        }
+        indexes.insert(indexes.end(), codeRows_.begin() + code.first,
+                       codeRows_.begin() + code.first + code.count);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    std::vector<MunicipalityRow> found;
+    for (const std::uint32_t index : indexes) {
+        found.push_back(rows_[index]);
+    }
+    return found;
 }
 
 }  // namespace velmoro::registry

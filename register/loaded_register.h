@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,24 @@ namespace velmoro::registry {
 // Lookups choose the place for the birth date as the register does, by the
 // rules of rules/birthplace.h. Failures throw RegisterError. One thread at a
 // time: the first lookup by name builds the name index.
-class LoadedRegister : public rules::PlaceLookup {
+class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
+
+    // The largest database it reads, in bytes: some 130 times the shipped
+    // comuni.db (1.5 MB), so that a file of another kind is refused before
+    // it is read into memory.
+    static constexpr std::uintmax_t LargestStoredBytes = 200'000'000;
     LoadedRegister(const LoadedRegister&) = delete;
     LoadedRegister& operator=(const LoadedRegister&) = delete;
 
     rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
+    std::vector<rules::Succession> Successions(const Text& code) override;
+    std::vector<MunicipalityRow> RowsOfCode(const Text& code) override;
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
+                                                         const Text& ended) override;
+    bool IsOpeningDay(const Text& day) override;
 
     // The row FindByCode names for a code and a birth date, without copying
     // its texts: `index` is its place in table order, from 0 to RowCount() - 1,
@@ -35,6 +46,7 @@ class LoadedRegister : public rules::PlaceLookup {
         const MunicipalityRow* row = nullptr;
         std::size_t index = 0;
         std::size_t rowCount = 0;
+        bool existed = false;  // as CodeMatch::existed
     };
     CodePlace PlaceOfCode(std::string_view code, rules::Date birthDate) const;
 
@@ -60,16 +72,26 @@ class LoadedRegister : public rules::PlaceLookup {
     // Builds the name index on the first lookup by name: runs over codes
     // alone never need it.
     void IndexNames();
+    // The life of the code of each slot, from the start of its first period to
+    // the end of its last; made on first use.
+    const std::vector<rules::Period>& Lives() const;
+    // Whether the code of a slot begins its first period on an opening day.
+    bool BeganOnOpeningDay(std::size_t slot) const;
     // The name's entry, or nullptr.
     const Name* FindName(std::string_view name) const;
 
     std::vector<MunicipalityRow> rows_;
+    // The table successori in file order; empty in a file without it.
+    std::vector<rules::Succession> successions_;
     // Every code is a letter and three digits (the rows' cells are checked),
     // so a code's rows are found in a flat table indexed by them, with no
     // hashing; the periods are day numbers, compared as integers.
     std::vector<CodeRows> codes_;  // CodeSlots slots
     std::vector<rules::DayPeriod> codePeriods_;
     std::vector<std::uint32_t> codeRows_;  // the index in rows_ of each of codePeriods_
+
+    mutable std::vector<rules::Period> lives_;
+    mutable std::optional<std::vector<Text>> openingDays_;
 
     bool namesIndexed_ = false;
     std::vector<Name> names_;

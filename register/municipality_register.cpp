@@ -8,7 +8,9 @@
 
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
+#include "register/user_register.h"
 #include "rules/birthplace.h"
+#include "rules/letter_case.h"
 
 namespace velmoro::registry {
 
@@ -25,12 +27,6 @@ bool HoldsDataFile(const fs::path& folder) {
 
 }  // namespace
 
-// The folders the last search looked in, kept for the message of a file not found.
-std::vector<fs::path>& LastSearch() {
-    static std::vector<fs::path> folders;
-    return folders;
-}
-
 fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFromExecutable,
                         const fs::path& installedDataDir) {
     std::vector<fs::path> folders;
@@ -45,26 +41,20 @@ fs::path LocateDataFile(const fs::path& executableDir, const fs::path& dataDirFr
     if (!installedDataDir.empty()) {
         folders.push_back(installedDataDir);
     }
-    LastSearch().clear();
+    RememberPlacesLookedIn(DataFileName, {});
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (HoldsDataFile(i == 0 ? fs::path() : folders[i])) {
             return i == 0 ? fs::path(DataFileName) : folders[i] / DataFileName;
         }
     }
-    LastSearch() = std::move(folders);
+    RememberPlacesLookedIn(DataFileName, std::move(folders));
     return DataFileName;
 }
 
-std::vector<fs::path> PlacesLookedIn(const fs::path& file) {
-    if (file != fs::path(DataFileName)) {
-        return {};
-    }
-    return LastSearch();
-}
-
 fs::path LocateDataFile(const fs::path& executableDir) {
-    return LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
-                          fs::path(VELMORO_INSTALL_DATADIR));
+    return PreferUserRegister(LocateDataFile(executableDir, fs::path(VELMORO_DATADIR_FROM_BINDIR),
+                                             fs::path(VELMORO_INSTALL_DATADIR)),
+                              UserRegisterFile());
 }
 
 struct MunicipalityRegister::Impl {
@@ -114,7 +104,7 @@ struct MunicipalityRegister::Impl {
                     }
                     row.dal = rules::Utf8ToText(statement.ColumnText(3));
                     if (nameStart < fresh.size() &&
-                        !SameName(fresh[nameStart].comune, row.comune)) {
+                        !rules::SameName(fresh[nameStart].comune, row.comune)) {
                         SortByCode(fresh, nameStart);
                         nameStart = fresh.size();
                     }
@@ -132,16 +122,6 @@ struct MunicipalityRegister::Impl {
         }
         listOpen = true;
         current = rows.empty() ? -1 : 0;
-    }
-
-    // Names compare as the table's index orders them: ASCII letters without case.
-    static bool SameName(const Text& a, const Text& b) {
-        const auto fold = [](char c) {
-            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        };
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [&](char x, char y) { return fold(x) == fold(y); });
     }
 
     // The line of the row's code among the lines of its name from `nameStart`,
@@ -204,7 +184,7 @@ const fs::path& MunicipalityRegister::DataFile() const {
     return impl_->dataFile;
 }
 
-rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+rules::NameMatch MunicipalityRegister::FindByNameOnce(const Text& name, rules::Date birthDate) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     // Every row of the codes that carry the name, marked when it carries it
@@ -238,10 +218,10 @@ rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date 
             candidates.push_back({&rows[i], lives[rows[i].codice]});
         }
     }
-    return rules::ChooseByName(candidates, birthDate);
+    return rules::ChooseByName(candidates, birthDate, *this);
 }
 
-rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::Date birthDate) {
     const LookupScope scope(impl_->connection, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     Statement statement(impl_->connection,
@@ -259,15 +239,108 @@ rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date 
     for (const MunicipalityRow& row : rows) {
         ofCode.push_back(&row);
     }
-    return rules::ChooseByCode(ofCode, birthDate);
+    return rules::ChooseByCode(ofCode, birthDate, *this);
+}
+
+std::vector<rules::Succession> MunicipalityRegister::SuccessionsOnce(const Text& code) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    std::vector<rules::Succession> successions;
+    if (!HasSuccessions(impl_->connection)) {
+        return successions;
+    }
+    Statement statement(impl_->connection,
+                        "select codice, al, successore, rowid from successori where codice = ?1 "
+                        "or successore = ?1 order by rowid");
+    statement.BindText(1, rules::TextToUtf8(code));
+    while (statement.Step()) {
+        successions.push_back(ReadStoredSuccession(statement, 0, 3, impl_->connection));
+    }
+    impl_->connection.ConfirmUnchanged();
+    return successions;
+}
+
+namespace {
+
+// The rows of comuni1 that a query gives, the row's columns first and its
+// rowid after them, with one text bound to each of its parameters.
+std::vector<MunicipalityRow> ReadRows(const Connection& connection, bool periods,
+                                      const std::string& sql,
+                                      std::initializer_list<std::string_view> parameters) {
+    Statement statement(connection, sql);
+    int index = 0;
+    for (const std::string_view parameter : parameters) {
+        statement.BindText(++index, parameter);
+    }
+    std::vector<MunicipalityRow> rows;
+    while (statement.Step()) {
+        rows.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection));
+    }
+    connection.ConfirmUnchanged();
+    return rows;
+}
+
+}  // namespace
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& code) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const bool periods = HasPeriods(impl_->connection);
+    return ReadRows(impl_->connection, periods,
+                    periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
+                              "where codice = ? order by rowid"
+                            : "select comune, provincia, codice, rowid from comuni1 where "
+                              "codice = ? order by rowid",
+                    {rules::TextToUtf8(code)});
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(const Text& begun,
+                                                                               const Text& ended) {
+    const LookupScope scope(impl_->connection, impl_->dataFile);
+    if (!HasPeriods(impl_->connection)) {
+        return {};
+    }
+    // An empty or NULL dal starts open, before every day; an empty or NULL al
+    // is in force, after every day.
+    return ReadRows(impl_->connection, true,
+                    "select comune, provincia, codice, dal, al, rowid from comuni1 where codice "
+                    "in (select codice from comuni1 group by codice having min(coalesce(dal, "
+                    "'')) = ?1 or max(case when al is null or al = '' then '9999-12-31' else al "
+                    "end) = ?2) order by rowid",
+                    {rules::TextToUtf8(begun), rules::TextToUtf8(ended)});
+}
+
+bool MunicipalityRegister::IsOpeningDay(const Text& day) {
+    const std::vector<Text> days = rules::OpeningDays(RowsOfCodesBegunOrEnded(day, {}));
+    return std::find(days.begin(), days.end(), day) != days.end();
+}
+
+// Each lookup reads afresh when a program writing the file disturbed it.
+rules::NameMatch MunicipalityRegister::FindByName(const Text& name, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByNameOnce(name, birthDate); });
+}
+
+rules::CodeMatch MunicipalityRegister::FindByCode(const Text& code, rules::Date birthDate) {
+    return RetryWhileWritten([&] { return FindByCodeOnce(code, birthDate); });
+}
+
+std::vector<rules::Succession> MunicipalityRegister::Successions(const Text& code) {
+    return RetryWhileWritten([&] { return SuccessionsOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) {
+    return RetryWhileWritten([&] { return RowsOfCodeOnce(code); });
+}
+
+std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
+                                                                           const Text& ended) {
+    return RetryWhileWritten([&] { return RowsOfCodesBegunOrEndedOnce(begun, ended); });
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::RequeryList(const Text& fieldText) {
-    impl_->ReadList(fieldText);
+    RetryWhileWritten([&] { impl_->ReadList(fieldText); });
 }
 
 void MunicipalityRegister::CloseList() {

@@ -3,10 +3,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "register/register_error.h"
+#include "rules/birthplace.h"
 #include "rules/place_lookup.h"
 #include "rules/text.h"
 
@@ -17,18 +18,12 @@ using rules::Text;
 // One row of comuni1, in the program's single-byte text.
 using rules::MunicipalityRow;
 
-// Any failure of the data file or of the database layer. The message names the
-// data file and carries SQLite's own text (UTF-8).
-class RegisterError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // Where the programs find comuni.db: the working directory, then the folder of
 // the executable, then the installed data folder as seen from the executable's
 // folder (an install moved elsewhere), then the installed data folder where it
 // was configured. When none holds it, the plain name, so that the failure
-// names it.
+// names it. The user's register (`velmoro-cli aggiorna`) is taken instead
+// when it is there and newer than the file found.
 std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir);
 
 // The same search with the installed data folder given, relative to the
@@ -37,12 +32,7 @@ std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
                                      const std::filesystem::path& dataDirFromExecutable,
                                      const std::filesystem::path& installedDataDir);
 
-// The folders that the last LocateDataFile looked in without finding the
-// file, when `file` is the plain name it then gave; otherwise none. Messages
-// of a missing data file name them.
-std::vector<std::filesystem::path> PlacesLookedIn(const std::filesystem::path& file);
-
-class MunicipalityRegister : public rules::PlaceLookup {
+class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit MunicipalityRegister(std::filesystem::path dataFile);
     ~MunicipalityRegister() override;
@@ -57,6 +47,14 @@ class MunicipalityRegister : public rules::PlaceLookup {
     // dal and al gives every row as valid on every date.
     rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
+    // From the table successori; none in a file without it.
+    std::vector<rules::Succession> Successions(const Text& code) override;
+
+    // What the place rule reads beyond a name's rows, each by its own query.
+    std::vector<MunicipalityRow> RowsOfCode(const Text& code) override;
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
+                                                         const Text& ended) override;
+    bool IsOpeningDay(const Text& day) override;
 
     // The suggestion list: every name when the text is empty, otherwise the
     // names that are LIKE the text followed by "%", ascending by name. A table
@@ -81,6 +79,14 @@ class MunicipalityRegister : public rules::PlaceLookup {
     Text CurrentProvincia() const;
 
   private:
+    // The lookups read once; the public ones read again when a program
+    // writing the file disturbed the reading.
+    rules::NameMatch FindByNameOnce(const Text& name, rules::Date birthDate);
+    rules::CodeMatch FindByCodeOnce(const Text& code, rules::Date birthDate);
+    std::vector<rules::Succession> SuccessionsOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodeOnce(const Text& code);
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEndedOnce(const Text& begun, const Text& ended);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,13 +4,17 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "register/file_uri.h"
-#include "register/municipality_register.h"
+#include "register/read_only_vfs.h"
+#include "register/register_error.h"
 
 namespace velmoro::registry {
 
@@ -46,14 +50,66 @@ bool Exists(const fs::path& file) {
 }
 
 // A "file:" URI for the path and mode.
-std::string ModeUri(const fs::path& file, std::string_view mode, bool immutable) {
+std::string ModeUri(const fs::path& file, std::string_view mode) {
     std::string uri = FileUri(PathText(file), HostPathStyle);
     uri += "?mode=";
     uri += mode;
-    if (immutable) {
-        uri += "&immutable=1";
-    }
     return uri;
+}
+
+// How long a reader waits for a writer's lock before it gives up.
+constexpr int BusyMilliseconds = 1000;
+
+// The work allowance of one statement, in SQLite's virtual machine steps:
+// reading or checking the whole shipped table takes some 130 to 300 calls of
+// 1000 steps, a register of the largest size LoadedRegister reads some 40 000
+// at most; nothing a data file holds makes a statement run on (or grow) for
+// more than about a second.
+constexpr int StepsPerCall = 1000;
+constexpr long long CallsPerStatement = 100'000;
+
+// The longest text or blob a statement may make or read: far beyond any
+// cell of the register.
+constexpr int LongestValue = 16 * 1024 * 1024;
+
+const char* const ChangedReason =
+    "un altro programma lo ha modificato durante la lettura: riprovare";
+
+// Failures that come from a writer's work on the log, or from a log removed
+// on closing: they pass at once.
+bool Passing(int code, ReadMode mode, const fs::path& file) {
+    switch (code) {
+        case SQLITE_READONLY_RECOVERY:
+        case SQLITE_READONLY_CANTINIT:
+        case SQLITE_READONLY_CANTLOCK:
+        case SQLITE_BUSY_RECOVERY:
+        case SQLITE_BUSY_SNAPSHOT:
+            return true;
+        default:
+            break;
+    }
+    switch (code & 0xFF) {
+        case SQLITE_PROTOCOL:
+            return true;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+            // A log (or its index) that its writer removed on closing.
+            return (mode == ReadMode::Log || mode == ReadMode::LogWithoutIndex) &&
+                   (!Exists(Beside(file, "-wal")) ||
+                    (mode == ReadMode::Log && !Exists(Beside(file, "-shm"))));
+        default:
+            return false;
+    }
+}
+
+// A lock that a writer held longer than a reader waits.
+bool IsLocked(int code) {
+    return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+}
+
+std::uint32_t BigEndian(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
 // What a path that names no regular file names, or nothing for a regular or
@@ -104,9 +160,9 @@ std::string Reason(const fs::path& file, int code, std::string_view sqliteMessag
     }
     if (JournalOf(file) == Journal::WriteAheadLog &&
         (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR)) {
-        return "è in modalità WAL: per leggerlo servono accanto i file \"" +
-               PathText(Beside(file, "-wal")) + "\" e \"" + PathText(Beside(file, "-shm")) +
-               "\", leggibili e scrivibili, oppure il permesso di crearli nella sua cartella";
+        return "è in modalità WAL: i file che ha accanto, \"" + PathText(Beside(file, "-wal")) +
+               "\" e \"" + PathText(Beside(file, "-shm")) +
+               "\", non si possono leggere (il programma non crea e non modifica nessun file)";
     }
     switch (primary) {
         case SQLITE_CANTOPEN:
@@ -119,7 +175,13 @@ std::string Reason(const fs::path& file, int code, std::string_view sqliteMessag
             return "il file è danneggiato";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "il file è bloccato da un programma che ci sta scrivendo";
+        case SQLITE_PROTOCOL:
+            return "il file è bloccato da un programma che ci sta scrivendo: riprovare";
+        case SQLITE_INTERRUPT:
+            return "la lettura richiede troppo lavoro: il file non è un archivio dei comuni come "
+                   "quello distribuito";
+        case SQLITE_TOOBIG:
+            return "il file contiene un dato troppo lungo per un archivio dei comuni";
         case SQLITE_IOERR:
             return "errore di lettura del file";
         case SQLITE_NOMEM:
@@ -138,24 +200,9 @@ std::string Reason(const fs::path& file, int code, std::string_view sqliteMessag
 
 }  // namespace
 
-// The size and time of a file's content as the file system tells them.
-struct Connection::FileIdentity {
-    bool known = false;
-    std::uintmax_t size = 0;
-    fs::file_time_type modified;
-    bool operator==(const FileIdentity&) const = default;
-
-    static FileIdentity Of(const fs::path& file) {
-        std::error_code error;
-        FileIdentity identity;
-        identity.size = fs::file_size(file, error);
-        if (!error) {
-            identity.modified = fs::last_write_time(file, error);
-            identity.known = !error;
-        }
-        return identity;
-    }
-};
+void PauseBeforeRetry(int attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
+}
 
 std::string FailureMessage(const std::filesystem::path& file, std::string_view reason,
                            std::string_view sqliteMessage) {
@@ -187,60 +234,191 @@ Connection::Connection(const std::filesystem::path& file) : file_(file) {
     if (const char* what = NotARegularFile(file)) {
         throw RegisterError(FailureMessage(file, what, ""));
     }
-    // A file in write-ahead-log mode that a program has open (or left) with
-    // its -wal and -shm files is read through them, so that every committed
-    // row is seen in one consistent state; SQLite reads them read-only, or
-    // fails when it cannot. Without them the file alone holds every committed
-    // row, and is read as immutable so that nothing is created beside it; a
-    // writer that starts meanwhile is caught by ConfirmUnchanged.
-    const bool immutable = JournalOf(file) == Journal::WriteAheadLog &&
-                           !Exists(Beside(file, "-wal")) && !Exists(Beside(file, "-shm"));
-    if (immutable) {
-        identity_ = std::make_shared<const FileIdentity>(FileIdentity::Of(file));
+    Open(SQLITE_OPEN_READONLY);
+    try {
+        // One read transaction: in rollback-journal mode no writer changes
+        // the file while it is looked at.
+        Execute("BEGIN");
+        CheckSchema();
+        CheckSize();
+        Execute("COMMIT");
+    } catch (...) {
+        Close();
+        throw;
     }
-    Open(SQLITE_OPEN_READONLY, immutable);
 }
 
 Connection Connection::Writable(const std::filesystem::path& file) {
     Connection connection;
     connection.file_ = file;
-    connection.Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    connection.Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return connection;
 }
 
-void Connection::Open(int flags, bool immutable) {
+void Connection::Open(int flags) {
     const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
-    const std::string uri = ModeUri(file_, readOnly ? "ro" : "rwc", immutable);
+    // A file in write-ahead-log mode is read through its -wal file when it
+    // has one, with SQLite's -shm index read-only (or an index in memory when
+    // there is none); without a -wal file the file alone holds every
+    // committed row, and is read as immutable. The file layer decides on the
+    // handle it opens, so that a file put in the place of another in between
+    // is read as what it is; it creates nothing beside the file.
+    const std::string uri =
+        readOnly ? ModeUri(file_, "ro") + "&readonly_shm=1" : ModeUri(file_, "rwc");
     // One connection serves one thread, so SQLite need not lock around each call.
-    const int rc =
-        sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   readOnly ? ReadOnlyFileLayer() : nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
         Close();
+        if (readOnly && Passing(code, ReadMode::Journal, file_)) {
+            throw WrittenMeanwhileError(
+                FailureMessage(file_, Reason(file_, code, message), message));
+        }
+        if (readOnly && IsLocked(code)) {
+            throw FileBusyError(FailureMessage(file_, Reason(file_, code, message), message));
+        }
         throw RegisterError(FailureMessage(file_, Reason(file_, code, message), message));
     }
-#ifdef _WIN32
-    // On Windows a reader's shared lock passes through a moment's exclusive
-    // lock on one byte, so readers that start together meet there; a short
-    // wait lets each one through instead of failing with "database is locked".
-    if (readOnly) {
-        sqlite3_busy_timeout(db_, 250);
+    if (!readOnly) {
+        return;
     }
-#endif
+    // A writer holds its lock for a moment; readers wait for it on every
+    // platform (on Windows readers also meet each other there).
+    sqlite3_busy_timeout(db_, BusyMilliseconds);
+    // The data file's schema may call only functions that are harmless.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+    // A reader never folds a log into the file.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, LongestValue);
+    work_ = std::make_unique<Work>();
+    sqlite3_progress_handler(
+        db_, StepsPerCall,
+        [](void* work) { return ++static_cast<Work*>(work)->calls > CallsPerStatement ? 1 : 0; },
+        work_.get());
+}
+
+void Connection::CheckSchema() {
+    // Only what a table holds is read: a view or a virtual table would run
+    // what the file says, and computed columns compute.
+    Statement schema(*this,
+                     "select lower(name), type, coalesce(sql, '') from sqlite_schema where "
+                     "lower(name) in ('comuni1', 'successori')");
+    std::vector<std::string> tables;
+    while (schema.Step()) {
+        const std::string name(schema.ColumnText(0));
+        std::string sql(schema.ColumnText(2));
+        for (char& c : sql) {
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        if (const std::string_view type = schema.ColumnText(1); type != "table") {
+            throw RegisterError(
+                FailureMessage(file_,
+                               name + " non è una tabella ma " +
+                                   (type == "view"    ? "una vista"
+                                    : type == "index" ? "un indice"
+                                                      : "un oggetto di tipo " + std::string(type)),
+                               ""));
+        }
+        if (sql.rfind("CREATE VIRTUAL", 0) == 0) {
+            throw RegisterError(
+                FailureMessage(file_, name + " non è una tabella ma una tabella virtuale", ""));
+        }
+        tables.push_back(name);
+    }
+    for (const std::string& name : tables) {
+        Statement computed(*this,
+                           "select count(*) from pragma_table_xinfo(?) where hidden in (2, 3)");
+        computed.BindText(1, name);
+        if (computed.Step() && computed.ColumnInt(0) != 0) {
+            throw RegisterError(
+                FailureMessage(file_, "la tabella " + name + " ha colonne calcolate", ""));
+        }
+    }
+}
+
+void Connection::CheckSize() {
+    sqlite3_file* handle = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK ||
+        handle == nullptr || handle->pMethods == nullptr) {
+        return;
+    }
+    sqlite3_int64 size = 0;
+    std::array<unsigned char, 100> header{};
+    if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK ||
+        handle->pMethods->xRead(handle, header.data(), static_cast<int>(header.size()), 0) !=
+            SQLITE_OK) {
+        return;
+    }
+    const std::uint32_t field = (std::uint32_t{header[16]} << 8) | header[17];
+    const sqlite3_int64 pageSize = field == 1 ? 65536 : field;
+    if (pageSize < 512) {
+        return;
+    }
+    // The page count of the header counts only when the header was written
+    // by a program that keeps it (its change counter repeated at byte 92).
+    const std::uint32_t pages = BigEndian(&header[28]);
+    const bool counted = pages != 0 && std::memcmp(&header[24], &header[92], 4) == 0;
+    const sqlite3_int64 promised = static_cast<sqlite3_int64>(pages) * pageSize;
+    const bool partPage = size % pageSize != 0;
+    if (!partPage && (!counted || size == promised)) {
+        return;
+    }
+    std::string verdict;
+    {
+        Statement check(*this, "pragma quick_check(1)");
+        verdict = check.Step() ? std::string(check.ColumnText(0)) : "";
+    }
+    // The first fault, on one line, without the name of the schema.
+    constexpr std::string_view schemaLine = "*** in database main ***\n";
+    if (verdict.rfind(schemaLine, 0) == 0) {
+        verdict.erase(0, schemaLine.size());
+    }
+    for (char& c : verdict) {
+        c = c == '\n' ? ' ' : c;
+    }
+    ConfirmUnchanged();
+    if (verdict != "ok") {
+        throw RegisterError(FailureMessage(file_, "il file è danneggiato", verdict));
+    }
+    // SQLite reads the missing end of a page as zeros. Through a log, the
+    // file alone may be behind its header while a writer folds the log in.
+    const bool shorter = partPage || (counted && size < promised);
+    if (shorter && (partPage || ReadModeOf(db_) != ReadMode::Log)) {
+        throw RegisterError(FailureMessage(
+            file_,
+            "il file è danneggiato: è più corto di quanto dice la sua intestazione (" +
+                std::to_string(size) + " byte invece di " +
+                std::to_string(counted ? promised : (size / pageSize + 1) * pageSize) + ")",
+            ""));
+    }
 }
 
 void Connection::ConfirmUnchanged() const {
-    if (identity_ == nullptr) {
-        return;
+    if (db_ != nullptr && ChangedSinceOpen(db_)) {
+        throw WrittenMeanwhileError(FailureMessage(file_, ChangedReason, ""));
     }
-    if (Exists(Beside(file_, "-wal")) || FileIdentity::Of(file_) != *identity_) {
-        throw RegisterError(FailureMessage(
-            file_, "un altro programma lo ha modificato durante la lettura: riprovare", ""));
+}
+
+std::uintmax_t Connection::StoredBytes() const {
+    Statement pages(*this, "pragma page_count");
+    Statement pageSize(*this, "pragma page_size");
+    if (!pages.Step() || !pageSize.Step()) {
+        return 0;
+    }
+    return static_cast<std::uintmax_t>(pages.ColumnInt64(0)) *
+           static_cast<std::uintmax_t>(pageSize.ColumnInt64(0));
+}
+
+void Connection::StartStatement() const {
+    if (work_ != nullptr) {
+        work_->calls = 0;
     }
 }
 
 void Connection::Execute(const std::string& sql) {
+    StartStatement();
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail();
     }
@@ -253,14 +431,14 @@ Connection::~Connection() {
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
-      identity_(std::move(other.identity_)) {}
+      work_(std::move(other.work_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         Close();
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
-        identity_ = std::move(other.identity_);
+        work_ = std::move(other.work_);
     }
     return *this;
 }
@@ -273,12 +451,25 @@ void Connection::Close() noexcept {
 }
 
 void Connection::Fail() const {
-    const std::string message = sqlite3_errmsg(db_);
-    throw RegisterError(
-        FailureMessage(file_, Reason(file_, sqlite3_extended_errcode(db_), message), message));
+    Throw(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+}
+
+void Connection::Throw(int code, const std::string& sqliteMessage) const {
+    // Whatever SQLite met in a file that a writer changed under the reading
+    // (a torn page looks damaged) is the writer's doing.
+    ConfirmUnchanged();
+    const std::string reason = Reason(file_, code, sqliteMessage);
+    if (work_ != nullptr && Passing(code, ReadModeOf(db_), file_)) {
+        throw WrittenMeanwhileError(FailureMessage(file_, reason, sqliteMessage));
+    }
+    if (work_ != nullptr && IsLocked(code)) {
+        throw FileBusyError(FailureMessage(file_, reason, sqliteMessage));
+    }
+    throw RegisterError(FailureMessage(file_, reason, sqliteMessage));
 }
 
 Statement::Statement(const Connection& connection, std::string_view sql) : connection_(connection) {
+    connection.StartStatement();
     if (sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()),
                            &statement_, nullptr) != SQLITE_OK) {
         connection_.Fail();

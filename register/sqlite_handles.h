@@ -1,24 +1,51 @@
 // Owning handles over an SQLite connection and a prepared statement.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "register/register_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace velmoro::registry {
 
+// A failure that comes from a program writing the data file while it was
+// read, or holding it locked longer than a reader waits: reading again later
+// may succeed. Its message says to try again ("riprovare").
+class FileBusyError : public RegisterError {
+  public:
+    using RegisterError::RegisterError;
+};
+
+// A program wrote the file in a way that disturbed the reading (folded its
+// log into the file, removed it on closing, ...): reading again at once
+// succeeds unless it goes on.
+class WrittenMeanwhileError : public FileBusyError {
+  public:
+    using FileBusyError::FileBusyError;
+};
+
 // A connection to a database file. Opening for reading never creates the
-// file; it refuses at once a path that names no regular file. Every failure
-// throws RegisterError naming the file, saying why in Italian and carrying
-// SQLite's message.
+// file nor any file beside it; it refuses at once a path that names no
+// regular file. Every failure throws RegisterError naming the file, saying
+// why in Italian and carrying SQLite's message.
 class Connection {
   public:
     Connection() = default;
-    // Read-only, on an existing file.
+    // Read-only, on an existing data file, through ReadOnlyFileLayer (see
+    // register/read_only_vfs.h). Before it returns: comuni1 (and successori,
+    // when there is one) must be plain tables, not views or virtual tables
+    // or tables with computed columns; a file whose size disagrees with the
+    // page count of its header passes SQLite's quick_check, and is not
+    // shorter than its header says, or it is damaged. The schema runs no
+    // function that is not harmless (trusted_schema off), a lock held by a
+    // writer is waited for a moment, and every statement is stopped after a
+    // fixed amount of work.
     explicit Connection(const std::filesystem::path& file);
     // Read and write, creating the file when missing: for the tools and the
     // tests that make data files.
@@ -41,19 +68,52 @@ class Connection {
     // Throws RegisterError with SQLite's current message for this connection.
     [[noreturn]] void Fail() const;
 
-    // Call after reading: throws RegisterError when a file read as immutable
-    // (in write-ahead-log mode, with no program writing it when it was
-    // opened) was written meanwhile, so that what was read may be torn.
+    // Call after reading: throws FileBusyError when a program may have
+    // written the file meanwhile in a way that SQLite's locks do not keep
+    // apart from the reading (ChangedSinceOpen), so that what was read may
+    // be torn.
     void ConfirmUnchanged() const;
 
+    // The size in bytes of the database as SQLite reads it (page count by
+    // page size, the log included).
+    std::uintmax_t StoredBytes() const;
+
+    // Starts the work allowance of one statement over again.
+    void StartStatement() const;
+
   private:
-    struct FileIdentity;
-    void Open(int flags, bool immutable);
+    // The work done by the statement that runs, in calls of the progress handler.
+    struct Work {
+        long long calls = 0;
+    };
+    void Open(int flags);
+    void CheckSchema();
+    void CheckSize();
+    [[noreturn]] void Throw(int code, const std::string& sqliteMessage) const;
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    std::shared_ptr<const FileIdentity> identity_;  // of a file read as immutable
+    std::unique_ptr<Work> work_;  // of a read-only connection
 };
+
+// Runs `read`, which opens its own connection, again after a short pause each
+// time it fails with WrittenMeanwhileError, a few times; then lets that
+// failure go.
+void PauseBeforeRetry(int attempt);
+inline constexpr int ReadAttempts = 5;
+template <typename Read>
+decltype(auto) RetryWhileWritten(Read&& read) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return read();
+        } catch (const WrittenMeanwhileError&) {
+            if (attempt == ReadAttempts) {
+                throw;
+            }
+        }
+        PauseBeforeRetry(attempt);
+    }
+}
 
 // A prepared statement, finalised when the handle goes.
 class Statement {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "register/municipality_register.h"
+#include "register/register_error.h"
 #include "rules/dates.h"
 #include "rules/text.h"
 
@@ -106,6 +106,45 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
         row.al = rules::Utf8ToText(days[1]);
     }
     return row;
+}
+
+bool HasSuccessions(const Connection& connection) {
+    Statement statement(connection,
+                        "select count(*) from pragma_table_info('successori') where name in "
+                        "('codice', 'al', 'successore')");
+    return statement.Step() && statement.ColumnInt(0) == 3;
+}
+
+rules::Succession ReadStoredSuccession(const Statement& statement, int first, int rowidColumn,
+                                       const Connection& connection) {
+    const auto fail = [&](const std::string& what) {
+        throw RegisterError(FailureMessage(connection.File(),
+                                           "la riga " +
+                                               std::to_string(statement.ColumnInt64(rowidColumn)) +
+                                               " di successori " + what,
+                                           ""));
+    };
+    const char* names[] = {"codice", "al", "successore"};
+    for (int i = 0; i < 3; ++i) {
+        const int type = statement.ColumnType(first + i);
+        if (type != SQLITE_TEXT) {
+            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(type) +
+                 ", non un testo");
+        }
+    }
+    rules::Succession succession{rules::Utf8ToText(statement.ColumnText(first)),
+                                 rules::Utf8ToText(statement.ColumnText(first + 1)),
+                                 rules::Utf8ToText(statement.ColumnText(first + 2))};
+    for (const rules::Text* code : {&succession.codice, &succession.successore}) {
+        if (!IsPlaceCode(*code)) {
+            fail("ha il codice " + Shown(*code) +
+                 ", che non è una lettera maiuscola seguita da tre cifre");
+        }
+    }
+    if (!rules::ParseIsoDate(succession.al)) {
+        fail("ha nella colonna al " + Shown(succession.al) + ", che non è una data AAAA-MM-GG");
+    }
+    return succession;
 }
 
 }  // namespace velmoro::registry

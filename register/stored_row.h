@@ -20,4 +20,15 @@ bool IsPlaceCode(std::string_view code);
 rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
                                      int rowidColumn, const Connection& connection);
 
+// Whether the data file holds the table successori; a file without it has no
+// successions.
+bool HasSuccessions(const Connection& connection);
+
+// Reads the succession whose columns codice, al and successore start at column
+// `first`, the row's rowid at `rowidColumn`. Two codes that are not a capital
+// letter and three digits, or a day al that is not a date YYYY-MM-DD, are a
+// failure of the data file: it throws RegisterError naming the file and the row.
+rules::Succession ReadStoredSuccession(const Statement& statement, int first, int rowidColumn,
+                                       const Connection& connection);
+
 }  // namespace velmoro::registry

@@ -25,27 +25,62 @@ struct NameCandidate {
     Period life;
 };
 
-// Chooses among the rows carrying a name, given in table order:
-// 1. the rows whose period holds the birth date; else
-// 2. the codes whose life holds it (a place suppressed for a while, or
-//    renamed, keeps its code); else
-// 3. when the date lies before every life (the land became Italian later),
-//    the code whose life starts first.
-// The first step that finds any decides. Its rows (step 1) or codes (steps 2
-// and 3) are counted; one code gives the province of its period under the
-// name that holds the date, else of the last begun before it, else of the
-// first. Never a code chosen by distance: a date between two lives, or after
-// the last, finds none.
-NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate);
+// What the place rule reads of the table beyond the rows of the name asked
+// for; asked only when no period of the name holds the birth date, and for a
+// code asked before its first period.
+class PlaceHistory {
+  public:
+    virtual ~PlaceHistory() = default;
+    // Every row of the code, in table order.
+    virtual std::vector<MunicipalityRow> RowsOfCode(const Text& code) = 0;
+    // Every row, in table order, of the codes whose first period begins on
+    // `begun` or whose last period ends on `ended` (YYYY-MM-DD).
+    virtual std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
+                                                                 const Text& ended) = 0;
+    // Whether `day` is one of OpeningDays of the whole table.
+    virtual bool IsOpeningDay(const Text& day) = 0;
+    // As PlaceLookup::Successions.
+    virtual std::vector<Succession> Successions(const Text& code) = 0;
+};
+
+// The archive's opening days: those on which it begins this many places or
+// more at once (the Kingdom in 1861, the lands joined in 1866, 1871, 1920 and
+// 1921). A place whose record begins on one of them existed before.
+inline constexpr int OpeningDayPlaces = 100;
+
+// The days, in order, on which OpeningDayPlaces codes or more of the rows
+// begin their first period; an open start is no day.
+std::vector<Text> OpeningDays(std::span<const MunicipalityRow> rows);
+
+// Chooses among the rows carrying a name, given in table order, for a birth
+// date; the first that applies decides:
+// 1. the rows whose period holds the date (each row counted);
+// 2. the codes that carried the name both before and after the date (a
+//    place suppressed for a while and restored);
+// 3. when the name was carried again after the date, the codes that carried
+//    it first after it: those that existed on the date under another name;
+//    else those whose first period begins on an opening day; else none, and
+//    the refusal names the place and when it began (NotYetBegun);
+// 4. when every period of the name ended before the date, the codes that
+//    carried it last, if they still lived on the date (one of them comes with
+//    its laterName); else none, and the refusal names the place, its end and
+//    what followed it (Ended).
+// Steps 2 to 4 count codes. One code gives the province of its period under
+// the name that holds the date, else of the last begun before it, else of
+// the first.
+NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate, PlaceHistory& history);
 
 // The same for a caller that keeps the JoinedPeriods of the rows' periods.
 NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
-                       Date birthDate);
+                       Date birthDate, PlaceHistory& history);
 
 // The name and province of the row of a code, given in table order, whose
 // period holds the birth date, else of the last begun before it, else of the
-// first; the count is that of every row.
-CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate);
+// first; the count is that of every row; whether the code existed on the
+// date by CodeExisted, the history asked only for a date before its first
+// period.
+CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate,
+                       PlaceHistory& history);
 
 // A period as day numbers, for a table read once into memory and searched for
 // millions of codes: the first and last day (both inclusive) counted from
@@ -57,6 +92,16 @@ struct DayPeriod {
     std::int32_t dal = OpenStart;
     std::int32_t al = OpenEnd;
 };
+
+// Whether a code was a place on a day, by the place rule: a period of it
+// holds the day, or the day lies between two of its periods, or before the
+// first when that begins on an opening day (`beganOnOpeningDay`). The
+// periods of the code's rows, at least one.
+bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day, bool beganOnOpeningDay);
+
+// The first day of the first period of a code's rows: OpenStart when one
+// starts open.
+std::int32_t FirstDay(std::span<const DayPeriod> periods);
 
 // The day number of a date, as DayPeriod counts.
 std::int32_t DayNumber(Date date);

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "rules/code_layout.h"
+
 namespace velmoro::rules {
 namespace {
 
@@ -136,7 +138,7 @@ constexpr ByteValues Values = MakeByteValues();
 
 char CheckCharacter(std::string_view body) {
     int sum = 0;
-    const std::size_t length = body.size() < 15 ? body.size() : 15;
+    const std::size_t length = body.size() < BodyLength ? body.size() : BodyLength;
     for (std::size_t i = 0; i < length; ++i) {
         const auto b = static_cast<unsigned char>(body[i]);
         // Position i + 1: odd for an even index.

@@ -5,28 +5,29 @@
 #include <array>
 
 #include "rules/code_body.h"
+#include "rules/code_layout.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::rules {
 namespace {
 
-constexpr std::size_t CodeLength = 16;
-constexpr std::size_t BodyLength = 15;
+using L = CodeLayout;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool SameRange(std::string_view a, std::string_view b, std::size_t first, std::size_t count) {
-    return a.substr(first, count) == b.substr(first, count);
+bool SameField(std::string_view a, std::string_view b, CodeField field) {
+    return field.Of(a) == field.Of(b);
 }
 
 // The day field of a plain code as day and sex; false when it holds no number.
 bool DayAndSex(std::string_view plain, int& day, bool& woman) {
-    if (!IsDigit(plain[9]) || !IsDigit(plain[10])) {
+    const std::string_view digits = L::Day.Of(plain);
+    if (!IsDigit(digits[0]) || !IsDigit(digits[1])) {
         return false;
     }
-    day = (plain[9] - '0') * 10 + (plain[10] - '0');
+    day = (digits[0] - '0') * 10 + (digits[1] - '0');
     woman = day > 40;
     if (woman) {
         day -= 40;
@@ -70,13 +71,7 @@ Text PlainForm(std::string_view code) {
 CodeComparison CompareCodes(std::string_view declared, std::string_view computed) {
     CodeComparison result;
     // Fixed places, not texts: batch runs compare a code in every row.
-    using Code = std::array<char, CodeLength>;
-    const auto padded = [](std::string_view text) {
-        Code code;
-        code.fill(' ');
-        text.substr(0, CodeLength).copy(code.data(), CodeLength);
-        return code;
-    };
+    using Code = CodeCharacters;
     const auto plain = [](Code code) {
         for (const int position : OmocodiaPositions) {
             if (const char digit = OmocodiaDigit(code[position - 1]); digit != '\0') {
@@ -85,33 +80,35 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
         }
         return code;
     };
-    const Code d = padded(declared);
-    const Code c = padded(computed);
+    const Code d = PaddedCode(declared);
+    const Code c = PaddedCode(computed);
+    const char declaredCheck = d[L::Check.offset];
     if (d == c) {
         // The computed code is plain, so the declared one is too.
         result.verdict = CodeVerdict::Same;
-        result.declaredPlaceCode.assign(d.data() + 11, 4);
+        result.declaredPlaceCode = L::Place.Of(CodeView(d));
         return result;
     }
     const Code plainDeclared = plain(d);
     const Code plainComputed = plain(c);
-    const auto view = [](const Code& code) { return std::string_view(code.data(), code.size()); };
-    result.declaredPlaceCode.assign(plainDeclared.data() + 11, 4);
-    const char ownCheck = CheckCharacter(view(d).substr(0, BodyLength));
-    const bool bodyMatches = SameRange(view(plainDeclared), view(plainComputed), 0, BodyLength);
-    if (bodyMatches && d[15] == ownCheck) {
+    const auto view = [](const Code& code) { return CodeView(code); };
+    result.declaredPlaceCode = L::Place.Of(view(plainDeclared));
+    const char ownCheck = CheckCharacter(view(d));
+    const bool bodyMatches =
+        view(plainDeclared).substr(0, BodyLength) == view(plainComputed).substr(0, BodyLength);
+    if (bodyMatches && declaredCheck == ownCheck) {
         result.verdict = CodeVerdict::Omocodia;
         return result;
     }
 
     const auto mark = [&result](CodePart part) { result.differs[static_cast<int>(part)] = true; };
-    const auto same = [&](std::size_t first, std::size_t count) {
-        return SameRange(view(plainDeclared), view(plainComputed), first, count);
+    const auto same = [&](CodeField field) {
+        return SameField(view(plainDeclared), view(plainComputed), field);
     };
-    if (!same(0, 3)) {
+    if (!same(L::Surname)) {
         mark(CodePart::cognome);
     }
-    if (!same(3, 3)) {
+    if (!same(L::Name)) {
         mark(CodePart::nome);
     }
     int declaredDay = 0;
@@ -122,17 +119,21 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     DayAndSex(view(plainComputed), computedDay, computedWoman);
     const bool dayDiffers = !dayRead || declaredDay != computedDay;
     const bool sexDiffers = dayRead && declaredWoman != computedWoman;
+    const bool yearAndMonthSame = same(L::Year) && same(L::Month);
     // One wrong character of the day field is one part: the sex when the day
     // read apart from it is right (01 -> 41), else the day (01 -> 51).
-    const bool oneDayCharacter =
-        (plainDeclared[9] != plainComputed[9]) + (plainDeclared[10] != plainComputed[10]) == 1;
-    if (!same(6, 3) || dayDiffers) {
+    const std::size_t day = L::Day.offset;
+    const bool oneDayCharacter = (plainDeclared[day] != plainComputed[day]) +
+                                     (plainDeclared[day + 1] != plainComputed[day + 1]) ==
+                                 1;
+    // The year and the month, then the day apart from the sex.
+    if (!yearAndMonthSame || dayDiffers) {
         mark(CodePart::data);
     }
-    if (sexDiffers && !(oneDayCharacter && dayDiffers && same(6, 3))) {
+    if (sexDiffers && !(oneDayCharacter && dayDiffers && yearAndMonthSame)) {
         mark(CodePart::sesso);
     }
-    if (!same(11, 4)) {
+    if (!same(L::Place)) {
         mark(CodePart::comune);
     }
     // The code the person would have with the declared code's omocodia
@@ -144,10 +145,8 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
             e = OmocodiaLetters[e - '0'];
         }
     }
-    const auto checkOf = [&view](const Code& code) {
-        return CheckCharacter(view(code).substr(0, BodyLength));
-    };
-    bool checkFits = d[15] == ownCheck || d[15] == checkOf(expected);
+    const auto checkOf = [&view](const Code& code) { return CheckCharacter(view(code)); };
+    bool checkFits = declaredCheck == ownCheck || declaredCheck == checkOf(expected);
     // One wrong character at a digit position may have been written as a
     // digit where the code has a letter, or as a letter where it has a digit:
     // the check character of the code with that position the other way fits.
@@ -164,7 +163,7 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     if (!checkFits && differing == 1 && digitPosition && IsDigit(c[at])) {
         Code other = expected;
         other[at] = IsDigit(expected[at]) ? OmocodiaLetters[c[at] - '0'] : c[at];
-        checkFits = d[15] == checkOf(other);
+        checkFits = declaredCheck == checkOf(other);
     }
     if (!checkFits) {
         mark(CodePart::controllo);

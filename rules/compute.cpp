@@ -77,6 +77,7 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
         outcome.status = ComputeStatus::PlaceNotValidOnDate;
         outcome.invalidInputs.insert(PersonalField::comune);
         outcome.placePeriods = std::move(match.periods);
+        outcome.placeRefusal = std::move(match.refusal);
         return outcome;
     }
     if (match.rowCount == 0) {
@@ -86,6 +87,7 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     }
     if (match.rowCount > 1) {
         outcome.status = ComputeStatus::PlaceAmbiguous;
+        outcome.placeChoices = std::move(match.choices);
         return outcome;
     }
 
@@ -94,6 +96,7 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     outcome.checkChar = CheckCharacter(outcome.body);
     outcome.code = outcome.body + outcome.checkChar;
     outcome.shownData = data;
+    outcome.laterName = std::move(match.laterName);
     outcome.status = ComputeStatus::Computed;
     return outcome;
 }

@@ -1,6 +1,7 @@
 // One computation of a fiscal code from the five inputs of a person.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,11 @@ struct ComputeOutcome {
     std::set<PersonalField> invalidInputs;
     Text province;   // of the period chosen, or of the first candidate, when the lookup ran
     Text placeCode;  // of the code chosen, or of the first candidate, when the lookup ran
-    std::vector<Period> placePeriods;  // when the name was a place, for PlaceNotValidOnDate
-    Text body;                         // 15 characters, when Computed
+    std::vector<Period> placePeriods;    // when the name was a place, for PlaceNotValidOnDate
+    PlaceRefusal placeRefusal;           // for PlaceNotValidOnDate
+    std::vector<Text> placeChoices;      // for PlaceAmbiguous: the names that tell the places apart
+    std::optional<LaterName> laterName;  // when Computed for a code then under a later name
+    Text body;                           // 15 characters, when Computed
     char checkChar = '\0';
     Text code;  // body and check character, when Computed
     PersonalData shownData;

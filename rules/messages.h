@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "rules/place_lookup.h"
+#include "rules/vat_number.h"
+#include "rules/verify.h"
 
 namespace velmoro::rules {
 
@@ -32,12 +34,51 @@ inline constexpr std::array<std::string_view, 3> OmocodiaNoticeLines = {
     "base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
 };
 
+// Why a code fails the formal check: "una cifra dove serve una lettera".
+std::string_view FormalFaultText(FormalFault fault);
+
+// The formal check in words: "corretto", or "errato, posizione 4: una cifra
+// dove serve una lettera" ("posizioni 10-11: ..." for a part of two or three).
+std::string FormalCheckText(const FormalCheck& check);
+
+// The window's notice of a code that fails the formal check.
+std::string FormalNoticeText(const FormalCheck& check);
+
+// "partita IVA / codice di un ente" or "codice provvisorio".
+std::string_view NumericCodeKindText(NumericCodeKind kind);
+
+// The kind with its office: "partita IVA / codice di un ente (ufficio 015)".
+std::string NumericCodeTypeText(const NumericCodeCheck& check);
+
+// What a number with a right check digit lacks to be a partita IVA: "numero
+// 0000000, mai valido", or "codice provvisorio (ufficio 500), non una partita
+// IVA", or "servono 11 cifre"; empty when it lacks nothing or its check digit is wrong.
+std::string VatNumberNotice(const NumericCodeCheck& check);
+
 // A birthplace name that was no place on the birth date, with the periods in
 // which it was one: "PORRETTA TERME non era un comune il 01/06/2020 (comune dal
 // 27/09/1931 al 31/12/2015)."; several periods are joined by ", " and " e ".
 // `comune` and `birthDate` are the program's text (Windows-1252) as the user
 // wrote them.
+//
+// With what the table tells more, the reason instead of the periods: a place
+// that ended, "FAEDO non era un comune il 05/05/2021: FAEDO (TN) è cessato il
+// 31/12/2019, dal 01/01/2020 fa parte di SAN MICHELE ALL'ADIGE (TN, I042).",
+// or ceded to a state, "FIUME non era un comune il 01/01/1950: FIUME (FU) dal
+// 16/09/1947 era in IUGOSLAVIA (Z118)."; a place made later, "VALSAMOGGIA non
+// era un comune il 05/05/1980: VALSAMOGGIA è un comune dal 01/01/2014 (prima:
+// BAZZANO, CRESPELLANO).". A foreign state "non era uno stato".
 std::string PlaceNotValidOnDateMessage(std::string_view comune, std::string_view birthDate,
-                                       const std::vector<Period>& periods);
+                                       const std::vector<Period>& periods,
+                                       const PlaceRefusal& refusal = {});
+
+// The ambiguity message, followed on a second line by the names that tell the
+// places apart, when there are any: "Scegliere: PALAU (SS), PALAU (EE)".
+std::string PlaceAmbiguousText(const std::vector<Text>& choices);
+
+// A name given for a date after its periods, whose code then had a later
+// name: "NEGRAR si chiama NEGRAR DI VALPOLICELLA dal 23/02/2019.", or, for a
+// later name that ended too, "X si chiamava Y dal 01/01/1930 al 31/12/1960.".
+std::string LaterNameNotice(std::string_view comune, const LaterName& laterName);
 
 }  // namespace velmoro::rules

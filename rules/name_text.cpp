@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "rules/letter_case.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
@@ -35,51 +36,106 @@ constexpr std::array<PlainBlock, 10> PlainBlocks = {{
 
 constexpr char32_t Apostrophe = U'\'';
 
+// The Agenzia delle Entrate's table of letters: what the code's fields write
+// for each letter it names. The circular 34/E of 20/07/2011 adopts the table
+// of the Interior Ministry's circular n. 1 of 22/01/2008 for the civil
+// registers; a letter of Windows-1252 is named by its capital only, since the
+// text is upper-cased first.
+struct TableLetter {
+    char32_t letter;
+    std::u32string_view written;
+};
+
+constexpr std::array<TableLetter, 19> AgenziaTable = {{
+    {0x00C4, U"AE"},  // Ä: circ. 1/2008, circ. 34/E/2011
+    {0x00C6, U"AE"},  // Æ: circ. 1/2008, circ. 34/E/2011
+    {0x00D6, U"OE"},  // Ö: circ. 1/2008, circ. 34/E/2011
+    {0x0152, U"OE"},  // Œ: circ. 1/2008, circ. 34/E/2011
+    {0x00DC, U"UE"},  // Ü: circ. 1/2008, circ. 34/E/2011
+    {0x00DF, U"SS"},  // ß, which has no capital in the code page: circ. 1/2008, circ. 34/E/2011
+    {0x1E9E, U"SS"},  // ẞ, its capital: circ. 1/2008, circ. 34/E/2011
+    {0x00C2, U"A"},   // Â: circ. 1/2008, circ. 34/E/2011
+    {0x00C7, U"C"},   // Ç: circ. 1/2008, circ. 34/E/2011
+    {0x010C, U"C"},   // Č: circ. 1/2008, circ. 34/E/2011
+    {0x010D, U"C"},   // č, outside the code page: circ. 1/2008, circ. 34/E/2011
+    {0x00CA, U"E"},   // Ê: circ. 1/2008, circ. 34/E/2011
+    {0x00CB, U"E"},   // Ë: circ. 1/2008, circ. 34/E/2011
+    {0x00CE, U"I"},   // Î: circ. 1/2008, circ. 34/E/2011
+    {0x00CF, U"I"},   // Ï: circ. 1/2008, circ. 34/E/2011
+    {0x00D4, U"O"},   // Ô: circ. 1/2008, circ. 34/E/2011
+    {0x0160, U"S"},   // Š: circ. 1/2008, circ. 34/E/2011
+    {0x00DB, U"U"},   // Û: circ. 1/2008, circ. 34/E/2011
+    {0x017D, U"Z"},   // Ž: circ. 1/2008, circ. 34/E/2011
+    // The grave and acute vowels are the plain vowel (circ. 1/2008, circ.
+    // 34/E/2011): the fields write the vowel and an apostrophe, and the code
+    // counts the vowel.
+}};
+
+// What the table writes for a letter, or nothing when it does not name it.
+std::u32string_view TableWriting(char32_t c) {
+    for (const TableLetter& entry : AgenziaTable) {
+        if (entry.letter == c) {
+            return entry.written;
+        }
+    }
+    return {};
+}
+
 bool IsCombiningMark(char32_t c) {
     return c >= 0x0300 && c <= 0x036F;
 }
 
-bool IsCombiningGrave(char32_t c) {
-    return c == 0x0300 || c == 0x0340;
+// The two old code points of the grave and acute accents read as the usual ones.
+char32_t UsualMark(char32_t mark) {
+    return mark == 0x0340 ? 0x0300 : mark == 0x0341 ? 0x0301 : mark;
 }
 
-bool IsCombiningAcute(char32_t c) {
-    return c == 0x0301 || c == 0x0341;
-}
+// A capital letter and a combining mark that make one letter this rule knows.
+struct Composition {
+    char32_t base;
+    char32_t mark;
+    char32_t letter;
+};
 
-// The capital vowel with a grave accent, or with an acute one; 0 for no vowel.
-char32_t AccentedVowel(char32_t vowel, bool acute) {
-    char32_t grave = 0;
-    switch (vowel) {
-        case U'A':
-            grave = 0xC0;
-            break;
-        case U'E':
-            grave = 0xC8;
-            break;
-        case U'I':
-            grave = 0xCC;
-            break;
-        case U'O':
-            grave = 0xD2;
-            break;
-        case U'U':
-            grave = 0xD9;
-            break;
-        default:
-            return 0;
+constexpr std::array<Composition, 19> Compositions = {{
+    {U'A', 0x0300, 0x00C0}, {U'E', 0x0300, 0x00C8}, {U'I', 0x0300, 0x00CC}, {U'O', 0x0300, 0x00D2},
+    {U'U', 0x0300, 0x00D9}, {U'A', 0x0301, 0x00C1}, {U'E', 0x0301, 0x00C9}, {U'I', 0x0301, 0x00CD},
+    {U'O', 0x0301, 0x00D3}, {U'U', 0x0301, 0x00DA}, {U'Y', 0x0301, 0x00DD}, {U'A', 0x0308, 0x00C4},
+    {U'O', 0x0308, 0x00D6}, {U'U', 0x0308, 0x00DC}, {U'Y', 0x0308, 0x0178}, {U'A', 0x0303, 0x00C3},
+    {U'O', 0x0303, 0x00D5}, {U'N', 0x0303, 0x00D1}, {U'A', 0x030A, 0x00C5},
+}};
+
+// The letter a capital base and a mark make, or 0 when the rule drops the mark.
+char32_t Composed(char32_t base, char32_t mark) {
+    for (const Composition& composition : Compositions) {
+        if (composition.base == base && composition.mark == UsualMark(mark)) {
+            return composition.letter;
+        }
     }
-    return acute ? grave + 1 : grave;
+    return 0;
 }
 
 // The plain capital vowel of a capital vowel with a grave or acute accent, else 0.
 char32_t VowelOfAccented(char32_t c) {
-    for (const char32_t vowel : {U'A', U'E', U'I', U'O', U'U'}) {
-        if (c == AccentedVowel(vowel, false) || c == AccentedVowel(vowel, true)) {
-            return vowel;
-        }
+    switch (c) {
+        case 0x00C0:
+        case 0x00C1:
+            return U'A';
+        case 0x00C8:
+        case 0x00C9:
+            return U'E';
+        case 0x00CC:
+        case 0x00CD:
+            return U'I';
+        case 0x00D2:
+        case 0x00D3:
+            return U'O';
+        case 0x00D9:
+        case 0x00DA:
+            return U'U';
+        default:
+            return 0;
     }
-    return 0;
 }
 
 char32_t UpperCase(char32_t c) {
@@ -90,6 +146,10 @@ char32_t UpperCase(char32_t c) {
     return CodePoint1252(static_cast<unsigned char>(UpperCase1252(byte)));
 }
 
+bool InCodePage(char32_t c) {
+    return FromCodePoint1252(c) != '?';
+}
+
 bool IsLineBreak(char32_t c) {
     return c == U'\n' || c == U'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
@@ -98,6 +158,74 @@ bool IsLineBreak(char32_t c) {
 bool IsBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\v' || c == U'\f' || c == 0xA0 || c == 0x2007 ||
            c == 0x202F || c == 0x200B || c == 0xFEFF;
+}
+
+// The text upper-cased, each combining mark joined to the letter before it
+// where the two make a letter of Compositions, other marks dropped.
+std::u32string ComposedUpperCase(std::u32string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        if (IsCombiningMark(c)) {
+            if (!out.empty()) {
+                if (const char32_t letter = Composed(out.back(), c)) {
+                    out.back() = letter;
+                }
+            }
+            continue;
+        }
+        out.push_back(UpperCase(c));
+    }
+    return out;
+}
+
+// How the accented vowels are written.
+enum class Accents { Kept, WithApostrophe };
+
+// Appends the letters of a composed, upper-cased text as the table and the
+// reading write them.
+void AppendWritten(std::u32string& out, std::u32string_view composed, NameReading reading,
+                   Accents accents) {
+    for (const char32_t c : composed) {
+        if (const std::u32string_view written = TableWriting(c); !written.empty()) {
+            out.append(written);
+        } else if (const char32_t vowel = VowelOfAccented(c)) {
+            if (reading.accentsSkipped) {
+                continue;
+            }
+            if (accents == Accents::Kept) {
+                out.push_back(c);
+            } else {
+                out.push_back(vowel);
+                out.push_back(Apostrophe);
+            }
+        } else if (const char32_t plain = PlainLetter(c); plain == c) {
+            out.push_back(c);
+        } else if (InCodePage(c)) {
+            // Outside the table, held by the field (Ñ, Ø, Å): kept, and not
+            // counted in the code, as the Agenzia's codes show.
+            out.push_back(reading.outsidePlain ? UpperCase(plain) : c);
+        } else if (!reading.foreignSkipped) {
+            // Outside the table and the code page (Ł, Ș): the plain letter.
+            out.push_back(UpperCase(plain));
+        }
+    }
+}
+
+// The first line of a pasted text, without the blanks at either end.
+std::u32string_view PastedLine(std::u32string_view pasted) {
+    std::size_t begin = 0;
+    while (begin < pasted.size() && (IsBlank(pasted[begin]) || IsLineBreak(pasted[begin]))) {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < pasted.size() && !IsLineBreak(pasted[end])) {
+        ++end;
+    }
+    while (end > begin && IsBlank(pasted[end - 1])) {
+        --end;
+    }
+    return pasted.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -121,44 +249,20 @@ char32_t PlainLetter(char32_t c) {
 
 std::u32string TypedNameText(std::u32string_view typed) {
     std::u32string out;
-    out.reserve(typed.size());
-    for (const char32_t c : typed) {
-        if (IsCombiningMark(c)) {
-            const bool grave = IsCombiningGrave(c);
-            if ((grave || IsCombiningAcute(c)) && !out.empty()) {
-                if (const char32_t accented = AccentedVowel(out.back(), !grave)) {
-                    out.back() = accented;
-                }
-            }
-            continue;
-        }
-        out.push_back(UpperCase(PlainLetter(c)));
-    }
+    AppendWritten(out, ComposedUpperCase(typed), {}, Accents::Kept);
     return out;
 }
 
 std::u32string PastedNameText(std::u32string_view pasted) {
-    std::size_t begin = 0;
-    while (begin < pasted.size() && (IsBlank(pasted[begin]) || IsLineBreak(pasted[begin]))) {
-        ++begin;
-    }
-    std::size_t end = begin;
-    while (end < pasted.size() && !IsLineBreak(pasted[end])) {
-        ++end;
-    }
-    while (end > begin && IsBlank(pasted[end - 1])) {
-        --end;
-    }
     std::u32string out;
-    for (const char32_t c : TypedNameText(pasted.substr(begin, end - begin))) {
-        if (const char32_t vowel = VowelOfAccented(c)) {
-            out.push_back(vowel);
-            out.push_back(Apostrophe);
-        } else {
-            out.push_back(c);
-        }
-    }
+    AppendWritten(out, ComposedUpperCase(PastedLine(pasted)), {}, Accents::WithApostrophe);
     return out;
+}
+
+Text NameInReading(std::u32string_view pasted, NameReading reading) {
+    std::u32string out;
+    AppendWritten(out, ComposedUpperCase(PastedLine(pasted)), reading, Accents::WithApostrophe);
+    return CodePointsToText(out);
 }
 
 std::string PastedNameField(std::string_view bytes, bool utf8) {
@@ -186,11 +290,7 @@ std::string PastedNameField(std::string_view bytes, bool utf8) {
         --end;
     }
     std::string out(bytes.substr(begin, end - begin));
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    FoldNameInPlace(out);  // ASCII: its upper case
     return out;
 }
 

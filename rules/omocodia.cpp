@@ -6,13 +6,11 @@
 namespace velmoro::rules {
 
 void BuildVariants(std::string_view body, std::array<CodeCharacters, VariantCount>& variants) {
-    CodeCharacters base;
-    base.fill(' ');
-    body.substr(0, 15).copy(base.data(), 15);
+    const CodeCharacters base = PaddedBody(body);
     for (int l = 0; l < VariantCount; ++l) {
         CodeCharacters& code = variants[l];
         code = base;
-        for (int k = 0; k < 7; ++k) {
+        for (std::size_t k = 0; k < OmocodiaPositions.size(); ++k) {
             if ((l >> k) & 1) {
                 char& c = code[OmocodiaPositions[k] - 1];
                 // A position that holds no digit reads as 0.
@@ -20,7 +18,7 @@ void BuildVariants(std::string_view body, std::array<CodeCharacters, VariantCoun
                 c = OmocodiaLetters[digit];
             }
         }
-        code[15] = CheckCharacter(std::string_view(code.data(), 15));
+        code[CodeLayout::Check.offset] = CheckCharacter(CodeView(code));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "rules/code_layout.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
@@ -29,10 +30,6 @@ constexpr char OmocodiaDigit(char c) {
     return detail::OmocodiaDigits[static_cast<unsigned char>(c)];
 }
 
-// Digit positions of the body (from 1), rightmost first; index k is bit k of a
-// variant's index.
-inline constexpr std::array<int, 7> OmocodiaPositions = {15, 14, 13, 11, 10, 8, 7};
-
 inline constexpr int VariantCount = 128;
 
 // The 128 codes of a body: entry l carries letters at the positions whose bit
@@ -41,7 +38,6 @@ inline constexpr int VariantCount = 128;
 std::array<Text, VariantCount> BuildVariants(std::string_view body);
 
 // The same 128 codes written into fixed places, for runs over many bodies.
-using CodeCharacters = std::array<char, 16>;
 void BuildVariants(std::string_view body, std::array<CodeCharacters, VariantCount>& variants);
 
 }  // namespace velmoro::rules

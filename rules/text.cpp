@@ -32,36 +32,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char UpperCase1252(char c) {
-    const unsigned char b = Byte(c);
-    if (b >= 'a' && b <= 'z') {
-        return static_cast<char>(b - 0x20);
-    }
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) {
-        return static_cast<char>(b - 0x20);
-    }
-    switch (b) {
-        case 0x9A:
-            return static_cast<char>(0x8A);  // š
-        case 0x9C:
-            return static_cast<char>(0x8C);  // œ
-        case 0x9E:
-            return static_cast<char>(0x8E);  // ž
-        case 0xFF:
-            return static_cast<char>(0x9F);  // ÿ
-        default:
-            return c;
-    }
-}
-
-Text UpperCase1252(std::string_view text) {
-    Text out(text);
-    for (char& c : out) {
-        c = UpperCase1252(c);
-    }
-    return out;
-}
-
 bool IsLetter1252(char c) {
     const unsigned char b = Byte(c);
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {

@@ -4,16 +4,14 @@
 #include <string>
 #include <string_view>
 
+// The case of its letters: UpperCase1252, and names compared without case.
+#include "rules/letter_case.h"
+
 namespace velmoro::rules {
 
 // Every text of the rules is Windows-1252, one byte a character; positions in
 // comments count from 1, as the code's own layout does.
 using Text = std::string;
-
-// Upper case of one Windows-1252 character; characters without a single-byte
-// capital (ß, µ and all non-letters) stay as they are.
-char UpperCase1252(char c);
-Text UpperCase1252(std::string_view text);
 
 // True for any alphabetic character of Windows-1252, accented ones included.
 bool IsLetter1252(char c);

@@ -1,4 +1,4 @@
-// Luhn check digit of the partita IVA.
+// Luhn check digit of the partita IVA, and the office code of a numeric fiscal code.
 #include "rules/vat_number.h"
 
 namespace velmoro::rules {
@@ -20,6 +20,44 @@ bool CheckVatNumber(std::string_view number) {
     }
     const int expected = (10 - sum % 10) % 10;
     return digitAt(10) == expected;
+}
+
+bool IsVatOffice(int office) {
+    return (office >= 1 && office <= 100) || office == 120 || office == 121 || office == 888 ||
+           office == 999;
+}
+
+bool IsElevenDigits(std::string_view text) {
+    if (text.size() != 11) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+NumericCodeCheck CheckNumericCode(std::string_view number) {
+    NumericCodeCheck check;
+    check.elevenDigits = IsElevenDigits(number);
+    check.checkDigitRight = CheckVatNumber(number);
+    const std::string_view taxpayer = number.substr(0, 7);
+    check.numberValid = taxpayer.find_first_not_of('0') != std::string_view::npos;
+    if (number.size() >= 10) {
+        for (std::size_t i = 7; i < 10; ++i) {
+            const char c = number[i];
+            if (c < '0' || c > '9') {
+                check.office = 0;
+                break;
+            }
+            check.office = check.office * 10 + (c - '0');
+        }
+    }
+    check.kind =
+        IsVatOffice(check.office) ? NumericCodeKind::VatNumber : NumericCodeKind::Temporary;
+    return check;
 }
 
 }  // namespace velmoro::rules

@@ -9,6 +9,7 @@
 
 #include "rules/birthplace.h"
 #include "rules/code_body.h"
+#include "rules/code_layout.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::rules {
@@ -52,7 +53,88 @@ std::size_t AppendTwoCharacters(char* text, int number) {
     return static_cast<std::size_t>(kept);
 }
 
+bool IsUpperLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+FormalFault LetterFault(char c) {
+    if (IsUpperLetter(c)) {
+        return FormalFault::None;
+    }
+    if (IsDigit(c)) {
+        return FormalFault::DigitForLetter;
+    }
+    return c == ' ' ? FormalFault::BlankForLetter : FormalFault::OtherForLetter;
+}
+
+FormalFault DigitFault(char c) {
+    if (IsDigit(c) || OmocodiaDigit(c) != '\0') {
+        return FormalFault::None;
+    }
+    if (IsUpperLetter(c)) {
+        return FormalFault::LetterForDigit;
+    }
+    return c == ' ' ? FormalFault::BlankForDigit : FormalFault::OtherForDigit;
+}
+
+// The first letters of a place code: the municipalities' A-I, L, M, the foreign states' Z.
+bool IsPlaceLetter(char c) {
+    return (c >= 'A' && c <= 'I') || c == 'L' || c == 'M' || c == 'Z';
+}
+
 }  // namespace
+
+FormalCheck CheckFormal(std::string_view code) {
+    std::array<char, 16> c;
+    c.fill(' ');
+    code.substr(0, 16).copy(c.data(), 16);
+    FormalCheck check;
+    const auto fault = [&check](FormalFault why, int first, int last) {
+        check.fault = why;
+        check.position = first;
+        check.lastPosition = last;
+        return check;
+    };
+    for (int position = 1; position <= 6; ++position) {
+        if (const FormalFault why = LetterFault(c[position - 1]); why != FormalFault::None) {
+            return fault(why, position, position);
+        }
+    }
+    // The digit fields, each judged whole.
+    const auto digitsFault = [&c](int first, int last) {
+        for (int position = first; position <= last; ++position) {
+            if (const FormalFault why = DigitFault(c[position - 1]); why != FormalFault::None) {
+                return why;
+            }
+        }
+        return FormalFault::None;
+    };
+    if (const FormalFault why = digitsFault(7, 8); why != FormalFault::None) {
+        return fault(why, 7, 8);
+    }
+    if (MonthOfLetter(c[8]) == 0) {
+        return fault(FormalFault::NotMonthLetter, 9, 9);
+    }
+    if (const FormalFault why = digitsFault(10, 11); why != FormalFault::None) {
+        return fault(why, 10, 11);
+    }
+    if (!IsPlaceLetter(c[11])) {
+        return fault(FormalFault::NotPlaceLetter, 12, 12);
+    }
+    if (const FormalFault why = digitsFault(13, 15); why != FormalFault::None) {
+        return fault(why, 13, 15);
+    }
+    bool substituted = false;
+    if (Desubstitute(c[12], substituted) == '0' && Desubstitute(c[13], substituted) == '0' &&
+        Desubstitute(c[14], substituted) == '0') {
+        return fault(FormalFault::PlaceNumberZero, 13, 15);
+    }
+    return check;
+}
 
 int LenientIntRead(std::string_view text) {
     // Two digits, as a code's day mostly is.
@@ -94,18 +176,18 @@ int LenientIntRead(std::string_view text) {
 
 CodeReading ReadCode(std::string_view code, Date today) {
     CodeReading out;
-    std::array<char, 16>& c = out.code;
-    c.fill(' ');
-    code.substr(0, 16).copy(c.data(), 16);
+    out.code = PaddedCode(code);
+    const CodeCharacters& c = out.code;
+    using L = CodeLayout;
 
-    out.checkMismatch = c[15] != CheckCharacter(std::string_view(c.data(), 15));
+    out.checkMismatch = c[L::Check.offset] != CheckCharacter(CodeView(c));
 
-    std::array<char, 16> digits = c;
+    CodeCharacters digits = c;
     for (int position : OmocodiaPositions) {
         digits[position - 1] = Desubstitute(c[position - 1], out.hasOmocodia);
     }
 
-    int day = LenientIntRead(std::string_view(digits.data() + 9, 2));
+    int day = LenientIntRead(L::Day.Of(CodeView(digits)));
     if (day > 40) {
         out.sex = 'F';
         day -= 40;
@@ -114,20 +196,23 @@ CodeReading ReadCode(std::string_view code, Date today) {
     }
 
     // The place as it was named on the birth date the code carries.
-    std::copy_n(digits.data() + 11, 4, out.placeCode.data());
-    out.placeDate = BirthDateForPeriod(digits[6], digits[7], c[8], day, today);
+    L::Place.Of(CodeView(digits)).copy(out.placeCode.data(), L::Place.length);
+    const char yearTens = digits[L::Year.offset];
+    const char yearUnits = digits[L::Year.offset + 1];
+    const char monthLetter = c[L::Month.offset];
+    out.placeDate = BirthDateForPeriod(yearTens, yearUnits, monthLetter, day, today);
 
     // Written in place: "DD/MM/YY", the month left out for a letter outside the table.
     std::array<char, 16> dateText;
     std::size_t length = AppendTwoCharacters(dateText.data(), day);
     dateText[length++] = '/';
-    const int month = MonthOfLetter(c[8]);
+    const int month = MonthOfLetter(monthLetter);
     if (month != 0) {
         length += AppendTwoCharacters(dateText.data() + length, month);
     }
     dateText[length++] = '/';
-    dateText[length++] = digits[6];
-    dateText[length++] = digits[7];
+    dateText[length++] = yearTens;
+    dateText[length++] = yearUnits;
 
     if (ConvertDate(std::string_view(dateText.data(), length), today.year())) {
         // A date that converts has two characters in each of its three parts.
@@ -139,16 +224,25 @@ CodeReading ReadCode(std::string_view code, Date today) {
 
     out.codeError = out.checkMismatch || out.dateInvalid;
     out.omocodiaWarning = out.hasOmocodia && !out.codeError;
+    out.formal = CheckFormal(std::string_view(c.data(), c.size()));
     return out;
 }
 
 VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {
     const CodeReading reading = ReadCode(code, today);
-    const std::array<char, 16>& c = reading.code;
+    const std::string_view c = CodeView(reading.code);
     VerifyOutcome out;
     out.checkMismatch = reading.checkMismatch;
-    out.surnameShown = {'.', c[0], '.', c[1], '.', c[2], '.'};
-    out.nameShown = {'.', c[3], '.', c[4], '.', c[5], '.'};
+    // Each letter behind a dot: ".P.R.V.".
+    const auto shown = [&c](CodeField field) {
+        Text text(2 * field.length + 1, '.');
+        for (std::size_t i = 0; i < field.length; ++i) {
+            text[2 * i + 1] = c[field.offset + i];
+        }
+        return text;
+    };
+    out.surnameShown = shown(CodeLayout::Surname);
+    out.nameShown = shown(CodeLayout::Name);
     out.placeCode = reading.PlaceCode();
     CodeMatch place = places.FindByCode(out.placeCode, reading.placeDate);
     if (place.rowCount > 0) {
@@ -164,6 +258,7 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
     out.hasOmocodia = reading.hasOmocodia;
     out.codeError = reading.codeError;
     out.omocodiaWarning = reading.omocodiaWarning;
+    out.formal = reading.formal;
     return out;
 }
 

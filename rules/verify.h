@@ -5,11 +5,41 @@
 #include <cstddef>
 #include <string_view>
 
+#include "rules/code_layout.h"
 #include "rules/dates.h"
 #include "rules/place_lookup.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
+
+// Why a code fails the Agenzia delle Entrate's formal check.
+enum class FormalFault {
+    None,
+    DigitForLetter,  // positions 1-6
+    BlankForLetter,
+    OtherForLetter,
+    LetterForDigit,  // a letter other than L M N P Q R S T U V in 7-8, 10-11, 13-15
+    BlankForDigit,
+    OtherForDigit,
+    NotMonthLetter,   // position 9 outside A B C D E H L M P R S T
+    NotPlaceLetter,   // position 12 outside A-I, L, M, Z
+    PlaceNumberZero,  // positions 13-15 read as 000
+};
+
+// The formal check of a code: the first part at fault, from the left. A part
+// is one position among the letters, the month and the place's letter, and
+// the whole year (7-8), day (10-11) or place number (13-15) among the digits.
+struct FormalCheck {
+    FormalFault fault = FormalFault::None;
+    int position = 0;      // first position of the part at fault; 0 when the code passes
+    int lastPosition = 0;  // its last position
+    bool Passes() const { return fault == FormalFault::None; }
+};
+
+// The formal check of the Agenzia's systems on a code of 16 characters (a
+// shorter text reads as padded with blanks). The check character is left to
+// VerifyCode.
+FormalCheck CheckFormal(std::string_view code);
 
 struct VerifyOutcome {
     bool checkMismatch = false;
@@ -25,22 +55,25 @@ struct VerifyOutcome {
     bool hasOmocodia = false;
     bool codeError = false;
     bool omocodiaWarning = false;
+    FormalCheck formal;  // beside the verdict above, which it leaves as it is
 };
 
 // What a code tells by itself, before its place is looked up, in fixed places
 // (batch runs read millions of codes). VerifyCode gives the same, with the place.
 struct CodeReading {
-    std::array<char, 16> code{};  // the code's 16 characters, a shorter text padded with blanks
+    CodeCharacters code{};  // the code's 16 characters, a shorter text padded with blanks
     bool checkMismatch = false;
-    char sex = '\0';                  // 'M', 'F' or '\0'
-    std::array<char, 4> placeCode{};  // omocodia letters read as their digits
-    Date placeDate;                   // the birth date for choosing the place's period
-    std::array<char, 8> dateText{};   // "01/01/80"
-    std::size_t dateLength = 0;       // 0 when the date is invalid
+    char sex = '\0';  // 'M', 'F' or '\0'
+    std::array<char, CodeLayout::Place.length>
+        placeCode{};                 // omocodia letters read as their digits
+    Date placeDate;                  // the birth date for choosing the place's period
+    std::array<char, 8> dateText{};  // "01/01/80"
+    std::size_t dateLength = 0;      // 0 when the date is invalid
     bool dateInvalid = false;
     bool hasOmocodia = false;
     bool codeError = false;
     bool omocodiaWarning = false;
+    FormalCheck formal;
 
     std::string_view PlaceCode() const { return {placeCode.data(), placeCode.size()}; }
     std::string_view DateText() const { return {dateText.data(), dateLength}; }

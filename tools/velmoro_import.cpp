@@ -1,20 +1,18 @@
 // velmoro-import: turns the place list comuni.csv into the SQLite file comuni.db.
 //
-//   velmoro-import INPUT.csv OUTPUT.db
+//   velmoro-import INPUT.csv [SUCCESSORI.csv] OUTPUT.db
 //
 // The list is ';'-separated UTF-8. With the header comune;provincia;codice;dal;al
 // each row is one name of a place for one period, its first and last day as
 // YYYY-MM-DD (both inclusive; an empty dal is an open start, an empty al a
 // period still in force), and the table gets the columns dal and al. The
 // header comune;provincia;codice gives the plain three-column table, its rows
-// valid on every date. Names and
-// codes may repeat. Every fault of the list is reported with its line and no
-// file is written: a malformed line, a code that is not a letter and three
-// digits, a malformed date, a period that ends before it starts, and two
+// valid on every date. Names and codes may repeat. SUCCESSORI.csv
+// (codice;al;successore), when given, becomes the table successori. Every
+// fault of the list is reported with its line and no file is written: a malformed line, a code that
+// is not a letter and three digits, a malformed date, a period that ends before it starts, and two
 // periods of one code under one name that share a day. The file appears under
 // its name only when it is complete.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -31,9 +29,10 @@
 #include <vector>
 
 #include "register/municipality_register.h"
-#include "register/sqlite_handles.h"
+#include "register/register_file.h"
 #include "register/stored_row.h"
 #include "rules/dates.h"
+#include "rules/letter_case.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ using velmoro::registry::MunicipalityRow;
 
 struct Options {
     fs::path input;
+    fs::path successions;  // empty: none
     fs::path output;
 };
 
@@ -53,7 +53,7 @@ struct PlaceList {
     bool dated = false;
 };
 
-constexpr std::string_view Usage = "usage: velmoro-import INPUT.csv OUTPUT.db\n";
+constexpr std::string_view Usage = "usage: velmoro-import INPUT.csv [SUCCESSORI.csv] OUTPUT.db\n";
 
 const std::vector<std::string> DatedHeader = {"comune", "provincia", "codice", "dal", "al"};
 const std::vector<std::string> PlainHeader = {"comune", "provincia", "codice"};
@@ -77,17 +77,6 @@ bool IsPlainText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
-// Names are compared as the table compares them: ASCII letters without case.
-std::string FoldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return folded;
-}
-
 // An empty start is before every day, an empty end after every day.
 bool StartsBefore(const std::string& a, const std::string& b) {
     return !b.empty() && (a.empty() || a < b);
@@ -103,7 +92,7 @@ void CheckOverlaps(const PlaceList& list, const std::string& where,
                    std::vector<std::string>& faults) {
     std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> periods;
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        periods[{FoldCase(list.rows[i].comune), list.rows[i].codice}].push_back(i);
+        periods[{velmoro::rules::FoldName(list.rows[i].comune), list.rows[i].codice}].push_back(i);
     }
     for (auto& [key, rows] : periods) {
         std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
@@ -216,52 +205,40 @@ PlaceList ReadPlaces(const Options& options, std::vector<std::string>& faults) {
     return list;
 }
 
-// The table the programs read, rows in the list's order: names without case
-// (as users type them), an index for each lookup and for the list. A rollback journal, so that
-// the file is read in a read-only folder without -wal or -shm files.
-void WriteDatabase(const fs::path& file, const PlaceList& list) {
-    using velmoro::registry::Connection;
-    using velmoro::registry::Statement;
-    Connection db = Connection::Writable(file);
-    db.Execute("pragma journal_mode = delete;");
-    db.Execute("begin;");
-    if (list.dated) {
-        db.Execute(
-            "create table comuni1 (comune text collate nocase, provincia text, codice text, "
-            "dal text, al text);");
-    } else {
-        db.Execute(
-            "create table comuni1 (comune text collate nocase, provincia text, codice text);");
+// The succession list successori.csv: codice;al;successore, each code a
+// place code and al a day.
+std::vector<velmoro::registry::SuccessionRow> ReadSuccessions(const fs::path& file,
+                                                              std::vector<std::string>& faults) {
+    std::vector<velmoro::registry::SuccessionRow> out;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        faults.push_back(file.string() + ": cannot be read: " + std::strerror(errno));
+        return out;
     }
-    {
-        Statement insert(db, list.dated ? "insert into comuni1 values (?, ?, ?, ?, ?);"
-                                        : "insert into comuni1 values (?, ?, ?);");
-        for (const MunicipalityRow& row : list.rows) {
-            insert.BindText(1, row.comune);
-            insert.BindText(2, row.provincia);
-            insert.BindText(3, row.codice);
-            if (list.dated) {
-                // A period's open end is NULL.
-                for (const auto& [index, day] : {std::pair{4, &row.dal}, std::pair{5, &row.al}}) {
-                    if (day->empty()) {
-                        insert.BindNull(index);
-                    } else {
-                        insert.BindText(index, *day);
-                    }
-                }
-            }
-            insert.Run();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.ends_with('\r')) {
+            line.pop_back();
         }
+        const std::vector<std::string> fields = SplitFields(line);
+        const std::string where = file.string() + ":" + std::to_string(number) + ": ";
+        if (number == 1) {
+            if (fields != std::vector<std::string>{"codice", "al", "successore"}) {
+                faults.push_back(where + "the header must be codice;al;successore");
+                return out;
+            }
+            continue;
+        }
+        if (fields.size() != 3 || !IsPlaceCode(fields[0]) || !IsPlaceCode(fields[2]) ||
+            !velmoro::rules::ParseIsoDate(fields[1])) {
+            faults.push_back(where + "malformed succession \"" + line + "\"");
+            continue;
+        }
+        out.push_back({fields[0], fields[1], fields[2]});
     }
-    // With periods the index on comune carries what the suggestion list reads
-    // of every row, in the order it groups them, so that the list never
-    // reads the table itself.
-    db.Execute(list.dated
-                   ? "create index comuni1_comune on comuni1 (comune, codice, dal, provincia);"
-                   : "create index comuni1_comune on comuni1 (comune);");
-    db.Execute("create index comuni1_codice on comuni1 (codice);");
-    db.Execute("commit;");
-    db.Close();
+    return out;
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -273,18 +250,15 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         }
         files.push_back(arg);
     }
-    if (files.size() != 2) {
+    if (files.size() != 2 && files.size() != 3) {
         return false;
     }
-    options.input = files[0];
-    options.output = files[1];
+    options.input = files.front();
+    options.output = files.back();
+    if (files.size() == 3) {
+        options.successions = files[1];
+    }
     return true;
-}
-
-void RemoveQuietly(const fs::path& file) {
-    std::error_code ignored;
-    fs::remove(file, ignored);
-    fs::remove(fs::path(file.string() + "-journal"), ignored);
 }
 
 }  // namespace
@@ -298,6 +272,10 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> faults;
     const PlaceList list = ReadPlaces(options, faults);
+    std::vector<velmoro::registry::SuccessionRow> successions;
+    if (!options.successions.empty()) {
+        successions = ReadSuccessions(options.successions, faults);
+    }
     if (!faults.empty()) {
         for (const std::string& fault : faults) {
             std::cerr << fault << '\n';
@@ -306,15 +284,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Written beside the target under a name of its own, then renamed over it.
-    const fs::path partial =
-        options.output.string() + ".part-" + std::to_string(static_cast<long>(getpid()));
-    RemoveQuietly(partial);
+    std::vector<velmoro::registry::TableRow> rows;
+    rows.reserve(list.rows.size());
+    for (const MunicipalityRow& row : list.rows) {
+        rows.push_back({row.comune, row.provincia, row.codice, row.dal, row.al});
+    }
     try {
-        WriteDatabase(partial, list);
-        fs::rename(partial, options.output);
+        velmoro::registry::ReplaceRegisterFile(options.output, rows, list.dated, successions);
     } catch (const std::exception& e) {
-        RemoveQuietly(partial);
         std::cerr << "velmoro-import: " << options.output.string() << " not written: " << e.what()
                   << '\n';
         return 1;

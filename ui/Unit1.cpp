@@ -517,10 +517,10 @@ void TForm1::BitBtn1Click(QObject*) {
             comune->setColor(Red);
             comune->setFocus();
             ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
-                data.comune, data.datanasc, outcome.placePeriods)));
+                data.comune, data.datanasc, outcome.placePeriods, outcome.placeRefusal)));
             return;
         case rules::ComputeStatus::PlaceAmbiguous:
-            ShowMessage(SharedText(rules::PlaceAmbiguousMessage));
+            ShowMessage(QString::fromStdString(rules::PlaceAmbiguousText(outcome.placeChoices)));
             return;
         case rules::ComputeStatus::Computed:
             break;
@@ -538,6 +538,11 @@ void TForm1::BitBtn1Click(QObject*) {
     StaticTextdata->setText(FromWindows1252(outcome.shownData.datanasc));
     StaticTextsesso->setText(FromWindows1252(outcome.shownData.sesso));
     showComputeResult();
+    if (outcome.laterName) {
+        // The code of the place that carried the name, which then had another.
+        ShowMessage(
+            QString::fromStdString(rules::LaterNameNotice(data.comune, *outcome.laterName)));
+    }
 }
 
 // The verify command.
@@ -561,11 +566,19 @@ void TForm1::BitBtn4Click(QObject*) {
     StaticTextsesso->setText(FromWindows1252(outcome.sex));
     StaticTextdata->setText(FromWindows1252(outcome.dateText));
 
+    // The notice of the omocodia warning tells, in its place, why a code fails
+    // the Agenzia's formal check; the verdict's colours stay the code's own.
+    if (!outcome.formal.Passes()) {
+        Memo2->setPlainText(SharedText(rules::FormalNoticeText(outcome.formal)));
+        Memo2->show();
+    } else {
+        Memo2->setPlainText(NoticeText(rules::OmocodiaNoticeLines));
+    }
     if (outcome.codeError) {
         StaticText1->setTransparent(false);
         StaticText1->setColor(Red);
     } else {
-        if (outcome.omocodiaWarning) {
+        if (outcome.omocodiaWarning && outcome.formal.Passes()) {
             Memo2->show();
         }
         StaticText1->setTransparent(false);

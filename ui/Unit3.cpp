@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <string>
+
 #include "rules/messages.h"
 #include "rules/vat_number.h"
 #include "ui/controls/failure.h"
@@ -27,6 +29,13 @@ TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(3
     Label2->setGeometry(159, 38, 5, 19);
     Label2->setFont(tahoma(16));
     Label2->hide();
+
+    // The office notice, beside the verdict in the room the window has left.
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(tahoma(11));
+    Label3->setWordWrap(true);
+    Label3->hide();
 
     MaskEdit1 = new MaskedEdit(QStringLiteral("00000000000;1;_"), this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
@@ -92,12 +101,18 @@ void TForm3::FormCloseQuery(QObject*, bool& CanClose) {
 }
 
 void TForm3::BitBtn1Click(QObject*) {
-    const bool right = rules::CheckVatNumber(ToWindows1252(MaskEdit1->text()));
-    const std::string_view verdict = right ? rules::VatNumberRight : rules::VatNumberWrong;
+    const rules::NumericCodeCheck check = rules::CheckNumericCode(ToWindows1252(MaskEdit1->text()));
+    const std::string_view verdict =
+        check.checkDigitRight ? rules::VatNumberRight : rules::VatNumberWrong;
     Label2->setText(QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size())));
     // The verdict widens the label to fit; its height stays.
     Label2->resize(qMax(5, Label2->sizeHint().width()), 19);
     Label2->show();
+    const std::string notice = rules::VatNumberNotice(check);
+    Label3->setText(QString::fromStdString(notice));
+    const int left = Label2->x() + Label2->width() + 6;
+    Label3->setGeometry(left, 33, width() - left - 4, 50);
+    Label3->setVisible(!notice.empty());
     BitBtn3->show();
     BitBtn1->hide();
     BitBtn2->hide();
@@ -105,6 +120,7 @@ void TForm3::BitBtn1Click(QObject*) {
 
 void TForm3::BitBtn3Click(QObject*) {
     Label2->hide();
+    Label3->hide();
     BitBtn3->hide();
     BitBtn1->show();
     BitBtn2->show();

@@ -21,6 +21,7 @@ class TForm3 : public FormWindow {
 
     QLabel* Label1;         // the instruction
     QLabel* Label2;         // the verdict, Corretta! or Errata!
+    QLabel* Label3;         // beside it, what a right number lacks to be a partita IVA
     MaskedEdit* MaskEdit1;  // the VAT number
     BitButton* BitBtn1;     // Verifica
     BitButton* BitBtn2;     // Chiudi

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "rules/accent_keys.h"
+#include "rules/name_text.h"
 
 namespace velmoro::ui {
 
@@ -32,6 +33,18 @@ bool typesVowelOf(const AccentKey& key, QChar typed) {
     const char16_t lower = typed.toLower().unicode();
     return lower == key.grave || lower == key.acute;
 }
+
+// A key that typed a letter the name fields write as two (ü on the German key
+// of è writes UE): the typing rule has written it, and its release replaces
+// nothing.
+bool typedTwoLetters(const QKeyEvent& event) {
+    const QString text = event.text();
+    return text.size() == 1 &&
+           rules::TypedNameText(std::u32string(1, text.front().unicode())).size() == 2;
+}
+
+// What a press recorded counts as at its release when it typed two letters.
+constexpr int NoReplacement = -1;
 
 }  // namespace
 
@@ -76,15 +89,15 @@ int AccentKeyWatch::released(const QKeyEvent& event) {
     if (event.isAutoRepeat()) {
         return 0;
     }
-    int code = accentKeyCode(event, codes_);
+    int code = typedTwoLetters(event) ? NoReplacement : accentKeyCode(event, codes_);
     const auto press = pressed_.find(event.nativeScanCode());
     if (press != pressed_.end()) {
-        if (code == 0) {
+        if (code == 0 || press->second == NoReplacement) {
             code = press->second;
         }
         pressed_.erase(press);
     }
-    return code;
+    return code == NoReplacement ? 0 : code;
 }
 
 bool AccentKeyWatch::eventFilter(QObject* watched, QEvent* event) {
@@ -93,7 +106,7 @@ bool AccentKeyWatch::eventFilter(QObject* watched, QEvent* event) {
         // A press without a scan code (made by the program) tells nothing of its
         // release, nor does a repeat.
         if (press.nativeScanCode() != 0 && !press.isAutoRepeat()) {
-            const int code = accentKeyCode(press, codes_);
+            const int code = typedTwoLetters(press) ? NoReplacement : accentKeyCode(press, codes_);
             if (code != 0) {
                 pressed_[press.nativeScanCode()] = code;
             } else {

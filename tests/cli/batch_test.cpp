@@ -644,6 +644,16 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCellsCase{"NoLettersAndDigits", "hello; world!!!!\n",
                         "hello; world!!!!;" + std::string(NotACode) + ";;;;;\n"},
         VerifyCellsCase{"CodeInQuotes", "\"PRVSMP80A01H501R\"\n",
+                        "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"},
+        VerifyCellsCase{"NumericCodesAmongPersonalCodes",
+                        "00743110157\nPRVSMP80A01H501R\n12345675008\n00000000018\n",
+                        "00743110157;corretto (partita IVA / codice di un ente);;;;;\n"
+                        "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"
+                        "12345675008;corretto (codice provvisorio);;;;;\n"
+                        "00000000018;errato;;;;;\n"},
+        VerifyCellsCase{"CodeFailingTheAgenziasFormalCheckIsWrong",
+                        "PRV5MP80A01H501E\nPRVSMP80A01H501R\n",
+                        "PRV5MP80A01H501E;errato;M;01/01/80;H501;ROMA;RM\n"
                         "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -870,6 +880,70 @@ INSTANTIATE_TEST_SUITE_P(
                         {"\"O\"\"NEIL\";MARIO;01/01/1980;M;ROMA, RM;",
                          "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U"},
                         1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// iva -: one number a line, as verifica - reads codes.
+struct VatBatchCase {
+    const char* what;
+    std::string input;
+    std::vector<std::string> options;
+    int exitCode;
+    std::string output;
+};
+
+void PrintTo(const VatBatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class VatBatchTest : public ::testing::TestWithParam<VatBatchCase> {};
+
+TEST_P(VatBatchTest, ChecksOneNumberALine) {
+    std::vector<std::string> arguments = {"iva", "-"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const ToolRun run = RunTool(arguments, GetParam().input);
+    EXPECT_EQ(run.out, GetParam().output);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iva, VatBatchTest,
+    ::testing::Values(
+        VatBatchCase{"EveryVatNumberValid",
+                     "00743110157\r\nIT00743110157\r\n 12345671007 \r\n",
+                     {},
+                     0,
+                     "00743110157;Corretta!;partita IVA / codice di un ente (ufficio 015);\r\n"
+                     "00743110157;Corretta!;partita IVA / codice di un ente (ufficio 015);\r\n"
+                     "12345671007;Corretta!;partita IVA / codice di un ente (ufficio 100);\r\n"},
+        VatBatchCase{"HeaderTemporaryWrongAndUnreadable",
+                     "Partita IVA\n12345675008\n12345678904\n00000000018\n123\n",
+                     {},
+                     1,
+                     "Partita IVA;esito;tipo;avviso\n"
+                     "12345675008;Corretta!;codice provvisorio (ufficio 500);codice provvisorio "
+                     "(ufficio 500), non una partita IVA\n"
+                     "12345678904;Errata!;;\n"
+                     "00000000018;Corretta!;partita IVA / codice di un ente (ufficio 001);numero "
+                     "0000000, mai valido\n"
+                     "123;riga non leggibile: servono 11 cifre;;\n"},
+        VatBatchCase{"CommaSeparatedFileQuotesTheNotice",
+                     "partita iva,\n12345675008\n",
+                     {},
+                     1,
+                     "partita iva,esito,tipo,avviso\n"
+                     "12345675008,Corretta!,codice provvisorio (ufficio 500),\"codice provvisorio "
+                     "(ufficio 500), non una partita IVA\"\n"},
+        VatBatchCase{"Json",
+                     "00743110157\nabc\n",
+                     {"--json"},
+                     1,
+                     R"({"row":1,"number":"00743110157","checkDigitRight":true,"numberValid":true,)"
+                     R"("office":"015","kind":"partita IVA / codice di un ente","valid":true})"
+                     "\n"
+                     R"({"row":2,"input":"abc","code":null,"birthDate":null,)"
+                     R"("error":"riga non leggibile: servono 11 cifre"})"
+                     "\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -22,6 +22,8 @@ const std::vector<StoredRow> DatedRows = {
     {"BELLIZZI", "SA", "M294", "1990-01-30", ""},
     {"CASTRO", "BG", "C337", "1861-03-17", ""},
     {"CASTRO", "LE", "M261", "1975-05-28", ""},
+    {"CASTRO (BG)", "BG", "C337", "1861-03-17", ""},
+    {"CASTRO (LE)", "LE", "M261", "1975-05-28", ""},
     {"GIRGENTI", "AG", "A089", "1861-03-17", "1927-07-26"},
     {"AGRIGENTO", "AG", "A089", "1927-07-27", ""},
     {"VECCHIO NOME", "AA", "X001", "1861-03-17", "2009-12-31"},
@@ -30,7 +32,10 @@ const std::vector<StoredRow> DatedRows = {
 
 class BirthplaceCliTest : public DataFileCliTest {
   protected:
-    void SetUp() override { WriteDatedDataFile(dataFile, DatedRows); }
+    void SetUp() override {
+        WriteDatedDataFile(dataFile, DatedRows);
+        WriteSuccessions(dataFile, {{"A558", "2015-12-31", "M369"}});
+    }
 };
 
 struct ComputeCase {
@@ -63,28 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ComputeCase{"BeforeAMerger", "Montalcino", "01/01/1980", 0, "RSSMRA80A01F402T\n", ""},
         ComputeCase{"AfterAMerger", "Montalcino", "01/01/2017", 0, "RSSMRA17A01M378H\n", ""},
-        ComputeCase{"FormerName", "Girgenti", "01/01/1980", 0, "RSSMRA80A01A089E\n", ""},
+        ComputeCase{"FormerName", "Girgenti", "01/01/1980", 0, "RSSMRA80A01A089E\n",
+                    "GIRGENTI si chiama AGRIGENTO dal 27/07/1927.\n"},
         ComputeCase{"AfterThePlaceEnded", "Porretta Terme", "01/06/2020", 2, "",
-                    "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al "
-                    "31/12/2015).\n"},
+                    "PORRETTA TERME non era un comune il 01/06/2020: PORRETTA TERME (BO) è "
+                    "cessato il 31/12/2015, dal 01/01/2016 fa parte di ALTO RENO TERME (BO, "
+                    "M369).\n"},
         ComputeCase{"BetweenTwoPlacesOfTheName", "Bellizzi", "01/01/1975", 2, "",
-                    "BELLIZZI non era un comune il 01/01/1975 (comune dal 17/03/1861 al 12/06/1934 "
-                    "e dal 30/01/1990).\n"},
+                    "BELLIZZI non era un comune il 01/01/1975: BELLIZZI è un comune dal "
+                    "30/01/1990.\n"},
         ComputeCase{"TwoPlacesOnTheDate", "Castro", "01/01/1980", 3, "",
-                    "Errore! non ci possono essere più comuni con lo stesso nome.\n"},
+                    "Errore! non ci possono essere più comuni con lo stesso nome.\n"
+                    "Scegliere: CASTRO (BG), CASTRO (LE)\n"},
         ComputeCase{"OnePlaceOnTheDate", "Castro", "01/01/1970", 0, "RSSMRA70A01C337B\n", ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(BirthplaceCliTest, BatchRowOfAPlaceNotValidOnTheDateSaysWhy) {
     const ToolRun run = Run({"calcola", "--csv", "-"},
                             "ROSSI;MARIO;01/06/2020;M;PORRETTA TERME\n"
-                            "ROSSI;MARIO;01/06/2020;M;ALTO RENO TERME\n");
+                            "ROSSI;MARIO;01/06/2020;M;ALTO RENO TERME\n"
+                            "ROSSI;MARIO;01/01/1980;M;CASTRO\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
                   "ROSSI;MARIO;01/06/2020;M;PORRETTA TERME;PORRETTA TERME non era un comune il "
-                  "01/06/2020 (comune dal 27/09/1931 al 31/12/2015).",
-                  "ROSSI;MARIO;01/06/2020;M;ALTO RENO TERME;RSSMRA20H01M369W"}));
+                  "01/06/2020: PORRETTA TERME (BO) è cessato il 31/12/2015, dal 01/01/2016 fa "
+                  "parte di ALTO RENO TERME (BO, M369).",
+                  "ROSSI;MARIO;01/06/2020;M;ALTO RENO TERME;RSSMRA20H01M369W",
+                  "ROSSI;MARIO;01/01/1980;M;CASTRO;Errore! non ci possono essere più comuni con lo "
+                  "stesso nome. Scegliere: CASTRO (BG), CASTRO (LE)"}));
 }
 
 // The tool runs on today's date: these years lie in this century for the

@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         ComputeCase{"OtherDiacriticsArePlainLetters",
                     Person("PRÖVÂ", "ÇSEMPIÕ", "01/01/1980", "M", "Agliè"), 0, "PRVCMP80A01A074Y\n",
                     ""},
+        ComputeCase{"LettersOfTheAgenziasTable",
+                    Person("Weiß", "Müller", "01/01/1980", "M", "ROMA"), 0, "WSSMLR80A01H501V\n",
+                    ""},
+        ComputeCase{"LetterOutsideTheTableNotCounted",
+                    Person("Betaña", "Anna", "02/04/1972", "F", "ROMA"), 0, "BTENNA72D42H501M\n",
+                    ""},
         ComputeCase{"LetterOutsideTheCodePageIsItsPlainLetter",
                     Person("PROVA", "EȘEMPIO", "01/01/1980", "M", "ROMA"), 0, "PRVSMP80A01H501R\n",
                     ""},
@@ -130,7 +136,15 @@ struct VerifyCase {
     bool hasOmocodia;
     // In the latest century that puts it before today.
     std::string birthDate = "1980-01-01";
+    // The Agenzia's formal check, as the tool writes it.
+    std::string formal = R"({"passes":true})";
 };
+
+// The formal check of a code failing it in the part `first`-`last`.
+std::string FormalFailure(int first, int last, const std::string& reason) {
+    return R"({"passes":false,"position":)" + std::to_string(first) + R"(,"lastPosition":)" +
+           std::to_string(last) + R"(,"reason":")" + reason + "\"}";
+}
 
 void PrintTo(const VerifyCase& c, std::ostream* os) {
     *os << c.what;
@@ -163,7 +177,8 @@ std::string ExpectedJson(const VerifyCase& c) {
            "\",\"birthDate\":" + (dateInvalid ? std::string("null") : "\"" + c.birthDate + "\"") +
            ",\"dateInvalid\":" + flag(dateInvalid) + ",\"hasOmocodia\":" + flag(c.hasOmocodia) +
            ",\"codeError\":" + flag(codeError) +
-           ",\"omocodiaWarning\":" + flag(c.hasOmocodia && !codeError) + "}\n";
+           ",\"omocodiaWarning\":" + flag(c.hasOmocodia && !codeError) + ",\"formal\":" + c.formal +
+           "}\n";
 }
 
 class VerifyJsonTest : public CliTest, public ::testing::WithParamInterface<VerifyCase> {};
@@ -173,7 +188,8 @@ TEST_P(VerifyJsonTest, PrintsEveryFieldOfTheOutcome) {
     const ToolRun run = Run({"verifica", c.code, "--json"});
     EXPECT_EQ(run.out, ExpectedJson(c));
     const bool codeError = c.checkMismatch || c.dateText.empty();
-    EXPECT_EQ(run.exitCode, codeError ? 1 : 0);
+    const bool formalFails = c.formal.find("false") != std::string::npos;
+    EXPECT_EQ(run.exitCode, codeError || formalFails ? 1 : 0);
     EXPECT_EQ(run.err, "");
 }
 
@@ -206,25 +222,40 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"WomanDay31", "PRVSMP80A71H501Y", false, "H501", "F", "31/01/80", false,
                    "1980-01-31"},
         VerifyCase{"WomanDay32", "PRVSMP80A72H501D", false, "H501", "F", "", false},
-        VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false},
+        VerifyCase{"NoMonthLetter", "PRVSMP80F01H501D", false, "H501", "M", "", false, "",
+                   FormalFailure(9, 9, "un carattere che non è la lettera di un mese")},
         // The tool reads a two-digit year against today's date: 80 is a leap year in
         // either century it can fall in, 81 in neither.
         VerifyCase{"LeapDayOfALeapYear", "PRVSMP80B29H501N", false, "H501", "M", "29/02/80", false,
                    "1980-02-29"},
         VerifyCase{"NoLeapDayInACommonYear", "PRVSMP81B29H501O", false, "H501", "M", "", false},
         VerifyCase{"DigitThenLetterInDay", "PRVSMP80A5AH501X", false, "H501", "M", "05/01/80",
-                   false, "1980-01-05"},
-        VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false},
-        VerifyCase{"EmptyDay", "PRVSMP80A  H501R", false, "H501", "", "", false},
+                   false, "1980-01-05",
+                   FormalFailure(10, 11, "una lettera che non sta per una cifra")},
+        VerifyCase{"LetterThenDigitInDay", "PRVSMP80AA5H501E", false, "H501", "", "", false, "",
+                   FormalFailure(10, 11, "una lettera che non sta per una cifra")},
+        VerifyCase{"EmptyDay", "PRVSMP80A  H501R", false, "H501", "", "", false, "",
+                   FormalFailure(10, 11, "uno spazio dove serve una cifra")},
         VerifyCase{"EmptyYearDigit", "PRVSMP 8A01H501G", false, "H501", "M", "01/01/ 8", false,
-                   "2008-01-01"},
+                   "2008-01-01", FormalFailure(7, 8, "uno spazio dove serve una cifra")},
         VerifyCase{"PlaceNotInTheRegister", "PRVSMP80A01Z404O", false, "Z404", "M", "01/01/80",
                    false},
         VerifyCase{"PlaceWithAccentedName", "PRVSMP80A01Z999V", false, "Z999", "M", "01/01/80",
                    false},
         VerifyCase{"ShortCodeIsPaddedWithBlanks", "PRVSMP80A01H501", true, "H501", "M", "01/01/80",
                    false},
-        VerifyCase{"EmptyCode", "", true, "    ", "", "", false}),
+        VerifyCase{"EmptyCode", "", true, "    ", "", "", false, "",
+                   FormalFailure(1, 1, "uno spazio dove serve una lettera")},
+        VerifyCase{"DigitInTheName", "PRV5MP80A01H501E", false, "H501", "M", "01/01/80", false,
+                   "1980-01-01", FormalFailure(4, 4, "una cifra dove serve una lettera")},
+        VerifyCase{"PlaceLetterOutsideTheCodes", "PRVSMP80A01N501X", false, "N501", "M", "01/01/80",
+                   false, "1980-01-01",
+                   FormalFailure(12, 12, "un carattere che non apre un codice catastale")},
+        VerifyCase{"PlaceNumberZero", "PRVSMP80A01H000G", false, "H000", "M", "01/01/80", false,
+                   "1980-01-01", FormalFailure(13, 15, "il numero del codice catastale è 000")},
+        VerifyCase{"LetterInThePlaceNumber", "PRVSMP80A01HA01F", false, "HA01", "M", "01/01/80",
+                   false, "1980-01-01",
+                   FormalFailure(13, 15, "una lettera che non sta per una cifra")}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CliTest, VerifyJsonEscapesQuotesAndBackslashesAndWritesUtf8) {
@@ -292,7 +323,36 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"PlaceNotInTheRegister",
                     "PRVSMP80A01Z404O",
                     0,
-                    {"Codice catastale: Z404", "Comune:           non presente nell'archivio"}}),
+                    {"Codice catastale: Z404", "Comune:           non presente nell'archivio"}},
+        SummaryCase{"CorrectCodePassesTheFormalCheck",
+                    "PRVSMP80A01H501R",
+                    0,
+                    {"Formale:          corretto"}},
+        SummaryCase{"DigitAmongTheLetters",
+                    "PRV5MP80A01H501E",
+                    1,
+                    {"Codice fiscale:   PRV5MP80A01H501E", "Esito:            corretto",
+                     "Formale:          errato, posizione 4: una cifra dove serve una lettera"}},
+        SummaryCase{"PlaceLetterThatOpensNoCode",
+                    "PRVSMP80A01N501X",
+                    1,
+                    {"Formale:          errato, posizione 12: un carattere che non apre un codice "
+                     "catastale"}},
+        SummaryCase{"PlaceNumberZero",
+                    "PRVSMP80A01H000G",
+                    1,
+                    {"Formale:          errato, posizioni 13-15: il numero del codice catastale "
+                     "è 000"}},
+        SummaryCase{"LetterInThePlaceNumber",
+                    "PRVSMP80A01HA01F",
+                    1,
+                    {"Formale:          errato, posizioni 13-15: una lettera che non sta per una "
+                     "cifra"}},
+        SummaryCase{"LetterInTheDay",
+                    "PRVSMP80A5AH501X",
+                    1,
+                    {"Formale:          errato, posizioni 10-11: una lettera che non sta per una "
+                     "cifra"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // iva
@@ -318,20 +378,102 @@ TEST_P(VatTest, SaysWhetherTheCheckDigitIsRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Iva, VatTest,
-    ::testing::Values(VatCase{"Right", "12345678903", 0, "Corretta!\n"},
-                      VatCase{"WrongCheckDigit", "12345678904", 1, "Errata!\n"},
-                      VatCase{"CheckDigitZero", "12345678960", 0, "Corretta!\n"},
-                      VatCase{"AllZeros", "00000000000", 0, "Corretta!\n"},
-                      VatCase{"EvenPositionDoubled", "00000000018", 0, "Corretta!\n"},
-                      VatCase{"DoubleAboveNine", "00000000059", 0, "Corretta!\n"},
-                      VatCase{"AllOnes", "11111111115", 0, "Corretta!\n"},
-                      // Anything but 11 digits is said to be so, not checked.
-                      VatCase{"CheckDigitMissing", "1234567890", 1, ""},
-                      VatCase{"EmptyNumber", "", 1, ""},
-                      VatCase{"TwelveDigits", "123456789031", 1, ""},
-                      VatCase{"LetterInside", "1234567890A", 1, ""},
-                      VatCase{"BlankInside", "1234567 903", 1, ""}),
+    ::testing::Values(
+        VatCase{"CompanyOfAVatOffice", "00743110157", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"CountryPrefix", "IT00743110157", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"CountryPrefixInLowerCase", "it00743110157", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"BlanksAroundTheNumber", " \t00743110157 ", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 015)\n"},
+        VatCase{"OfficeOfTemporaryCodes", "12345675008", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 500)\n"
+                "Attenzione: codice provvisorio (ufficio 500), non una partita IVA\n"},
+        VatCase{"RightCheckDigitOfATemporaryCode", "12345678903", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 890)\n"
+                "Attenzione: codice provvisorio (ufficio 890), non una partita IVA\n"},
+        VatCase{"WrongCheckDigit", "12345678904", 1, "Errata!\n"},
+        VatCase{"CheckDigitZeroOfOffice100", "12345671007", 0,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 100)\n"},
+        VatCase{"AllZeros", "00000000000", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 000)\n"
+                "Attenzione: numero 0000000, mai valido\n"},
+        VatCase{"NumberZeroOfAVatOffice", "00000000018", 1,
+                "Corretta!\nTipo: partita IVA / codice di un ente (ufficio 001)\n"
+                "Attenzione: numero 0000000, mai valido\n"},
+        VatCase{"AllOnesOfOffice111", "11111111115", 1,
+                "Corretta!\nTipo: codice provvisorio (ufficio 111)\n"
+                "Attenzione: codice provvisorio (ufficio 111), non una partita IVA\n"},
+        // Anything but 11 digits is said to be so, not checked.
+        VatCase{"CheckDigitMissing", "1234567890", 1, ""}, VatCase{"EmptyNumber", "", 1, ""},
+        VatCase{"TwelveDigits", "123456789031", 1, ""},
+        VatCase{"LetterInside", "1234567890A", 1, ""}, VatCase{"BlankInside", "1234567 903", 1, ""},
+        VatCase{"OtherCountryPrefix", "DE00743110157", 1, ""}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST(VatTest, JsonGivesTheCheckTheNumberAndTheOffice) {
+    const ToolRun run = RunTool({"iva", "IT12345675008", "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, R"({"number":"12345675008","checkDigitRight":true,"numberValid":true,)"
+                       R"("office":"500","kind":"codice provvisorio","valid":false})"
+                       "\n");
+}
+
+// verifica of 11 digits: a numeric fiscal code.
+struct NumericCase {
+    const char* what;
+    std::string code;
+    int exitCode;
+    std::string out;
+};
+
+void PrintTo(const NumericCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class NumericCodeTest : public ::testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericCodeTest, ChecksItAsANumericCodeAndNamesItsKind) {
+    const ToolRun run = RunTool({"verifica", GetParam().code});
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verifica, NumericCodeTest,
+    ::testing::Values(
+        NumericCase{"CompanyCode", "00743110157", 0,
+                    "Codice fiscale:   00743110157\n"
+                    "Esito:            corretto (partita IVA / codice di un ente)\n"
+                    "Tipo:             partita IVA / codice di un ente (ufficio 015)\n"},
+        NumericCase{"BlanksAroundTheCode", "  00743110157 ", 0,
+                    "Codice fiscale:   00743110157\n"
+                    "Esito:            corretto (partita IVA / codice di un ente)\n"
+                    "Tipo:             partita IVA / codice di un ente (ufficio 015)\n"},
+        NumericCase{"TemporaryCode", "12345675008", 0,
+                    "Codice fiscale:   12345675008\n"
+                    "Esito:            corretto (codice provvisorio)\n"
+                    "Tipo:             codice provvisorio (ufficio 500)\n"},
+        NumericCase{"TemporaryCodeWithAWrongCheckDigit", "12345675009", 1,
+                    "Codice fiscale:   12345675009 <ERR>\n"
+                    "Esito:            errato, cifra di controllo sbagliata\n"
+                    "Tipo:             codice provvisorio (ufficio 500)\n"},
+        NumericCase{"NumberZero", "00000000018", 1,
+                    "Codice fiscale:   00000000018 <ERR>\n"
+                    "Esito:            errato, numero 0000000 mai valido\n"
+                    "Tipo:             partita IVA / codice di un ente (ufficio 001)\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(NumericCodeTest, JsonGivesTheCheckTheNumberAndTheOffice) {
+    const ToolRun run = RunTool({"verifica", "00743110157", "--json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              R"({"code":"00743110157","numeric":true,"checkDigitRight":true,"numberValid":true,)"
+              R"("office":"015","kind":"partita IVA / codice di un ente","codeError":false})"
+              "\n");
+}
 
 TEST(VariantsTest, PrintsThe128VariantsOfTheBody) {
     for (const std::string code : {"PRVSMP80A01H501", "prvsmp80a01h501X"}) {
@@ -370,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"calcolare"}},
         UsageCase{"UnknownOption", {"verifica", "--xml", "PRVSMP80A01H501R"}},
-        UsageCase{"OptionOfAnotherCommand", {"iva", "--json", "12345678903"}},
+        UsageCase{"OptionOfAnotherCommand", {"iva", "--varianti", "12345678903"}},
         UsageCase{"OptionWithoutValue", {"calcola", "--cognome"}},
         UsageCase{"DataFileWithoutName", {"iva", "12345678903", "--dati"}},
         UsageCase{"VerifyWithoutCode", {"verifica"}},
@@ -393,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"HelpWithVersion", {"--help", "--version"}},
         UsageCase{"CompareWithoutCsv", {"confronta"}},
         UsageCase{"CompareWithArgument", {"confronta", "--csv", "-", "X"}},
-        UsageCase{"JsonForVat", {"iva", "--json", "12345678903"}},
+        UsageCase{"JsonForCalcola", {"calcola", "--json", "--cognome", "PROVA"}},
         UsageCase{"VariantsCodeLongerThan16", {"varianti", "PRVSMP80A01H501RX"}}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -33,9 +33,10 @@ check() {
   fi
 }
 
-check 'velmoro-cli ' 'calcola confronta iva varianti verifica'
+check 'velmoro-cli ' 'aggiorna calcola confronta iva varianti verifica'
 check 'velmoro-cli ver' 'verifica'
 check 'velmoro-cli c' 'calcola confronta'
+check 'velmoro-cli a' 'aggiorna'
 check 'velmoro-cli --' '--dati --help --version'
 check 'velmoro-cli calcola --va' '--varianti'
 check 'velmoro-cli calcola --c' '--cognome --comune --csv'
@@ -50,6 +51,8 @@ check "velmoro-cli --dati $folder/archivi/../co" "$folder/archivi/../comuni.db"
 check "velmoro-cli --dati $folder/comuni.db ver" 'verifica'
 check "velmoro-cli calcola --csv $folder/" "$folder/archivi $folder/note.txt $folder/persone.csv"
 check "velmoro-cli confronta --csv $folder/pe" "$folder/persone.csv"
+check "velmoro-cli aggiorna $folder/" "$folder/archivi $folder/persone.csv"
+check "velmoro-cli aggiorna $folder/persone.csv $folder/pe" "$folder/persone.csv"
 cd "$folder"
 check 'velmoro-cli calcola --csv ' '- archivi note.txt persone.csv'
 check 'velmoro-cli --dati ' 'archivi comuni.db'

@@ -12,6 +12,7 @@
 #include "register/lookup_cases.h"
 #include "register/municipality_register.h"
 #include "register/sample_database.h"
+#include "rules/birthplace.h"
 #include "rules/code_body.h"
 #include "rules/compute.h"
 #include "rules/verify.h"
@@ -45,6 +46,7 @@ const std::vector<StoredRow> DatedRows = {
     {"MONSERRATO", "CA", "F383", "1991-12-10", ""},
     {"BELLIZZI", "AV", "A753", "1861-03-17", "1934-06-12"},
     {"BELLIZZI", "SA", "M294", "1990-01-30", ""},
+    {"BAGNI DELLA PORRETTA", "BO", "A558", "1882-12-08", "1931-09-26"},
     {"PORRETTA TERME", "BO", "A558", "1931-09-27", "2015-12-31"},
     {"ALTO RENO TERME", "BO", "M369", "2016-01-01", ""},
     {"TRENTO", "TN", "L378", "1920-10-16", "1923-02-13"},
@@ -72,9 +74,30 @@ const std::vector<StoredRow> DatedRows = {
     {"ROMA", "RM", "H501", "1990-03-25", ""},
 };
 
+// A hundred places begun on one day make it one of the archive's opening
+// days: codes Y000 to Y099 (or of another letter), named after their number.
+std::vector<StoredRow> OpeningDayRows(const std::string& day, char letter = 'Y') {
+    std::vector<StoredRow> rows;
+    for (int i = 0; i < rules::OpeningDayPlaces; ++i) {
+        const std::string number = std::to_string(1000 + i).substr(1);
+        rows.push_back({"LUOGO " + std::string(1, letter) + number, "ZZ",
+                        std::string(1, letter) + number, day, ""});
+    }
+    return rows;
+}
+
+// The dated rows, then places that make 16/10/1920 an opening day.
+std::vector<StoredRow> FixtureRows() {
+    std::vector<StoredRow> rows = DatedRows;
+    for (StoredRow& row : OpeningDayRows("1920-10-16")) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 class BirthplaceRegisterTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::WriteDatedDataFile(dataFile, DatedRows); }
+    void SetUp() override { testing::WriteDatedDataFile(dataFile, FixtureRows()); }
 
     std::unique_ptr<rules::PlaceLookup> Places(Lookup lookup) const {
         return OpenPlaces(lookup, dataFile);
@@ -127,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ComputeStatus::Computed, "M294", "SA"},
                           ComputeCase{"AfterThePlaceEnded", "PORRETTA TERME", "01/06/2020",
                                       ComputeStatus::PlaceNotValidOnDate, "", ""},
-                          ComputeCase{"BeforeThePlaceBegan", "PORRETTA TERME", "01/06/1920",
+                          ComputeCase{"BeforeThePlaceTookTheName", "PORRETTA TERME", "01/06/1920",
                                       ComputeStatus::Computed, "A558", "BO"},
                           ComputeCase{"BeforeEveryLife", "TRENTO", "01/01/1910",
                                       ComputeStatus::Computed, "L378", "TN"},
@@ -211,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BirthplaceRegisterTest, LoadedPlaceOfCodeIsTheRowTheRegisterNames) {
     MunicipalityRegister perRequest(dataFile);
     const LoadedRegister loaded(dataFile);
-    ASSERT_EQ(loaded.RowCount(), DatedRows.size());
+    ASSERT_EQ(loaded.RowCount(), FixtureRows().size());
     for (const StoredRow& stored : DatedRows) {
         for (const std::string& end : {stored.dal, stored.al}) {
             const sys_days endDay = end.empty() ? sys_days(year{1950} / 1 / 1)
@@ -260,7 +283,7 @@ TEST_F(BirthplaceRegisterTest, ListGivesOneLinePerNameAndCode) {
     places.RequeryList("ROMA");
     EXPECT_EQ(places.ListRowCount(), 1);
     places.RequeryList("");
-    EXPECT_EQ(places.ListRowCount(), 29);
+    EXPECT_EQ(places.ListRowCount(), 30 + rules::OpeningDayPlaces);
     places.CloseList();
 }
 

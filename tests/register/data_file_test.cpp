@@ -145,9 +145,30 @@ TEST_F(WalDataFileTest, ConcurrentWriterNeverGivesATornState) {
 }
 
 #ifndef _WIN32
-// Where SQLite cannot read the log without writing beside the file, the
-// failure says so and names the files; no stale rows are read instead.
-TEST_F(WalDataFileTest, LogInAFolderWithoutWriteAccessIsRefusedWithTheReason) {
+// A log that a writer left in a folder where nothing can be written is read
+// whole, through an index in memory; a log that cannot be read is refused
+// with the reason and the files' names, and no stale rows are read instead.
+struct LockedLogCase {
+    const char* what;
+    std::filesystem::perms logRights;
+    const char* reason;  // empty when the log is read
+};
+
+void PrintTo(const LockedLogCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LockedLogTest : public ::testing::TestWithParam<LockedLogCase> {
+  protected:
+    void SetUp() override {
+        testing::WriteDataFile(dataFile, Rows);
+        testing::RunSql(dataFile, "PRAGMA journal_mode=WAL;");
+    }
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+TEST_P(LockedLogTest, InAFolderWithoutWriteAccess) {
     if (geteuid() == 0) {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const testing::UnprivilegedRun run =
@@ -158,22 +179,43 @@ TEST_F(WalDataFileTest, LogInAFolderWithoutWriteAccessIsRefusedWithTheReason) {
         EXPECT_TRUE(run.passed) << "the same test run as nobody failed";
         return;
     }
+    const auto readOnly = folder / "sola-lettura";
     {
         const OpenWriter writer(dataFile);
-        std::filesystem::create_directory(folder / "sola-lettura");
-        std::filesystem::copy_file(folder / "comuni.db", folder / "sola-lettura" / "comuni.db");
-        std::filesystem::copy_file(folder / "comuni.db-wal",
-                                   folder / "sola-lettura" / "comuni.db-wal");
+        std::filesystem::create_directory(readOnly);
+        std::filesystem::copy_file(dataFile, readOnly / "comuni.db");
+        std::filesystem::copy_file(folder / "comuni.db-wal", readOnly / "comuni.db-wal");
     }
-    const auto readOnly = folder / "sola-lettura";
+    const FolderState before = ReadFolderState(readOnly);
+    std::filesystem::permissions(readOnly / "comuni.db-wal", GetParam().logRights);
     std::filesystem::permissions(
         readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string message =
-        FailureOf([&] { LoadedRegister(readOnly / "comuni.db").FindByName("MILANO", BirthDate); });
-    EXPECT_TRUE(Holds(message, (readOnly / "comuni.db").string())) << message;
-    EXPECT_TRUE(Holds(message, "modalità WAL")) << message;
-    EXPECT_TRUE(Holds(message, "comuni.db-shm")) << message;
+    if (*GetParam().reason == '\0') {
+        EXPECT_EQ(LoadedRegister(readOnly / "comuni.db").FindByName("MILANO", BirthDate).codice,
+                  "F205");
+        EXPECT_EQ(MunicipalityRegister(readOnly / "comuni.db").FindByCode("F205", BirthDate).comune,
+                  "MILANO");
+    } else {
+        const std::string message = FailureOf(
+            [&] { LoadedRegister(readOnly / "comuni.db").FindByName("MILANO", BirthDate); });
+        EXPECT_TRUE(Holds(message, (readOnly / "comuni.db").string())) << message;
+        EXPECT_TRUE(Holds(message, GetParam().reason)) << message;
+        EXPECT_TRUE(Holds(message, "comuni.db-wal")) << message;
+    }
+    std::filesystem::permissions(
+        readOnly / "comuni.db-wal",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFolderState(readOnly), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LockedLogTest,
+    ::testing::Values(
+        LockedLogCase{"ReadableLogIsReadWhole",
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ""},
+        LockedLogCase{"ReadOnlyLogIsReadWhole", std::filesystem::perms::owner_read, ""},
+        LockedLogCase{"UnreadableLogIsRefused", std::filesystem::perms::none, "modalità WAL"}),
+    [](const auto& info) { return std::string(info.param.what); });
 #endif
 
 TEST(JournalLeftBehindTest, IsRefusedWithWhatToDo) {

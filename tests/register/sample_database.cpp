@@ -43,10 +43,31 @@ TemporaryFolder::TemporaryFolder() {
 #endif
 }
 
-TemporaryFolder::~TemporaryFolder() {
+namespace {
+
+// Gives the owner every right on `folder` and on every folder inside it, from
+// the top down, so that a test that took the write right away from one (and
+// failed, or ended, before giving it back) leaves nothing that cannot be
+// removed.
+void OpenUpFolders(const std::filesystem::path& folder) {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
+    std::error_code listing;
+    for (std::filesystem::directory_iterator entry(folder, listing), end; !listing && entry != end;
+         entry.increment(listing)) {
+        std::error_code kind;
+        if (!entry->is_symlink(kind) && entry->is_directory(kind)) {
+            OpenUpFolders(entry->path());
+        }
+    }
+}
+
+}  // namespace
+
+TemporaryFolder::~TemporaryFolder() {
+    OpenUpFolders(path_);
+    std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
@@ -94,6 +115,22 @@ void WriteDataFile(const std::filesystem::path& file, const std::vector<StoredRo
 
 void WriteDatedDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows) {
     WriteTable(file, rows, true);
+}
+
+void WriteSuccessions(const std::filesystem::path& file,
+                      const std::vector<StoredSuccession>& successions) {
+    registry::Connection db = registry::Connection::Writable(file);
+    db.Execute("BEGIN; CREATE TABLE successori (codice TEXT, al TEXT, successore TEXT);");
+    {
+        registry::Statement insert(db, "INSERT INTO successori VALUES (?, ?, ?);");
+        for (const StoredSuccession& succession : successions) {
+            insert.BindText(1, succession.codice);
+            insert.BindText(2, succession.al);
+            insert.BindText(3, succession.successore);
+            insert.Run();
+        }
+    }
+    db.Execute("COMMIT;");
 }
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
@@ -148,9 +185,11 @@ UnprivilegedRun RerunTestAsNobody(const std::string&) {
 
 namespace {
 
-// Runs the command as nobody through setpriv, its output dropped when quiet;
-// the exit status, or -1 when it could not be started or did not end normally.
-int RunAsNobody(const std::vector<std::string>& command, bool quiet) {
+// Runs the command as nobody through setpriv, its output dropped when quiet,
+// with its temporary folders made in `scratch`; the exit status, or -1 when it
+// could not be started or did not end normally.
+int RunAsNobody(const std::vector<std::string>& command, bool quiet,
+                const std::filesystem::path& scratch) {
     std::vector<std::string> arguments = {"setpriv", "--reuid=nobody", "--regid=nogroup",
                                           "--clear-groups"};
     arguments.insert(arguments.end(), command.begin(), command.end());
@@ -164,8 +203,20 @@ int RunAsNobody(const std::vector<std::string>& command, bool quiet) {
     if (quiet) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
+    std::vector<std::string> environment = {"TMPDIR=" + scratch.string()};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).substr(0, 7) != "TMPDIR=") {
+            environment.emplace_back(*variable);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "setpriv", &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&child, "setpriv", &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         return -1;
@@ -181,8 +232,17 @@ int RunAsNobody(const std::vector<std::string>& command, bool quiet) {
 
 UnprivilegedRun RerunTestAsNobody(const std::string& testName) {
     UnprivilegedRun run;
-    if (getpwnam("nobody") == nullptr || getgrnam("nogroup") == nullptr) {
+    const passwd* nobody = getpwnam("nobody");
+    const group* nogroup = getgrnam("nogroup");
+    if (nobody == nullptr || nogroup == nullptr) {
         run.reason = "there is no user nobody or no group nogroup";
+        return run;
+    }
+    // The run's temporary folders go into one of ours, which we remove
+    // whatever that run left, even when it ended before its own cleanup.
+    const TemporaryFolder scratch;
+    if (chown(scratch.Path().c_str(), nobody->pw_uid, nogroup->gr_gid) != 0) {
+        run.reason = "the temporary folder cannot be given to nobody";
         return run;
     }
     std::error_code error;
@@ -193,12 +253,12 @@ UnprivilegedRun RerunTestAsNobody(const std::string& testName) {
     }
     const std::string filter = "--gtest_filter=" + testName;
     // A listing shows that setpriv is there and that nobody may run the program.
-    if (RunAsNobody({self.string(), "--gtest_list_tests", filter}, true) != 0) {
+    if (RunAsNobody({self.string(), "--gtest_list_tests", filter}, true, scratch.Path()) != 0) {
         run.reason = "setpriv cannot run " + self.string() + " as nobody";
         return run;
     }
     run.ran = true;
-    run.passed = RunAsNobody({self.string(), filter}, false) == 0;
+    run.passed = RunAsNobody({self.string(), filter}, false, scratch.Path()) == 0;
     return run;
 }
 

@@ -44,6 +44,18 @@ void WriteDataFile(const std::filesystem::path& file, const std::vector<StoredRo
 // The same with the columns dal and al, NULL for an empty day.
 void WriteDatedDataFile(const std::filesystem::path& file, const std::vector<StoredRow>& rows);
 
+// One row of the table successori: the place `codice` ended on `al`
+// (YYYY-MM-DD) and `successore` followed it.
+struct StoredSuccession {
+    std::string codice;
+    std::string al;
+    std::string successore;
+};
+
+// Adds to a data file the table successori with these rows, in this order.
+void WriteSuccessions(const std::filesystem::path& file,
+                      const std::vector<StoredSuccession>& successions);
+
 // Writes `bytes` to `file`.
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 

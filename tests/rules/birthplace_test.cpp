@@ -37,9 +37,19 @@ void PrintTo(const NameCase& c, std::ostream* os) {
 
 class ChooseByNameTest : public ::testing::TestWithParam<NameCase> {};
 
+// The case's rows, then a hundred places begun on 01/01/1920, which make it
+// one of the archive's opening days.
+std::vector<MunicipalityRow> WithOpeningDay(std::vector<MunicipalityRow> rows) {
+    for (int i = 0; i < OpeningDayPlaces; ++i) {
+        const Text code = "Y" + std::to_string(1000 + i).substr(1);
+        rows.push_back({"LUOGO " + code, "ZZ", code, "1920-01-01", ""});
+    }
+    return rows;
+}
+
 TEST_P(ChooseByNameTest, CountsTheCandidatesAndGivesTheChosenOne) {
     const NameCase& c = GetParam();
-    FakePlaces places(c.rows);
+    FakePlaces places(WithOpeningDay(c.rows));
     const NameMatch match = places.FindByName("X", c.birth);
     EXPECT_EQ(match.rowCount, c.rowCount);
     EXPECT_EQ(match.codice, c.codice);
@@ -120,6 +130,58 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "",
                  ""},
+        NameCase{"BeforeALifeBegunOnAnotherDay",
+                 {{"X", "BB", "B002", "1925-01-01", ""}},
+                 year{1910} / month{1} / day{1},
+                 0,
+                 "",
+                 ""},
+        NameCase{"BeforeTheNameTheCodeUnderAnEarlierName",
+                 {{"X", "BB", "B002", "1925-01-01", ""},
+                  {"Y", "BB", "B002", "1900-01-01", "1924-12-31"}},
+                 year{1910} / month{1} / day{1},
+                 1,
+                 "B002",
+                 "BB"},
+        NameCase{"AfterTheNameTheCodeThatCarriedItLast",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"X", "BB", "B002", "1900-01-01", "1930-12-31"},
+                  {"Y", "AA", "A001", "1921-01-01", ""},
+                  {"Z", "BB", "B002", "1931-01-01", ""}},
+                 year{1980} / month{1} / day{1},
+                 1,
+                 "B002",
+                 "BB"},
+        NameCase{"AfterTheNameOnTheLastDayOfItsCode",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"Y", "AA", "A001", "1921-01-01", "1950-12-31"}},
+                 year{1950} / month{12} / day{31},
+                 1,
+                 "A001",
+                 "AA"},
+        NameCase{"AfterTheNameTheDayAfterItsCodeEnded",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"Y", "AA", "A001", "1921-01-01", "1950-12-31"}},
+                 year{1951} / month{1} / day{1},
+                 0,
+                 "",
+                 ""},
+        NameCase{"AfterTheNameTheLastCarrierEnded",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"X", "BB", "B002", "1900-01-01", "1930-12-31"},
+                  {"Y", "AA", "A001", "1921-01-01", ""}},
+                 year{1980} / month{1} / day{1},
+                 0,
+                 "",
+                 ""},
+        NameCase{"BetweenTwoCodesTheNextThatExisted",
+                 {{"X", "AA", "A001", "1900-01-01", "1920-12-31"},
+                  {"X", "BB", "B002", "1990-01-01", ""},
+                  {"Y", "BB", "B002", "1800-01-01", "1989-12-31"}},
+                 year{1950} / month{1} / day{1},
+                 1,
+                 "B002",
+                 "BB"},
         NameCase{"BeforeEveryLifeTheEarliest",
                  {{"X", "BB", "B002", "1925-01-01", ""},
                   {"X", "AA", "A001", "1920-01-01", "1922-12-31"}},
@@ -234,8 +296,9 @@ TEST_P(DayNumberRuleTest, ChoosesAsTheTextsDoOnEveryDay) {
             }
         }
     }
+    FakePlaces history(rows);
     for (const Date day : asked) {
-        const CodeMatch byText = ChooseByCode(pointers, day);
+        const CodeMatch byText = ChooseByCode(pointers, day, history);
         const MunicipalityRow& byNumber = rows.at(ChooseRowByCode(periods, DayNumber(day)));
         ASSERT_EQ(byNumber.comune, byText.comune) << IsoDate(day);
         ASSERT_EQ(byNumber.provincia, byText.provincia) << IsoDate(day);

@@ -2,6 +2,7 @@
 // recording its calls.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -11,7 +12,7 @@
 
 namespace velmoro::rules::testing {
 
-class FakePlaces : public PlaceLookup {
+class FakePlaces : public PlaceLookup, public PlaceHistory {
   public:
     explicit FakePlaces(std::vector<MunicipalityRow> rows) : rows_(std::move(rows)) {}
 
@@ -31,7 +32,7 @@ class FakePlaces : public PlaceLookup {
                 candidates.push_back({&row, lives[row.codice]});
             }
         }
-        return ChooseByName(candidates, birthDate);
+        return ChooseByName(candidates, birthDate, *this);
     }
 
     CodeMatch FindByCode(const Text& code, Date birthDate) override {
@@ -44,9 +45,54 @@ class FakePlaces : public PlaceLookup {
                 rows.push_back(&row);
             }
         }
-        return ChooseByCode(rows, birthDate);
+        return ChooseByCode(rows, birthDate, *this);
     }
 
+    std::vector<Succession> Successions(const Text& code) override {
+        std::vector<Succession> found;
+        for (const Succession& succession : successions) {
+            if (succession.codice == code || succession.successore == code) {
+                found.push_back(succession);
+            }
+        }
+        return found;
+    }
+
+    std::vector<MunicipalityRow> RowsOfCode(const Text& code) override {
+        std::vector<MunicipalityRow> found;
+        for (const MunicipalityRow& row : rows_) {
+            if (row.codice == code) {
+                found.push_back(row);
+            }
+        }
+        return found;
+    }
+
+    std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
+                                                         const Text& ended) override {
+        std::map<Text, Period> lives;
+        for (const MunicipalityRow& row : rows_) {
+            const auto [life, added] = lives.try_emplace(row.codice, Period{row.dal, row.al});
+            if (!added) {
+                life->second = SpanOfBoth(life->second, {row.dal, row.al});
+            }
+        }
+        std::vector<MunicipalityRow> found;
+        for (const MunicipalityRow& row : rows_) {
+            const Period& life = lives[row.codice];
+            if (life.dal == begun || (!life.al.empty() && life.al == ended)) {
+                found.push_back(row);
+            }
+        }
+        return found;
+    }
+
+    bool IsOpeningDay(const Text& day) override {
+        const std::vector<Text> days = OpeningDays(rows_);
+        return std::find(days.begin(), days.end(), day) != days.end();
+    }
+
+    std::vector<Succession> successions;
     int calls = 0;
     Text lastCode;
     std::optional<Date> lastBirthDate;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/code_body.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
@@ -99,7 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"CombiningGraveAfterAConsonantDropped", U"n\u0300", U"N"},
                       NameCase{"CombiningMarkAtTheStartDropped", U"\u0301a", U"A"},
                       NameCase{"BlanksKept", U"  de  luca ", U"  DE  LUCA "},
-                      NameCase{"SharpSKept", U"strauß", U"STRAUß"}),
+                      NameCase{"SharpSAsTwoLetters", U"strauß", U"STRAUSS"},
+                      NameCase{"DiaeresisAsTheVowelAndE", U"müller", U"MUELLER"},
+                      NameCase{"LigatureAsTwoLetters", U"æbe", U"AEBE"},
+                      NameCase{"TildeKeptWhereTheFieldHoldsIt", U"betaña", U"BETAÑA"},
+                      NameCase{"CombiningDiaeresisJoinsTheVowel", U"mu\u0308ller", U"MUELLER"},
+                      NameCase{"CombiningTildeJoinsTheN", U"betan\u0303a", U"BETAÑA"},
+                      NameCase{"CombiningRingJoinsTheA", U"a\u030Angstr", U"ÅNGSTR"},
+                      NameCase{"CombiningDiaeresisOnEIsThePlainE", U"noe\u0308l", U"NOEL"},
+                      NameCase{"CombiningCaronDropped", U"c\u030Capek", U"CAPEK"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class PastedNameTest : public ::testing::TestWithParam<NameCase> {};
@@ -114,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"AccentedVowelInsideAName", U"Nicolò Zoè", U"NICOLO' ZOE'"},
                       NameCase{"EveryGraveAndAcuteVowel", U"àáèéìíòóùú", U"A'A'E'E'I'I'O'O'U'U'"},
                       NameCase{"DecomposedAccent", U"Forli\u0300", U"FORLI'"},
-                      NameCase{"OtherDiacriticsPlain", U"Châtillon Ñuñez Müller",
-                               U"CHATILLON NUNEZ MULLER"},
+                      NameCase{"LettersOfTheTable", U"Châtillon Ñuñez Müller",
+                               U"CHATILLON ÑUÑEZ MUELLER"},
                       NameCase{"CedillaAndCommaBelow", U"Çelik Șerban", U"CELIK SERBAN"},
                       NameCase{"BlanksAndTabsAtBothEnds", U" \t Rossi \t ", U"ROSSI"},
                       NameCase{"NoBreakSpacesAtBothEnds", U"\u00a0Rossi\u00a0", U"ROSSI"},
@@ -138,8 +147,158 @@ INSTANTIATE_TEST_SUITE_P(
                                U"RO\u0370\u02FFSSI"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The Agenzia's table (circular 34/E of 20/07/2011, after the Interior
+// Ministry's circular n. 1 of 22/01/2008): a row for every letter it names, in
+// both cases, and for the letters it leaves out.
+struct TableCase {
+    const char* label;
+    std::u32string_view letter;
+    std::u32string_view typed;   // what typing it leaves in a field
+    std::u32string_view pasted;  // what pasting it leaves
+};
+
+inline void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class AgenziaTableTest : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(AgenziaTableTest, WritesTheLetterAsTheTableDoes) {
+    EXPECT_EQ(Utf8(TypedNameText(GetParam().letter)), Utf8(GetParam().typed));
+    EXPECT_EQ(Utf8(PastedNameText(GetParam().letter)), Utf8(GetParam().pasted));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, AgenziaTableTest,
+    ::testing::Values(
+        TableCase{"CapitalADiaeresis", U"Ä", U"AE", U"AE"},
+        TableCase{"SmallADiaeresis", U"ä", U"AE", U"AE"},
+        TableCase{"CapitalAE", U"Æ", U"AE", U"AE"}, TableCase{"SmallAE", U"æ", U"AE", U"AE"},
+        TableCase{"CapitalODiaeresis", U"Ö", U"OE", U"OE"},
+        TableCase{"SmallODiaeresis", U"ö", U"OE", U"OE"},
+        TableCase{"CapitalOE", U"Œ", U"OE", U"OE"}, TableCase{"SmallOE", U"œ", U"OE", U"OE"},
+        TableCase{"CapitalUDiaeresis", U"Ü", U"UE", U"UE"},
+        TableCase{"SmallUDiaeresis", U"ü", U"UE", U"UE"}, TableCase{"SharpS", U"ß", U"SS", U"SS"},
+        TableCase{"CapitalSharpS", U"ẞ", U"SS", U"SS"},
+        TableCase{"CapitalACircumflex", U"Â", U"A", U"A"},
+        TableCase{"SmallACircumflex", U"â", U"A", U"A"},
+        TableCase{"CapitalCCedilla", U"Ç", U"C", U"C"},
+        TableCase{"SmallCCedilla", U"ç", U"C", U"C"}, TableCase{"CapitalCCaron", U"Č", U"C", U"C"},
+        TableCase{"SmallCCaron", U"č", U"C", U"C"},
+        TableCase{"CapitalECircumflex", U"Ê", U"E", U"E"},
+        TableCase{"SmallECircumflex", U"ê", U"E", U"E"},
+        TableCase{"CapitalEDiaeresis", U"Ë", U"E", U"E"},
+        TableCase{"SmallEDiaeresis", U"ë", U"E", U"E"},
+        TableCase{"CapitalICircumflex", U"Î", U"I", U"I"},
+        TableCase{"SmallICircumflex", U"î", U"I", U"I"},
+        TableCase{"CapitalIDiaeresis", U"Ï", U"I", U"I"},
+        TableCase{"SmallIDiaeresis", U"ï", U"I", U"I"},
+        TableCase{"CapitalOCircumflex", U"Ô", U"O", U"O"},
+        TableCase{"SmallOCircumflex", U"ô", U"O", U"O"},
+        TableCase{"CapitalSCaron", U"Š", U"S", U"S"}, TableCase{"SmallSCaron", U"š", U"S", U"S"},
+        TableCase{"CapitalUCircumflex", U"Û", U"U", U"U"},
+        TableCase{"SmallUCircumflex", U"û", U"U", U"U"},
+        TableCase{"CapitalZCaron", U"Ž", U"Z", U"Z"}, TableCase{"SmallZCaron", U"ž", U"Z", U"Z"},
+        TableCase{"AGrave", U"à", U"À", U"A'"}, TableCase{"AAcute", U"á", U"Á", U"A'"},
+        TableCase{"EGrave", U"è", U"È", U"E'"}, TableCase{"EAcute", U"é", U"É", U"E'"},
+        TableCase{"IGrave", U"ì", U"Ì", U"I'"}, TableCase{"IAcute", U"í", U"Í", U"I'"},
+        TableCase{"OGrave", U"ò", U"Ò", U"O'"}, TableCase{"OAcute", U"ó", U"Ó", U"O'"},
+        TableCase{"UGrave", U"ù", U"Ù", U"U'"}, TableCase{"UAcute", U"ú", U"Ú", U"U'"},
+        TableCase{"NTildeOutsideTheTableKept", U"ñ", U"Ñ", U"Ñ"},
+        TableCase{"OStrokeOutsideTheTableKept", U"ø", U"Ø", U"Ø"},
+        TableCase{"ARingOutsideTheTableKept", U"å", U"Å", U"Å"},
+        TableCase{"ATildeOutsideTheTableKept", U"ã", U"Ã", U"Ã"},
+        TableCase{"YAcuteOutsideTheTableKept", U"ý", U"Ý", U"Ý"},
+        TableCase{"YDiaeresisOutsideTheTableKept", U"ÿ", U"Ÿ", U"Ÿ"},
+        TableCase{"EthOutsideTheTableKept", U"ð", U"Ð", U"Ð"},
+        TableCase{"LStrokeOutsideTheCodePagePlain", U"ł", U"L", U"L"},
+        TableCase{"SCommaOutsideTheCodePagePlain", U"Ș", U"S", U"S"},
+        TableCase{"OCaronOutsideTheCodePagePlain", U"ǒ", U"O", U"O"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The letters a name gives the code, from real codes and the circular's table.
+struct CodeLettersCase {
+    const char* label;
+    std::u32string_view name;
+    const char* surname;  // SurnameTriplet of the field
+    const char* given;    // NameTriplet of the field
+};
+
+inline void PrintTo(const CodeLettersCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class CodeLettersTest : public ::testing::TestWithParam<CodeLettersCase> {};
+
+TEST_P(CodeLettersTest, CountsTheLettersAsTheAgenziaDoes) {
+    const Text field = CodePointsToText(PastedNameText(GetParam().name));
+    EXPECT_EQ(SurnameTriplet(field), GetParam().surname);
+    EXPECT_EQ(NameTriplet(field), GetParam().given);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CodeLettersTest,
+    ::testing::Values(CodeLettersCase{"SharpSAfterEI", U"Weiß", "WSS", "WSS"},
+                      CodeLettersCase{"SharpSAfterRO", U"Groß", "GRS", "GSS"},
+                      CodeLettersCase{"ODiaeresisGivesOE", U"Bö", "BOE", "BOE"},
+                      CodeLettersCase{"ODiaeresisAlone", U"Ö", "OEX", "OEX"},
+                      CodeLettersCase{"LigatureAE", U"Æbe", "BAE", "BAE"},
+                      CodeLettersCase{"LigatureOE", U"Œil", "LOE", "LOE"},
+                      CodeLettersCase{"UDiaeresisInMueller", U"MÜLLER", "MLL", "MLR"},
+                      CodeLettersCase{"UDiaeresisAfterM", U"MÜ", "MUE", "MUE"},
+                      CodeLettersCase{"UDiaeresisAlone", U"Ü", "UEX", "UEX"},
+                      CodeLettersCase{"CedillaPlain", U"Çelik", "CLK", "CLK"},
+                      CodeLettersCase{"NTildeNotCounted", U"Betaña", "BTE", "BTE"},
+                      CodeLettersCase{"AccentedVowelCounted", U"Nicolò", "NCL", "NCL"},
+                      CodeLettersCase{"LStrokeCountedAsL", U"Łukasz", "LKS", "LSZ"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The other readings of a name that real codes show.
+struct ReadingCase {
+    const char* label;
+    std::u32string_view name;
+    NameReading reading;
+    const char* text;  // Windows-1252
+};
+
+inline void PrintTo(const ReadingCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class NameReadingTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(NameReadingTest, ReadsTheLettersTheReadingChanges) {
+    EXPECT_EQ(NameInReading(GetParam().name, GetParam().reading), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, NameReadingTest,
+    ::testing::Values(
+        ReadingCase{"FieldsOwnReadingKeepsTheTilde",
+                    U"Betaña",
+                    {},
+                    "BETA\xD1"
+                    "A"},
+        ReadingCase{"OutsideLettersPlain", U"Betaña Øre", {true, false, false}, "BETANA ORE"},
+        ReadingCase{"ForeignLettersPlainInTheFieldsReading", U"Łukasz", {}, "LUKASZ"},
+        ReadingCase{"ForeignLettersSkipped", U"Łukasz", {false, true, false}, "UKASZ"},
+        ReadingCase{"AccentedVowelsWithApostrophe", U"Nicolò", {}, "NICOLO'"},
+        ReadingCase{"AccentedVowelsSkipped", U"Nicolò", {false, false, true}, "NICOL"},
+        ReadingCase{"TableLettersInEveryReading", U"Müller", {true, true, true}, "MUELLER"},
+        ReadingCase{"PastedLineOnly", U"  Betaña\nRossi", {true, false, false}, "BETANA"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The fields' own reading counts the letters the field shows.
+TEST(NameReadingTest, FieldsOwnReadingIsThePastedText) {
+    for (const std::u32string_view name :
+         {U"Betaña", U"Łukasz Ștefan", U"Nicolò Zoè", U"Müller", U" rossi \n"}) {
+        EXPECT_EQ(NameInReading(name, {}), CodePointsToText(PastedNameText(name)));
+    }
+}
+
 TEST(NameTextConversionTest, TypedAndPastedTextsAreUnchangedWhenTypedAgain) {
-    for (const std::u32string_view text : {U"Forlì", U"çelik\u0327", U" Ștefan\n"}) {
+    for (const std::u32string_view text :
+         {U"Forlì", U"çelik\u0327", U" Ștefan\n", U"Weiß Müller", U"betan\u0303a"}) {
         const std::u32string typed = TypedNameText(text);
         EXPECT_EQ(Utf8(TypedNameText(typed)), Utf8(typed));
         const std::u32string pasted = PastedNameText(text);

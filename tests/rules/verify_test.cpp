@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_places.h"
+#include "rules/code_body.h"
+#include "rules/messages.h"
+#include "rules/omocodia.h"
 
 namespace velmoro::rules {
 namespace {
@@ -309,6 +312,124 @@ TEST(VerifyCodeTest, NulIsNoOmocodiaLetter) {
 TEST(VerifyCodeTest, BlanksShowBetweenPoints) {
     auto places = SamplePlaces();
     EXPECT_EQ(VerifyCode("                ", places, Today).surnameShown, ". . . .");
+}
+
+// The Agenzia's formal check: the first part at fault and why.
+struct FormalCase {
+    const char* label;
+    const char* code;
+    FormalFault fault;
+    int position;
+    int lastPosition;
+    const char* text;
+};
+
+inline void PrintTo(const FormalCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class FormalCheckTest : public ::testing::TestWithParam<FormalCase> {};
+
+TEST_P(FormalCheckTest, NamesTheFirstPartAtFault) {
+    const FormalCheck check = CheckFormal(GetParam().code);
+    EXPECT_EQ(check.fault, GetParam().fault);
+    EXPECT_EQ(check.position, GetParam().position);
+    EXPECT_EQ(check.lastPosition, GetParam().lastPosition);
+    EXPECT_EQ(FormalCheckText(check), GetParam().text);
+}
+
+TEST_P(FormalCheckTest, VerifyCodeAndReadCodeCarryItBesideTheirVerdict) {
+    auto places = SamplePlaces();
+    const VerifyOutcome outcome = VerifyCode(GetParam().code, places, Today);
+    EXPECT_EQ(outcome.formal.fault, GetParam().fault);
+    EXPECT_EQ(outcome.formal.position, GetParam().position);
+    const CodeReading reading = ReadCode(GetParam().code, Today);
+    EXPECT_EQ(reading.formal.fault, GetParam().fault);
+    EXPECT_EQ(reading.formal.lastPosition, GetParam().lastPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FormalCheckTest,
+    ::testing::Values(
+        FormalCase{"ValidCode", "PRVSMP80A01H501R", FormalFault::None, 0, 0, "corretto"},
+        FormalCase{"EveryDigitReplaced", "PRVSMPULALMHRLMA", FormalFault::None, 0, 0, "corretto"},
+        FormalCase{"ForeignState", "RSSMRA84A01Z118X", FormalFault::None, 0, 0, "corretto"},
+        FormalCase{"DigitInTheName", "PRV5MP80A01H501E", FormalFault::DigitForLetter, 4, 4,
+                   "errato, posizione 4: una cifra dove serve una lettera"},
+        FormalCase{"DigitFirst", "1RVSMP80A01H501R", FormalFault::DigitForLetter, 1, 1,
+                   "errato, posizione 1: una cifra dove serve una lettera"},
+        FormalCase{"BlankInTheSurname", "PR SMP80A01H501R", FormalFault::BlankForLetter, 3, 3,
+                   "errato, posizione 3: uno spazio dove serve una lettera"},
+        FormalCase{"PunctuationAtSix", "PRVSM.80A01H501R", FormalFault::OtherForLetter, 6, 6,
+                   "errato, posizione 6: un carattere che non è una lettera dalla A alla Z"},
+        FormalCase{"AccentedLetter",
+                   "PRVSM\xC8"
+                   "80A01H501R",
+                   FormalFault::OtherForLetter, 6, 6,
+                   "errato, posizione 6: un carattere che non è una lettera dalla A alla Z"},
+        FormalCase{"LetterThatIsNoDigitInTheYear", "PRVSMP8AA01H501R", FormalFault::LetterForDigit,
+                   7, 8, "errato, posizioni 7-8: una lettera che non sta per una cifra"},
+        FormalCase{"KBeforeL", "PRVSMPK0A01H501R", FormalFault::LetterForDigit, 7, 8,
+                   "errato, posizioni 7-8: una lettera che non sta per una cifra"},
+        FormalCase{"WAfterV", "PRVSMP8WA01H501R", FormalFault::LetterForDigit, 7, 8,
+                   "errato, posizioni 7-8: una lettera che non sta per una cifra"},
+        FormalCase{"BlankInTheYear", "PRVSMP 8A01H501G", FormalFault::BlankForDigit, 7, 8,
+                   "errato, posizioni 7-8: uno spazio dove serve una cifra"},
+        FormalCase{"MonthLetterF", "PRVSMP80F01H501D", FormalFault::NotMonthLetter, 9, 9,
+                   "errato, posizione 9: un carattere che non è la lettera di un mese"},
+        FormalCase{"MonthDigit", "PRVSMP80101H501D", FormalFault::NotMonthLetter, 9, 9,
+                   "errato, posizione 9: un carattere che non è la lettera di un mese"},
+        FormalCase{"LetterInTheDay", "PRVSMP80A5AH501X", FormalFault::LetterForDigit, 10, 11,
+                   "errato, posizioni 10-11: una lettera che non sta per una cifra"},
+        FormalCase{"SignInTheDay", "PRVSMP80A-1H501X", FormalFault::OtherForDigit, 10, 11,
+                   "errato, posizioni 10-11: un carattere che non è una cifra"},
+        FormalCase{"PlaceLetterN", "PRVSMP80A01N501X", FormalFault::NotPlaceLetter, 12, 12,
+                   "errato, posizione 12: un carattere che non apre un codice catastale"},
+        FormalCase{"PlaceLetterDigit", "PRVSMP80A015501X", FormalFault::NotPlaceLetter, 12, 12,
+                   "errato, posizione 12: un carattere che non apre un codice catastale"},
+        FormalCase{"PlaceLetterI", "PRVSMP80A01I501X", FormalFault::None, 0, 0, "corretto"},
+        FormalCase{"PlaceLetterJ", "PRVSMP80A01J501X", FormalFault::NotPlaceLetter, 12, 12,
+                   "errato, posizione 12: un carattere che non apre un codice catastale"},
+        FormalCase{"PlaceLetterM", "PRVSMP80A01M501X", FormalFault::None, 0, 0, "corretto"},
+        FormalCase{"PlaceLetterY", "PRVSMP80A01Y501X", FormalFault::NotPlaceLetter, 12, 12,
+                   "errato, posizione 12: un carattere che non apre un codice catastale"},
+        FormalCase{"LetterInThePlaceNumber", "PRVSMP80A01HA01F", FormalFault::LetterForDigit, 13,
+                   15, "errato, posizioni 13-15: una lettera che non sta per una cifra"},
+        FormalCase{"PlaceNumberZero", "PRVSMP80A01H000G", FormalFault::PlaceNumberZero, 13, 15,
+                   "errato, posizioni 13-15: il numero del codice catastale è 000"},
+        FormalCase{"PlaceNumberZeroInOmocodiaLetters", "PRVSMP80A01HLLLG",
+                   FormalFault::PlaceNumberZero, 13, 15,
+                   "errato, posizioni 13-15: il numero del codice catastale è 000"},
+        FormalCase{"PlaceNumberOne", "PRVSMP80A01H001G", FormalFault::None, 0, 0, "corretto"},
+        FormalCase{"FirstFaultFromTheLeft", "PRV5MP80F01N000X", FormalFault::DigitForLetter, 4, 4,
+                   "errato, posizione 4: una cifra dove serve una lettera"},
+        FormalCase{"ShortCodePaddedWithBlanks", "PRVSMP80A01H5", FormalFault::BlankForDigit, 13, 15,
+                   "errato, posizioni 13-15: uno spazio dove serve una cifra"},
+        FormalCase{"CheckCharacterLeftToTheVerdict", "PRVSMP80A01H5011", FormalFault::None, 0, 0,
+                   "corretto"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FormalCheckTest, NoVariantOfAValidCodeFailsIt) {
+    for (const char* body : {"PRVSMP80A01H501", "RSSMRA99T71Z118", "BTENNA72D42H501"}) {
+        for (const Text& variant : BuildVariants(body)) {
+            EXPECT_TRUE(CheckFormal(variant).Passes()) << variant;
+        }
+    }
+}
+
+TEST(FormalCheckTest, EveryMonthLetterPasses) {
+    for (const char letter : MonthLetters) {
+        Text code = "PRVSMP80A01H501R";
+        code[8] = letter;
+        EXPECT_TRUE(CheckFormal(code).Passes()) << letter;
+    }
+}
+
+TEST(FormalCheckTest, NoticeNamesThePartAndWhy) {
+    EXPECT_EQ(FormalNoticeText(CheckFormal("PRV5MP80A01H501E")),
+              "ATTENZIONE! il codice fiscale inserito non supera il controllo formale "
+              "dell'Agenzia delle Entrate: posizione 4: una cifra dove serve una lettera.");
+    EXPECT_EQ(FormalNoticeText(CheckFormal("PRVSMP80A01H501R")), "");
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ void AccentKeysTest::releasedKeyReplacesTheLetterBeforeTheCaret_data() {
     QTest::newRow("e grave typed from any other key")
         << "Cognome"
         << "ROSS" << 4 << 200u << "è" << false << "ROSSE'" << 6;
+    QTest::newRow("u diaeresis of a German layout on the key of e grave writes UE")
+        << "Cognome"
+        << "M" << 1 << 34u << "ü" << false << "MUE" << 3;
+    QTest::newRow("o diaeresis of a German layout on the key of o grave writes OE")
+        << "Nome"
+        << "B" << 1 << 47u << "ö" << false << "BOE" << 3;
+    QTest::newRow("a diaeresis of a German layout on the key of a grave writes AE")
+        << "comune"
+        << "B" << 1 << 48u << "ä" << false << "BAE" << 3;
     QTest::newRow("another key leaves the text and the caret alone")
         << "Cognome"
         << "ROSS" << 4 << 26u << "e" << false << "ROSSE" << 5;

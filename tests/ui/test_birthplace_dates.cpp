@@ -12,7 +12,8 @@ using namespace velmoro::ui::testing;
 namespace {
 
 const QString PorrettaMessage = QStringLiteral(
-    "PORRETTA TERME non era un comune il 01/06/2020 (comune dal 27/09/1931 al 31/12/2015).");
+    "PORRETTA TERME non era un comune il 01/06/2020: PORRETTA TERME (BO) è cessato il "
+    "31/12/2015.");
 
 void Fill(TForm1& form, const QString& datanasc, const QString& comune) {
     FillInputs(form, {"ROSSI", "MARIO", datanasc, {}, comune});
@@ -26,6 +27,8 @@ class BirthplaceDatesTest : public QObject {
     void placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace_data();
     void placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace();
     void placeNotValidOnTheDateBoxHasTheTitleAndOneButton();
+    void nameOfTwoPlacesSaysWhichNamesToType();
+    void codeOfALaterNameIsShownWithItsNotice();
     void provinceShownIsTheListsThenThePeriodsOfTheBirthDate_data();
     void provinceShownIsTheListsThenThePeriodsOfTheBirthDate();
 };
@@ -41,8 +44,8 @@ void BirthplaceDatesTest::placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirth
         << "01/01/1975"
         << "BELLIZZI"
         << QStringLiteral(
-               "BELLIZZI non era un comune il 01/01/1975 (comune dal 17/03/1861 al "
-               "12/06/1934 e dal 30/01/1990).");
+               "BELLIZZI non era un comune il 01/01/1975: BELLIZZI è un comune dal "
+               "30/01/1990.");
 }
 
 void BirthplaceDatesTest::placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace() {
@@ -81,6 +84,36 @@ void BirthplaceDatesTest::placeNotValidOnTheDateBoxHasTheTitleAndOneButton() {
     QCOMPARE(box.text, PorrettaMessage);
     QCOMPARE(box.buttons, 1);
     QCOMPARE(FocusedName(), QStringLiteral("comune"));
+}
+
+void BirthplaceDatesTest::nameOfTwoPlacesSaysWhichNamesToType() {
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    Fill(form, QStringLiteral("01/01/2000"), QStringLiteral("PALAU"));
+
+    Click(form.BitBtn1);
+
+    QCOMPARE(
+        windows.boxes.messages,
+        QStringList{QStringLiteral("Errore! non ci possono essere più comuni con lo stesso nome.\n"
+                                   "Scegliere: PALAU (SS), PALAU (EE)")});
+    QVERIFY(form.BitBtn1->isVisible());
+}
+
+void BirthplaceDatesTest::codeOfALaterNameIsShownWithItsNotice() {
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    Fill(form, QStringLiteral("01/01/2020"), QStringLiteral("NEGRAR"));
+
+    Click(form.BitBtn1);
+
+    QCOMPARE(form.StaticText1->text(), QStringLiteral("RSSMRA20A01F861Q"));
+    QVERIFY(form.StaticText1->isVisible());
+    QCOMPARE(
+        windows.boxes.messages,
+        QStringList{QStringLiteral("NEGRAR si chiama NEGRAR DI VALPOLICELLA dal 23/02/2019.")});
 }
 
 void BirthplaceDatesTest::provinceShownIsTheListsThenThePeriodsOfTheBirthDate_data() {

@@ -69,7 +69,8 @@ class CopyPasteUndoTest : public QObject {
 
     void pastedNameReadsAsTyped_data();
     void pastedNameReadsAsTyped();
-    void letterWithOtherDiacriticTypedIsPlain();
+    void typedLetterIsWrittenAsTheAgenziaWritesIt_data();
+    void typedLetterIsWrittenAsTheAgenziaWritesIt();
     void pastedAndTypedBirthplaceGiveTheSameCode();
     void menuEditsOfTheBirthplaceRebuildTheList();
     void pastedDateTakesTheFieldForm_data();
@@ -265,13 +266,46 @@ void CopyPasteUndoTest::pastedNameReadsAsTyped() {
     QVERIFY(windows.boxes.failures.isEmpty());
 }
 
-void CopyPasteUndoTest::letterWithOtherDiacriticTypedIsPlain() {
+// The letters of the Agenzia's table as it writes them; others as the field holds them.
+void CopyPasteUndoTest::typedLetterIsWrittenAsTheAgenziaWritesIt_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cedilla as the plain letter") << "Cognome"
+                                                 << "çelik"
+                                                 << "CELIK";
+    QTest::newRow("u diaeresis as UE") << "Cognome"
+                                       << "müller"
+                                       << "MUELLER";
+    QTest::newRow("sharp s as SS") << "Cognome"
+                                   << "weiß"
+                                   << "WEISS";
+    QTest::newRow("ligature as AE") << "Nome"
+                                    << "æbe"
+                                    << "AEBE";
+    QTest::newRow("tilde outside the table kept") << "Nome"
+                                                  << "ñuño"
+                                                  << "ÑUÑO";
+    QTest::newRow("letter outside the code page as its plain letter") << "Nome"
+                                                                      << "łukasz"
+                                                                      << "LUKASZ";
+    QTest::newRow("u diaeresis in the birthplace") << "comune"
+                                                   << "zürich"
+                                                   << "ZUERICH";
+}
+
+void CopyPasteUndoTest::typedLetterIsWrittenAsTheAgenziaWritesIt() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
     RegisterWindows windows;
     QVERIFY(windows.started);
-    TypeText(windows.form1->Cognome, QStringLiteral("çelik"));
-    QCOMPARE(windows.form1->Cognome->text(), QStringLiteral("CELIK"));
-    TypeText(windows.form1->Nome, QStringLiteral("ñuño"));
-    QCOMPARE(windows.form1->Nome->text(), QStringLiteral("NUNO"));
+    auto* edit = windows.form1->findChild<UpperCaseEdit*>(field);
+    QVERIFY(edit != nullptr);
+    edit->setFocus();
+    TypeText(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->cursorPosition(), shown.size());
 }
 
 void CopyPasteUndoTest::pastedAndTypedBirthplaceGiveTheSameCode() {

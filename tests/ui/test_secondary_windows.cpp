@@ -96,18 +96,30 @@ void SecondaryWindowsTest::vatVerdict_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byEnter");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("right check digit") << "12345678903" << false << "Corretta!";
-    QTest::newRow("wrong check digit") << "12345678904" << false << "Errata!";
-    QTest::newRow("sum ending in zero") << "12345678960" << false << "Corretta!";
-    QTest::newRow("untouched empty field") << "" << false << "Errata!";
-    QTest::newRow("incomplete number by Enter") << "1234567890" << true << "Errata!";
-    QTest::newRow("right number by Enter") << "00000000018" << true << "Corretta!";
+    // What a number with a right check digit lacks to be a partita IVA, beside the verdict.
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("right check digit of a temporary code")
+        << "12345678903" << false << "Corretta!"
+        << "codice provvisorio (ufficio 890), non una partita IVA";
+    QTest::newRow("wrong check digit") << "12345678904" << false << "Errata!"
+                                       << "";
+    QTest::newRow("sum ending in zero") << "12345678960" << false << "Corretta!"
+                                        << "codice provvisorio (ufficio 896), non una partita IVA";
+    QTest::newRow("partita IVA of a VAT office") << "00743110157" << false << "Corretta!"
+                                                 << "";
+    QTest::newRow("untouched empty field") << "" << false << "Errata!"
+                                           << "";
+    QTest::newRow("incomplete number by Enter") << "1234567890" << true << "Errata!"
+                                                << "";
+    QTest::newRow("number 0000000 by Enter") << "00000000018" << true << "Corretta!"
+                                             << "numero 0000000, mai valido";
 }
 
 void SecondaryWindowsTest::vatVerdict() {
     QFETCH(QString, typed);
     QFETCH(bool, byEnter);
     QFETCH(QString, verdict);
+    QFETCH(QString, notice);
     openVat();
     QTest::keyClicks(form3_->MaskEdit1, typed);
     if (byEnter) {
@@ -116,8 +128,18 @@ void SecondaryWindowsTest::vatVerdict() {
         QTest::mouseClick(form3_->BitBtn1, Qt::LeftButton);
     }
     QVERIFY(windows_->boxes.failures.isEmpty());
-    QCOMPARE(ShownControls(*form3_), kResultFace);
+    QCOMPARE(ShownControls(*form3_),
+             notice.isEmpty() ? kResultFace : Sorted(kResultFace + QStringList{"Label3"}));
     QCOMPARE(form3_->Label2->text(), verdict);
+    if (!notice.isEmpty()) {
+        QCOMPARE(form3_->Label3->text(), notice);
+        // Beside the verdict, inside the window, clear of the buttons.
+        QVERIFY(form3_->Label3->x() > form3_->Label2->x() + form3_->Label2->width());
+        QVERIFY(form3_->Label3->geometry().right() < form3_->width());
+        QVERIFY(form3_->Label3->geometry().bottom() < form3_->BitBtn1->y());
+        QVERIFY(form3_->Label3->heightForWidth(form3_->Label3->width()) <=
+                form3_->Label3->height());
+    }
     QVERIFY(form3_->Label2->width() > 5);
     QCOMPARE(form3_->Label2->height(), 19);
     QCOMPARE(form3_->Label2->font().pixelSize(), 16);
@@ -128,7 +150,7 @@ void SecondaryWindowsTest::vatEnterWorksTheButtonOfTheFace() {
     openVat();
     QTest::keyClicks(form3_->MaskEdit1, QStringLiteral("12345678903"));
     QTest::keyClick(form3_->MaskEdit1, Qt::Key_Return);
-    QCOMPARE(ShownControls(*form3_), kResultFace);
+    QCOMPARE(ShownControls(*form3_), Sorted(kResultFace + QStringList{"Label3"}));
     QCOMPARE(FocusedName(), QStringLiteral("MaskEdit1"));
     QTest::keyClick(form3_->MaskEdit1, Qt::Key_Return);
     QCOMPARE(ShownControls(*form3_), kEntryFace);

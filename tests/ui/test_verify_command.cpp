@@ -51,71 +51,89 @@ void VerifyCommandTest::verdictShowsOnTheLabels_data() {
     QTest::addColumn<QString>("province");
     QTest::addColumn<QString>("sex");
     QTest::addColumn<QString>("date");
+    // The notice of a code failing the Agenzia's formal check, in the place of the omocodia one.
+    QTest::addColumn<QString>("formal");
 
     QTest::newRow("correct code") << "PRVSMP80A01H501R"
                                   << "PRVSMP80A01H501R" << true << false << "ROMA"
                                   << "RM"
                                   << "M"
-                                  << "01/01/80";
+                                  << "01/01/80" << QString();
     QTest::newRow("correct code of a woman") << "PRVSMP80A41H501V"
                                              << "PRVSMP80A41H501V" << true << false << "ROMA"
                                              << "RM"
                                              << "F"
-                                             << "01/01/80";
+                                             << "01/01/80" << QString();
     QTest::newRow("wrong check character: still decoded")
         << "PRVSMP80A01H501S"
         << "PRVSMP80A01H501S <ERR>" << false << false << "ROMA"
         << "RM"
         << "M"
-        << "01/01/80";
+        << "01/01/80" << QString();
     QTest::newRow("omocodia code: green with the notice")
         << "PRVSMP80A01H50MJ"
         << "PRVSMP80A01H50MJ" << true << true << "ROMA"
         << "RM"
         << "M"
-        << "01/01/80";
+        << "01/01/80" << QString();
     QTest::newRow("every digit replaced by its letter")
         << "PRVSMPULALMHRLMA"
         << "PRVSMPULALMHRLMA" << true << true << "ROMA"
         << "RM"
         << "M"
-        << "01/01/80";
+        << "01/01/80" << QString();
     QTest::newRow("omocodia code with a wrong check character: red, no notice")
         << "PRVSMP80A01H50MK"
         << "PRVSMP80A01H50MK <ERR>" << false << false << "ROMA"
         << "RM"
         << "M"
-        << "01/01/80";
+        << "01/01/80" << QString();
     QTest::newRow("day 35: no date, the sex still shown")
         << "PRVSMP80A35H501H"
         << "PRVSMP80A35H501H <ERR>" << false << false << "ROMA"
         << "RM"
         << "M"
-        << "";
+        << "" << QString();
     QTest::newRow("day 0: neither date nor sex")
         << "PRVSMP80A00H501S"
         << "PRVSMP80A00H501S <ERR>" << false << false << "ROMA"
         << "RM"
         << ""
-        << "";
+        << "" << QString();
     QTest::newRow("month letter that stands for no month")
         << "PRVSMP80F01H501D"
         << "PRVSMP80F01H501D <ERR>" << false << false << "ROMA"
         << "RM"
         << "M"
-        << "";
+        << ""
+        << "posizione 9: un carattere che non è la lettera di un mese";
     QTest::newRow("day positions left empty")
         << "PRVSMP80A  H501R"
         << "PRVSMP80A  H501R <ERR>" << false << false << "ROMA"
         << "RM"
         << ""
-        << "";
+        << ""
+        << "posizioni 10-11: uno spazio dove serve una cifra";
     QTest::newRow("place the register does not hold: green, no place")
         << "PRVSMP80A01Z999V"
         << "PRVSMP80A01Z999V" << true << false << ""
         << ""
         << "M"
-        << "01/01/80";
+        << "01/01/80" << QString();
+    QTest::newRow("place letter that opens no place code: green, with the formal notice")
+        << "PRVSMP80A01N501X"
+        << "PRVSMP80A01N501X" << true << false << ""
+        << ""
+        << "M"
+        << "01/01/80"
+        << "posizione 12: un carattere che non apre un codice catastale";
+    QTest::newRow("place number 000: green, with the formal notice")
+        << "PRVSMP80A01H000G"
+        << "PRVSMP80A01H000G" << true << false << ""
+        << ""
+        << "M"
+        << "01/01/80"
+        << "posizioni 13-15: il numero del codice catastale è 000";
 }
 
 void VerifyCommandTest::verdictShowsOnTheLabels() {
@@ -127,6 +145,8 @@ void VerifyCommandTest::verdictShowsOnTheLabels() {
     QFETCH(QString, province);
     QFETCH(QString, sex);
     QFETCH(QString, date);
+    QFETCH(QString, formal);
+    const bool notice = omocodia || !formal.isEmpty();
 
     RegisterWindows windows;
     QVERIFY(windows.started);
@@ -147,8 +167,16 @@ void VerifyCommandTest::verdictShowsOnTheLabels() {
     QCOMPARE(form.StaticText2->text(), province);
     QCOMPARE(form.StaticTextsesso->text(), sex);
     QCOMPARE(form.StaticTextdata->text(), date);
-    QCOMPARE(form.Memo2->isVisible(), omocodia);
-    QCOMPARE(ShownControls(form), VerifyShownControls(omocodia));
+    QCOMPARE(form.Memo2->isVisible(), notice);
+    if (!formal.isEmpty()) {
+        QCOMPARE(form.Memo2->toPlainText(),
+                 QStringLiteral("ATTENZIONE! il codice fiscale inserito non supera il controllo "
+                                "formale dell'Agenzia delle Entrate: ") +
+                     formal + QLatin1Char('.'));
+    } else if (omocodia) {
+        QVERIFY(form.Memo2->toPlainText().contains(QStringLiteral("omocodìa")));
+    }
+    QCOMPARE(ShownControls(form), VerifyShownControls(notice));
     QCOMPARE(FocusedName(), QString());
     QCOMPARE(form.MaskEdit1->text(), code);
 }

@@ -1,0 +1,30 @@
+// Writing a register file (comuni.db): the table comuni1 and the table successori.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "register/place_archive.h"
+
+namespace velmoro::registry {
+
+// Writes `rows` as the table comuni1 (with the columns dal and al when
+// `dated`; the plain three columns otherwise) and `successions` as the table
+// successori of a new file `file`, which must not exist. An open period's end
+// is NULL. Throws RegisterError.
+void WriteRegisterDatabase(const std::filesystem::path& file, const std::vector<TableRow>& rows,
+                           bool dated, const std::vector<SuccessionRow>& successions);
+
+// Writes the register under `target` so that the file there is either the old
+// one or the complete new one, whatever happens meanwhile: it is written beside
+// under a name of its own, flushed to the disk, then renamed over `target`,
+// and the folder is flushed too. The partial file goes when anything fails.
+void ReplaceRegisterFile(const std::filesystem::path& target, const std::vector<TableRow>& rows,
+                         bool dated, const std::vector<SuccessionRow>& successions);
+
+// The codes of the table comuni1 of a register file. Throws RegisterError.
+std::set<std::string> RegisterCodes(const std::filesystem::path& file);
+
+}  // namespace velmoro::registry

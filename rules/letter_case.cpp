@@ -1,0 +1,128 @@
+// Upper case of Windows-1252 text, and names folded for comparison.
+#include "rules/letter_case.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace velmoro::rules {
+namespace {
+
+constexpr std::uint64_t EachByte(unsigned char b) {
+    return 0x0101010101010101ULL * b;
+}
+constexpr std::uint64_t HighBits = EachByte(0x80);
+
+std::uint64_t Load(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+void Store(char* p, std::uint64_t word) {
+    std::memcpy(p, &word, sizeof word);
+}
+
+// Eight bytes with each ASCII letter a-z raised to A-Z, every other byte (a
+// byte from 0x80 up included) as it is: FoldedByte on each byte.
+constexpr std::uint64_t FoldedWord(std::uint64_t word) {
+    const std::uint64_t low = word & ~HighBits;
+    // The high bit of each byte: set from 'a' up, and set above 'z'.
+    const std::uint64_t fromA = low + EachByte(0x80 - 'a');
+    const std::uint64_t aboveZ = low + EachByte(0x80 - 'z' - 1);
+    const std::uint64_t lowerCase = fromA & ~aboveZ & ~word & HighBits;
+    return word ^ (lowerCase >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+
+static_assert(FoldedWord(0x6061627a7b41e0ffULL) == 0x6041425a7b41e0ffULL);
+
+}  // namespace
+
+char UpperCase1252(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') {
+        return static_cast<char>(b - 0x20);
+    }
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) {
+        return static_cast<char>(b - 0x20);
+    }
+    switch (b) {
+        case 0x9A:
+            return static_cast<char>(0x8A);  // š
+        case 0x9C:
+            return static_cast<char>(0x8C);  // œ
+        case 0x9E:
+            return static_cast<char>(0x8E);  // ž
+        case 0xFF:
+            return static_cast<char>(0x9F);  // ÿ
+        default:
+            return c;
+    }
+}
+
+void RaiseToUpperCase1252(std::string& text) {
+    char* p = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint64_t word = Load(p + i);
+        if ((word & HighBits) == 0) {
+            Store(p + i, FoldedWord(word));
+        } else {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                p[k] = UpperCase1252(p[k]);
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        p[i] = UpperCase1252(p[i]);
+    }
+}
+
+std::string UpperCase1252(std::string_view text) {
+    std::string out(text);
+    RaiseToUpperCase1252(out);
+    return out;
+}
+
+void FoldNameInPlace(std::string& name) {
+    char* p = name.data();
+    const std::size_t size = name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        Store(p + i, FoldedWord(Load(p + i)));
+    }
+    for (; i < size; ++i) {
+        p[i] = FoldedByte(p[i]);
+    }
+}
+
+void FoldName(std::string_view name, std::string& folded) {
+    folded.assign(name);
+    FoldNameInPlace(folded);
+}
+
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    FoldNameInPlace(folded);
+    return folded;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        if (FoldedWord(Load(a.data() + i)) != FoldedWord(Load(b.data() + i))) {
+            return false;
+        }
+    }
+    for (; i < a.size(); ++i) {
+        if (FoldedByte(a[i]) != FoldedByte(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace velmoro::rules

@@ -1,0 +1,105 @@
+#include "rules/letter_case.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmoro::rules {
+namespace {
+
+struct FoldCase {
+    const char* label;
+    std::string text;
+    std::string upper;   // UpperCase1252
+    std::string folded;  // FoldName
+};
+
+inline void PrintTo(const FoldCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LetterCaseTest : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(LetterCaseTest, RaisesAndFoldsLongTexts) {
+    EXPECT_EQ(UpperCase1252(GetParam().text), GetParam().upper);
+    std::string raised = GetParam().text;
+    RaiseToUpperCase1252(raised);
+    EXPECT_EQ(raised, GetParam().upper);
+    EXPECT_EQ(FoldName(GetParam().text), GetParam().folded);
+    std::string folded;
+    FoldName(GetParam().text, folded);
+    EXPECT_EQ(folded, GetParam().folded);
+    EXPECT_TRUE(SameName(GetParam().text, GetParam().folded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LetterCaseTest,
+    ::testing::Values(FoldCase{"AsciiOverSeveralWords", "san giovanni in persiceto",
+                               "SAN GIOVANNI IN PERSICETO", "SAN GIOVANNI IN PERSICETO"},
+                      FoldCase{"SignsBesideTheLettersStay", "`az{@AZ[`az{@AZ[", "`AZ{@AZ[`AZ{@AZ[",
+                               "`AZ{@AZ[`AZ{@AZ["},
+                      FoldCase{"AccentedSmallInTheSecondWord", "citta' d\xE8lla pieve",
+                               "CITTA' D\xC8LLA PIEVE", "CITTA' D\xE8LLA PIEVE"},
+                      FoldCase{"AccentedSmallAtTheEnd", "sant'agata li battiat\xEC",
+                               "SANT'AGATA LI BATTIAT\xCC", "SANT'AGATA LI BATTIAT\xEC"},
+                      FoldCase{"CaronInTheFirstWord", "\x9Akofja loka", "\x8AKOFJA LOKA",
+                               "\x9AKOFJA LOKA"},
+                      FoldCase{"EmptyText", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The eight-byte way gives what the byte-by-byte rule gives, for every byte at
+// every place of a word and of the tail after it.
+TEST(LetterCaseFastPathTest, EqualsTheRuleOfEachByte) {
+    for (int b = 0; b < 256; ++b) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text = "rossi-MARIO bianchi";
+            text[at] = static_cast<char>(b);
+            std::string upper = text;
+            std::string folded = text;
+            for (char& c : upper) {
+                c = UpperCase1252(c);
+            }
+            for (char& c : folded) {
+                c = FoldedByte(c);
+            }
+            std::string raised = text;
+            RaiseToUpperCase1252(raised);
+            ASSERT_EQ(raised, upper) << "byte " << b << " at " << at;
+            ASSERT_EQ(FoldName(text), folded) << "byte " << b << " at " << at;
+        }
+    }
+}
+
+struct SameNameCase {
+    const char* label;
+    const char* a;
+    const char* b;
+    bool same;
+};
+
+inline void PrintTo(const SameNameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class SameNameTest : public ::testing::TestWithParam<SameNameCase> {};
+
+TEST_P(SameNameTest, ComparesAsTheTableDoes) {
+    EXPECT_EQ(SameName(GetParam().a, GetParam().b), GetParam().same);
+    EXPECT_EQ(SameName(GetParam().b, GetParam().a), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SameNameTest,
+    ::testing::Values(
+        SameNameCase{"OtherCaseOfShortName", "Roma", "ROMA", true},
+        SameNameCase{"OtherCaseOfLongName", "reggio nell'emilia", "REGGIO NELL'EMILIA", true},
+        SameNameCase{"AccentedCapitalAndSmallStayApart", "FORL\xCC", "FORL\xEC", false},
+        SameNameCase{"LongNamesApartInTheLastByte", "SAN GIOVANNI A", "SAN GIOVANNI B", false},
+        SameNameCase{"LongNamesApartInTheFirstWord", "CASTELNUOVO", "CASTELMUOVO", false},
+        SameNameCase{"SignsAreNotLetters", "A@", "A`", false},
+        SameNameCase{"PrefixIsAnotherName", "CASTRO", "CASTROVILLARI", false},
+        SameNameCase{"EmptyNames", "", "", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace velmoro::rules
