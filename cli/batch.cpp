@@ -1,6 +1,7 @@
 // The records of a batch input and the rows written for them.
 #include "cli/batch.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cli/command.h"
@@ -32,6 +33,30 @@ bool BeginsWith(const RecordReader::Record& record, std::string_view word) {
     const std::string_view first = Trimmed(record.cells[0]);
     return rules::UpperCase1252(InputText(first.substr(0, word.size() * 2), record.encoding))
         .starts_with(word);
+}
+
+// Whether the bytes may hold a control character: a byte below the blank,
+// DEL, or the first byte of a C1 control in UTF-8. Eight bytes at a time:
+// names are short and nearly always plain.
+bool MayHoldControlCharacter(std::string_view bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto holds = [](std::uint64_t word, unsigned char c) {
+        const std::uint64_t v = word ^ (ones * c);
+        return (v - ones) & ~v & highs;
+    };
+    std::uint64_t found = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        found |= ((word - ones * 0x20) & ~word & highs) | holds(word, 0x7F) | holds(word, 0xC2);
+    }
+    for (; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        found |= static_cast<std::uint64_t>(b < 0x20 || b == 0x7F || b == 0xC2);
+    }
+    return found != 0;
 }
 
 // Whether a name holds a control character between its first and its last
@@ -194,7 +219,7 @@ std::string ControlCharacterFailure(std::string_view cognome, std::string_view n
     const std::pair<std::string_view, std::string_view> fields[] = {
         {cognome, "cognome"}, {nome, "nome"}, {comune, "comune"}};
     for (const auto& [cell, name] : fields) {
-        if (HoldsControlCharacter(cell, encoding)) {
+        if (MayHoldControlCharacter(cell) && HoldsControlCharacter(cell, encoding)) {
             failure += failure.empty() ? "caratteri di controllo nei campi: " : ", ";
             failure += name;
         }

@@ -32,7 +32,10 @@ const char* StorageClass(int type) {
 // and controls that a terminal would act on are left out.
 std::string Shown(std::string_view text) {
     constexpr std::size_t Longest = 24;
-    return "\"" + rules::ShownText(text, Longest) + "\"";
+    std::string shown(1, '"');
+    shown += rules::ShownText(text, Longest);
+    shown += '"';
+    return shown;
 }
 
 }  // namespace
