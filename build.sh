@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   fonts-wine
+  xvfb
   bash-completion desktop-file-utils appstream dpkg-dev file man-db
 )
 

@@ -41,15 +41,6 @@ std::string_view VerdictName(rules::CodeVerdict verdict) {
     return "";
 }
 
-// The person's birth date when the row's date is valid.
-std::optional<rules::Date> RowBirthDate(const rules::Text& datanasc, rules::Date today) {
-    const std::optional<rules::Date> date = rules::ConvertDate(datanasc, today.year());
-    if (!date || rules::FormatShortDate(*date) != datanasc || *date > today) {
-        return std::nullopt;
-    }
-    return date;
-}
-
 // The verdict cell, written into `text`: "coincide", "omocodia" or "diverso: "
 // and the parts, in UTF-8.
 const std::string& VerdictText(const RowResult& result, std::string& text) {
@@ -131,6 +122,7 @@ void CompareRow(const rules::PersonalData& person, const rules::Text& declared, 
                 registry::LoadedRegister& places, rules::Date today,
                 std::optional<rules::Date>& birthDate, RowResult& result) {
     const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
+    birthDate = outcome.birthDate;
     if (outcome.status != rules::ComputeStatus::Computed) {
         result.failure = ComputeFailureText(person, outcome);
         return;
@@ -143,9 +135,6 @@ void CompareRow(const rules::PersonalData& person, const rules::Text& declared, 
     result.comparison = rules::CompareCodes(declared, outcome.code);
     if (result.comparison->Differs(rules::CodePart::comune)) {
         // The declared place as it was named on the person's birth date.
-        if (!birthDate) {
-            birthDate = RowBirthDate(person.datanasc, today);
-        }
         const rules::CodeMatch match =
             places.FindByCode(result.comparison->declaredPlaceCode, birthDate.value_or(today));
         result.declaredPlaceFound = match.rowCount > 0;
@@ -214,9 +203,6 @@ int RunConfronta(Context& context) {
         } else {
             const rules::PersonalData person =
                 PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
-            if (json) {
-                birthDate = RowBirthDate(person.datanasc, today);
-            }
             codeRead =
                 CodeField(cells[5], declared) && declared.find_last_not_of(' ') == CodeLength - 1;
             result.failure = ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);

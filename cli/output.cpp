@@ -156,8 +156,7 @@ void AppendJsonRowFailure(std::string& out, std::size_t row, std::string_view in
     out += '}';
 }
 
-void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
-                rules::Date today) {
+void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome) {
     out += '{';
     AppendJsonText(out, "code", code);
     AppendBool(out, "checkMismatch", outcome.checkMismatch);
@@ -169,8 +168,7 @@ void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutc
     AppendJsonText(out, "province", outcome.province);
     AppendJsonText(out, "sex", outcome.sex);
     AppendJsonText(out, "dateText", outcome.dateText);
-    AppendJsonDate(
-        out, outcome.dateInvalid ? std::nullopt : rules::FullBirthDate(outcome.dateText, today));
+    AppendJsonDate(out, outcome.birthDate);
     AppendBool(out, "dateInvalid", outcome.dateInvalid);
     AppendBool(out, "hasOmocodia", outcome.hasOmocodia);
     AppendBool(out, "codeError", outcome.codeError);

@@ -29,8 +29,7 @@ void AppendJsonDate(std::string& out, const std::optional<rules::Date>& date);
 // Appends the verification of `code` (16 characters, as judged) as one JSON
 // object, without a line end: the code, every field of the outcome and the
 // birth date in full.
-void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome,
-                rules::Date today);
+void AppendJson(std::string& out, std::string_view code, const rules::VerifyOutcome& outcome);
 
 // Appends "formal": and the Agenzia's formal check as an object:
 // {"passes":true}, or {"passes":false,"position":4,"lastPosition":4,"reason":"..."}.

@@ -77,7 +77,7 @@ int VerifyOne(Context& context) {
     registry::MunicipalityRegister places(context.DataFile());
     const rules::VerifyOutcome outcome = rules::VerifyCode(code, places, context.environment.today);
     if (context.request.json) {
-        AppendJson(context.out.Buffer(), code, outcome, context.environment.today);
+        AppendJson(context.out.Buffer(), code, outcome);
         context.out.Buffer() += '\n';
     } else {
         context.out.Buffer() += Summary(code, outcome);
@@ -144,7 +144,7 @@ int VerifyBatch(Context& context) {
         } else if (json) {
             const rules::VerifyOutcome outcome =
                 rules::VerifyCode(code, places, context.environment.today);
-            AppendJson(out, code, outcome, context.environment.today);
+            AppendJson(out, code, outcome);
             anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
         } else {
             // The code read and its place found as VerifyCode does, with no texts copied.

@@ -130,7 +130,7 @@ struct MunicipalityRegister::Impl {
                         MunicipalityRow row) {
         for (std::size_t i = nameStart; i < lines.size(); ++i) {
             if (lines[i].codice == row.codice) {
-                if (!row.dal.empty() && (lines[i].dal.empty() || lines[i].dal < row.dal)) {
+                if (rules::StartsBefore(lines[i].dal, row.dal)) {
                     lines[i] = std::move(row);
                 }
                 return;

@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "register/stored_row.h"
+#include "rules/birth_date.h"
 #include "rules/dates.h"
 #include "rules/name_text.h"
+#include "rules/period.h"
 #include "rules/text.h"
 
 namespace velmoro::registry {
@@ -35,18 +37,14 @@ std::optional<Day> ParseDay(std::string_view text) {
     if (!date) {
         return std::nullopt;
     }
-    return static_cast<Day>(std::chrono::sys_days(*date).time_since_epoch().count());
+    return static_cast<Day>(rules::DayNumber(*date));
 }
 
 std::string DayText(Day day) {
     if (day == OpenStart || day == OpenEnd) {
         return {};
     }
-    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
-    char text[32];  // room for any year the type can hold
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
+    return rules::IsoDate(rules::Date{std::chrono::sys_days(std::chrono::days(day))});
 }
 
 Day Next(Day day) {

@@ -5,23 +5,34 @@
 
 namespace velmoro::rules {
 
+std::chrono::year LatestYearNotAfter(int twoDigits, std::chrono::month_day monthDay, Date today) {
+    const int todayYear = static_cast<int>(today.year());
+    int year = todayYear - ((todayYear % 100 - twoDigits % 100 + 100) % 100);
+    if (year == todayYear && monthDay > today.month() / today.day()) {
+        year -= 100;
+    }
+    return std::chrono::year(year);
+}
+
+std::optional<Date> FullBirthDate(int twoDigits, std::chrono::month_day monthDay, Date today) {
+    int year = static_cast<int>(LatestYearNotAfter(twoDigits, monthDay, today));
+    // 29 February: back a century while the year is no leap year (1600 holds it).
+    for (int tries = 0; tries < 8; ++tries, year -= 100) {
+        const Date date = std::chrono::year(year) / monthDay;
+        if (date.ok()) {
+            return date;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Date> FullBirthDate(std::string_view dateText, Date today) {
     const std::optional<Date> converted = ConvertDate(dateText, today.year());
     if (!converted) {
         return std::nullopt;
     }
-    const int twoDigits = static_cast<int>(converted->year()) % 100;
-    const int todayYear = static_cast<int>(today.year());
-    int year = todayYear - ((todayYear % 100 - twoDigits + 100) % 100);
-    // Go back a century while the date would lie after today or does not
-    // exist in that year (29 February of a century not a leap year).
-    for (int tries = 0; tries < 8; ++tries, year -= 100) {
-        const Date date{std::chrono::year(year), converted->month(), converted->day()};
-        if (date.ok() && date <= today) {
-            return date;
-        }
-    }
-    return std::nullopt;
+    return FullBirthDate(static_cast<int>(converted->year()) % 100,
+                         converted->month() / converted->day(), today);
 }
 
 Text IsoDate(Date date) {

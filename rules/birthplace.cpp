@@ -7,42 +7,13 @@
 
 #include "rules/birth_date.h"
 #include "rules/code_body.h"
+#include "rules/period.h"
 
 namespace velmoro::rules {
 namespace {
 
-// Days are compared as YYYY-MM-DD texts, an empty start before every day and
-// an empty end after every day, or as day numbers, where the open ends are
-// the extremes.
-bool BegunBy(const Text& dal, const Text& day) {
-    return dal.empty() || dal <= day;
-}
-
-bool BegunBy(std::int32_t dal, std::int32_t day) {
-    return dal <= day;
-}
-
-bool NotEndedBy(const Text& al, const Text& day) {
-    return al.empty() || day <= al;
-}
-
-bool NotEndedBy(std::int32_t al, std::int32_t day) {
-    return day <= al;
-}
-
-template <class Day>
-bool Holds(const Day& dal, const Day& al, const Day& day) {
-    return BegunBy(dal, day) && NotEndedBy(al, day);
-}
-
-// Whether a period starting on `a` starts strictly before one starting on `b`.
-bool StartsBefore(const Text& a, const Text& b) {
-    return !b.empty() && (a.empty() || a < b);
-}
-
-bool StartsBefore(std::int32_t a, std::int32_t b) {
-    return a < b;
-}
+// Days are compared as YYYY-MM-DD texts or as day numbers, by the open-end
+// rule of rules/period.h.
 
 // The row of one code for a day, as its index among `count` rows whose
 // periods `dalOf(i)` and `alOf(i)` give: the first whose period holds the
@@ -76,16 +47,6 @@ const MunicipalityRow* RowForDay(std::span<const MunicipalityRow* const> rows, c
         [rows](std::size_t i) -> const Text& { return rows[i]->al; }, day)];
 }
 
-// A day YYYY-MM-DD as its number; nullopt for any other text. The texts
-// follow one another in the order of their days.
-std::optional<std::int32_t> DayNumberOf(const Text& text) {
-    const std::optional<Date> date = ParseIsoDate(text);
-    if (!date) {
-        return std::nullopt;
-    }
-    return DayNumber(*date);
-}
-
 // The day after a stored day, or empty when the text is no date.
 Text DayAfter(const Text& day) {
     const std::optional<Date> date = ParseIsoDate(day);
@@ -97,13 +58,6 @@ Text DayAfter(const Text& day) {
 
 }  // namespace
 
-Period SpanOfBoth(const Period& a, const Period& b) {
-    Period span;
-    span.dal = a.dal.empty() || b.dal.empty() ? Text() : std::min(a.dal, b.dal);
-    span.al = a.al.empty() || b.al.empty() ? Text() : std::max(a.al, b.al);
-    return span;
-}
-
 std::vector<Period> JoinedPeriods(const std::vector<Period>& periods) {
     std::vector<Period> sorted = periods;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -112,8 +66,7 @@ std::vector<Period> JoinedPeriods(const std::vector<Period>& periods) {
     for (const Period& period : sorted) {
         if (!joined.empty()) {
             Period& last = joined.back();
-            const bool meets = last.al.empty() || period.dal.empty() || period.dal <= last.al ||
-                               period.dal == DayAfter(last.al);
+            const bool meets = !EndsBefore(last.al, period.dal) || period.dal == DayAfter(last.al);
             if (meets) {
                 last = SpanOfBoth(last, period);
                 continue;
@@ -275,7 +228,7 @@ void AddFollowers(const Text& code, const Text& day, PlaceHistory& history,
         const MunicipalityRow& named = ShortNameForDay(rows, from);
         followers.push_back({named.comune, named.provincia, named.codice, from});
         const Period life = LifeOf(rows);
-        if (!life.al.empty() && life.al < day) {
+        if (EndsBefore(life.al, day)) {
             AddFollowers(succession.successore, day, history, followers, seen, depth + 1);
         }
     }
@@ -352,10 +305,8 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
             code = codes.end() - 1;
         }
         code->rows.push_back(candidate.row);
-        code->carriedBefore =
-            code->carriedBefore || (!candidate.row->al.empty() && candidate.row->al < day);
-        code->carriedAfter =
-            code->carriedAfter || (!candidate.row->dal.empty() && day < candidate.row->dal);
+        code->carriedBefore = code->carriedBefore || EndsBefore(candidate.row->al, day);
+        code->carriedAfter = code->carriedAfter || !BegunBy(candidate.row->dal, day);
     }
 
     const auto give = [&](const std::vector<const CodeOfName*>& chosen) {
@@ -464,7 +415,7 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
         }
     }
     for (const CodeOfName* code : lastCarriers) {
-        if (code->life.al.empty() || day <= code->life.al) {
+        if (NotEndedBy(code->life.al, day)) {
             chosen.push_back(code);
         }
     }
@@ -547,29 +498,6 @@ std::size_t ChooseRowByCode(std::span<const DayPeriod> periods, std::int32_t day
         [periods](std::size_t i) -> const std::int32_t& { return periods[i].al; }, day);
 }
 
-std::int32_t DayNumber(Date date) {
-    return static_cast<std::int32_t>(std::chrono::sys_days(date).time_since_epoch().count());
-}
-
-std::optional<DayPeriod> DayPeriodOf(const Text& dal, const Text& al) {
-    DayPeriod period;
-    if (!dal.empty()) {
-        const std::optional<std::int32_t> day = DayNumberOf(dal);
-        if (!day) {
-            return std::nullopt;
-        }
-        period.dal = *day;
-    }
-    if (!al.empty()) {
-        const std::optional<std::int32_t> day = DayNumberOf(al);
-        if (!day) {
-            return std::nullopt;
-        }
-        period.al = *day;
-    }
-    return period;
-}
-
 Date BirthDateForPeriod(char yearTens, char yearUnits, char monthLetter, int day, Date today) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (!digit(yearTens) || !digit(yearUnits)) {
@@ -589,10 +517,10 @@ Date BirthDateForPeriod(char yearTens, char yearUnits, char monthLetter, int day
         return Date{std::chrono::year{year}, std::chrono::month{month},
                     std::chrono::day{dayOfMonth}};
     };
+    // The day as it stands in this century's year, for the century rule.
     const Date inThisCentury = dateIn(static_cast<int>(today.year()) / 100 * 100 + twoDigits);
-    return inThisCentury > today
-               ? dateIn(static_cast<int>(today.year()) / 100 * 100 + twoDigits - 100)
-               : inThisCentury;
+    return dateIn(static_cast<int>(
+        LatestYearNotAfter(twoDigits, inThisCentury.month() / inThisCentury.day(), today)));
 }
 
 }  // namespace velmoro::rules

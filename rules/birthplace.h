@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "rules/dates.h"
+#include "rules/period.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::rules {
-
-// The smallest period holding both; an open end on either side stays open.
-Period SpanOfBoth(const Period& a, const Period& b);
 
 // A row carrying the name asked for, with the life of its code: from the
 // first day of the code's first period to the last day of its last, under any
@@ -82,17 +80,6 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
 CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate,
                        PlaceHistory& history);
 
-// A period as day numbers, for a table read once into memory and searched for
-// millions of codes: the first and last day (both inclusive) counted from
-// 1970-01-01; an open start is OpenStart, before every day, and an open end
-// OpenEnd, after every day. Ordered as the texts YYYY-MM-DD they come from.
-struct DayPeriod {
-    static constexpr std::int32_t OpenStart = std::numeric_limits<std::int32_t>::min();
-    static constexpr std::int32_t OpenEnd = std::numeric_limits<std::int32_t>::max();
-    std::int32_t dal = OpenStart;
-    std::int32_t al = OpenEnd;
-};
-
 // Whether a code was a place on a day, by the place rule: a period of it
 // holds the day, or the day lies between two of its periods, or before the
 // first when that begins on an opening day (`beganOnOpeningDay`). The
@@ -102,13 +89,6 @@ bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day, bool bega
 // The first day of the first period of a code's rows: OpenStart when one
 // starts open.
 std::int32_t FirstDay(std::span<const DayPeriod> periods);
-
-// The day number of a date, as DayPeriod counts.
-std::int32_t DayNumber(Date date);
-
-// The period of a row whose dal and al are empty or YYYY-MM-DD (as the
-// register checks them); nullopt for any other text.
-std::optional<DayPeriod> DayPeriodOf(const Text& dal, const Text& al);
 
 // The row ChooseByCode names, among the periods of one code's rows in table
 // order (at least one), for the day: its index in `periods`.

@@ -54,12 +54,16 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     if (!birth) {
         outcome.invalidInputs.insert(PersonalField::datanasc);
     }
+    // The date is the birth date when written in full and not in the future.
+    if (birth && FormatShortDate(*birth) == data.datanasc && *birth <= today) {
+        outcome.birthDate = birth;
+    }
     if (!outcome.invalidInputs.empty()) {
         return outcome;
     }
 
     // Second stage: the date must be written in full and not lie in the future.
-    if (FormatShortDate(*birth) != data.datanasc || *birth > today) {
+    if (!outcome.birthDate) {
         outcome.invalidInputs.insert(PersonalField::datanasc);
         return outcome;
     }
@@ -70,7 +74,7 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     const int month = TwoDigits(data.datanasc, 3);
     const std::string_view yearDigits = std::string_view(data.datanasc).substr(8, 2);
 
-    NameMatch match = places.FindByName(data.comune, *birth);
+    NameMatch match = places.FindByName(data.comune, *outcome.birthDate);
     outcome.province = match.provincia;
     outcome.placeCode = match.codice;
     if (match.rowCount == 0 && !match.periods.empty()) {

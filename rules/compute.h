@@ -40,6 +40,9 @@ enum class ComputeStatus {
 struct ComputeOutcome {
     ComputeStatus status = ComputeStatus::InvalidInput;
     std::set<PersonalField> invalidInputs;
+    // The birth date, when datanasc is a date written in full and not after
+    // today, whatever the other inputs are; the lookup is asked for this date.
+    std::optional<Date> birthDate;
     Text province;   // of the period chosen, or of the first candidate, when the lookup ran
     Text placeCode;  // of the code chosen, or of the first candidate, when the lookup ran
     std::vector<Period> placePeriods;    // when the name was a place, for PlaceNotValidOnDate

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/dates.h"
+#include "rules/period.h"
 #include "rules/text.h"
 
 namespace velmoro::rules {
@@ -19,13 +20,6 @@ struct MunicipalityRow {
     Text codice;
     Text dal = {};
     Text al = {};
-};
-
-// The first and last day of a period, as YYYY-MM-DD, empty when open.
-struct Period {
-    Text dal;
-    Text al;
-    bool operator==(const Period&) const = default;
 };
 
 // A place that followed one that ended, from the day `dal` (YYYY-MM-DD): its

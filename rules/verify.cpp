@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "rules/birth_date.h"
 #include "rules/birthplace.h"
 #include "rules/code_body.h"
 #include "rules/code_layout.h"
@@ -214,10 +215,13 @@ CodeReading ReadCode(std::string_view code, Date today) {
     dateText[length++] = yearTens;
     dateText[length++] = yearUnits;
 
-    if (ConvertDate(std::string_view(dateText.data(), length), today.year())) {
+    if (const std::optional<Date> converted =
+            ConvertDate(std::string_view(dateText.data(), length), today.year())) {
         // A date that converts has two characters in each of its three parts.
         out.dateLength = std::min(length, out.dateText.size());
         std::copy_n(dateText.data(), out.dateLength, out.dateText.data());
+        out.birthDate = FullBirthDate(static_cast<int>(converted->year()) % 100,
+                                      converted->month() / converted->day(), today);
     } else {
         out.dateInvalid = true;
     }
@@ -254,6 +258,7 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
         out.sex = reading.sex;
     }
     out.dateText = reading.DateText();
+    out.birthDate = reading.birthDate;
     out.dateInvalid = reading.dateInvalid;
     out.hasOmocodia = reading.hasOmocodia;
     out.codeError = reading.codeError;

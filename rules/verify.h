@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "rules/code_layout.h"
@@ -51,6 +52,9 @@ struct VerifyOutcome {
     Text province;
     Text sex;       // "M", "F" or empty
     Text dateText;  // "01/01/80", empty when the date is invalid
+    // The birth date in full, by the century rule of rules/birth_date.h;
+    // nullopt when the date is invalid.
+    std::optional<Date> birthDate;
     bool dateInvalid = false;
     bool hasOmocodia = false;
     bool codeError = false;
@@ -69,6 +73,7 @@ struct CodeReading {
     Date placeDate;                  // the birth date for choosing the place's period
     std::array<char, 8> dateText{};  // "01/01/80"
     std::size_t dateLength = 0;      // 0 when the date is invalid
+    std::optional<Date> birthDate;   // in full, as VerifyOutcome's
     bool dateInvalid = false;
     bool hasOmocodia = false;
     bool codeError = false;

@@ -33,12 +33,17 @@
 #include "register/stored_row.h"
 #include "rules/dates.h"
 #include "rules/letter_case.h"
+#include "rules/period.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velmoro::registry::IsPlaceCode;
 using velmoro::registry::MunicipalityRow;
+// Periods' open ends: an empty start is before every day, an empty end after every day.
+using velmoro::rules::EndsAfter;
+using velmoro::rules::EndsBefore;
+using velmoro::rules::StartsBefore;
 
 struct Options {
     fs::path input;
@@ -77,15 +82,6 @@ bool IsPlainText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
-// An empty start is before every day, an empty end after every day.
-bool StartsBefore(const std::string& a, const std::string& b) {
-    return !b.empty() && (a.empty() || a < b);
-}
-
-bool EndsBefore(const std::string& end, const std::string& start) {
-    return !end.empty() && !start.empty() && end < start;
-}
-
 // Two periods of one code under one name that share a day: sorted by start,
 // each must begin after every earlier one has ended.
 void CheckOverlaps(const PlaceList& list, const std::string& where,
@@ -108,7 +104,7 @@ void CheckOverlaps(const PlaceList& list, const std::string& where,
                                  "\" shares days with the one on line " +
                                  std::to_string(list.lines[latest]));
             }
-            if (!earlier.al.empty() && (row.al.empty() || row.al > earlier.al)) {
+            if (EndsAfter(row.al, earlier.al)) {
                 latest = rows[k];
             }
         }

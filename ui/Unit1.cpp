@@ -21,6 +21,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/controls/failure.h"
+#include "ui/controls/focus.h"
 #include "ui/controls/text1252.h"
 
 namespace velmoro::ui {
@@ -326,7 +327,7 @@ void SetResultLabelsVisible(TForm1& form, bool visible) {
 
 void TForm1::FormActivate(QObject*) {
     SetResultLabelsVisible(*this, false);
-    Cognome->setFocus();
+    FocusField(Cognome);
 }
 
 void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
@@ -336,16 +337,21 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose) {
 }
 
 void TForm1::SpeedButton1Click(QObject*) {
+    // The list belongs to the compute face; the grid may hold the focus itself,
+    // which the face switch does not take away.
+    if (IsShown(DBGrid1)) {
+        closeSuggestions();
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso, BitBtn3, BitBtn1,
                                          BitBtn4, BitBtn5, MaskEdit1}) {
         control->setVisible(!IsShown(control));
     }
     if (IsShown(MaskEdit1)) {
-        MaskEdit1->setFocus();
+        FocusField(MaskEdit1);
     }
     if (IsShown(Cognome)) {
-        Cognome->setFocus();
+        FocusField(Cognome);
     }
     BitBtn3Click(BitBtn3);
 }
@@ -359,10 +365,10 @@ void TForm1::BitBtn3Click(QObject*) {
     StaticText2->setText(QString());
     MaskEdit1->clear();
     if (IsShown(MaskEdit1)) {
-        MaskEdit1->setFocus();
+        FocusField(MaskEdit1);
     }
     if (IsShown(Cognome)) {
-        Cognome->setFocus();
+        FocusField(Cognome);
     }
     for (StaticText* label :
          {statictextcognome, StaticTextnome, StaticTextluogo, StaticTextdata, StaticTextsesso}) {
@@ -388,7 +394,7 @@ void TForm1::BitBtn2Click(QObject*) {
     }
     SetResultLabelsVisible(*this, false);
     if (IsShown(Cognome)) {
-        Cognome->setFocus();
+        FocusField(Cognome);
     }
     Memo2->hide();
 }
@@ -407,7 +413,7 @@ void TForm1::BitBtn6Click(QObject*) {
     Memo2->hide();
     SetResultLabelsVisible(*this, false);
     StaticText1->setTransparent(true);
-    MaskEdit1->setFocus();
+    FocusField(MaskEdit1);
 }
 
 void TForm1::partitaivaClick(QObject*) {
@@ -441,6 +447,10 @@ constexpr int RowsWithoutScrollBar = 4;
 }  // namespace
 
 void TForm1::showComputeResult() {
+    // "Calcola" worked by Enter from the grid leaves no list over the result.
+    if (IsShown(DBGrid1)) {
+        closeSuggestions();
+    }
     for (QWidget* control : std::initializer_list<QWidget*>{Cognome, Nome, comune, datanasc, sesso,
                                                             BitBtn1, BitBtn3}) {
         control->hide();
@@ -497,13 +507,13 @@ void TForm1::BitBtn1Click(QObject*) {
             markRed(rules::PersonalField::comune, comune);
             // The sex is never focused: a drop-down of two letters cannot hold a wrong one.
             if (invalid(rules::PersonalField::cognome)) {
-                Cognome->setFocus();
+                FocusField(Cognome);
             } else if (invalid(rules::PersonalField::nome)) {
-                Nome->setFocus();
+                FocusField(Nome);
             } else if (invalid(rules::PersonalField::comune)) {
-                comune->setFocus();
+                FocusField(comune);
             } else if (invalid(rules::PersonalField::datanasc)) {
-                datanasc->setFocus();
+                FocusField(datanasc);
             }
             return;
         }
@@ -515,7 +525,7 @@ void TForm1::BitBtn1Click(QObject*) {
             // name was one. The focus moves first, while the window is active,
             // so that the list opens as on any entry into the field.
             comune->setColor(Red);
-            comune->setFocus();
+            FocusField(comune);
             ShowMessage(QString::fromStdString(rules::PlaceNotValidOnDateMessage(
                 data.comune, data.datanasc, outcome.placePeriods, outcome.placeRefusal)));
             return;

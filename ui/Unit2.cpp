@@ -11,7 +11,7 @@ namespace velmoro::ui {
 TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 218)) {
     setObjectName(QStringLiteral("Form2"));
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TextArea(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 8, 193, 202);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,9 +1,8 @@
 // The variants window: the 128 codes of the last computation beside a fixed notice.
 #pragma once
 
-#include <QPlainTextEdit>
-
 #include "ui/controls/buttons.h"
+#include "ui/controls/edits.h"
 #include "ui/controls/form_window.h"
 #include "ui/controls/labels.h"
 
@@ -19,10 +18,10 @@ class TForm2 : public FormWindow {
 
     void BitBtn2Click(QObject* Sender);
 
-    QPlainTextEdit* Memo1;  // the list of the codes, editable
-    BitButton* BitBtn1;     // Chiudi
-    Notice* Memo2;          // the fixed notice beside the list
-    BitButton* BitBtn2;     // Copia tutto
+    TextArea* Memo1;     // the list of the codes, editable
+    BitButton* BitBtn1;  // Chiudi
+    Notice* Memo2;       // the fixed notice beside the list
+    BitButton* BitBtn2;  // Copia tutto
 };
 
 }  // namespace velmoro::ui

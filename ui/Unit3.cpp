@@ -8,6 +8,7 @@
 #include "rules/messages.h"
 #include "rules/vat_number.h"
 #include "ui/controls/failure.h"
+#include "ui/controls/focus.h"
 #include "ui/controls/labels.h"
 #include "ui/controls/text1252.h"
 
@@ -92,7 +93,7 @@ void TForm3::closeQuery(bool& canClose) {
 }
 
 void TForm3::FormActivate(QObject*) {
-    MaskEdit1->setFocus();
+    FocusField(MaskEdit1);
 }
 
 void TForm3::FormCloseQuery(QObject*, bool& CanClose) {
@@ -124,6 +125,8 @@ void TForm3::BitBtn3Click(QObject*) {
     BitBtn3->hide();
     BitBtn1->show();
     BitBtn2->show();
+    // The number stays for editing, selected, so that the next one typed replaces it.
+    FocusField(MaskEdit1);
 }
 
 }  // namespace velmoro::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_places.h"
+#include "rules/birth_date.h"
 
 namespace velmoro::rules {
 namespace {
@@ -168,6 +169,45 @@ TEST(FieldNameTest, NamesEveryField) {
     EXPECT_EQ(FieldName(PersonalField::sesso), "sesso");
     EXPECT_EQ(FieldName(PersonalField::comune), "comune");
 }
+
+}  // namespace
+}  // namespace velmoro::rules
+
+namespace velmoro::rules {
+namespace {
+
+struct ComputedDateCase {
+    const char* label;
+    const char* cognome;
+    const char* datanasc;
+    const char* birthDate;  // YYYY-MM-DD, empty for none
+};
+
+inline void PrintTo(const ComputedDateCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ComputedBirthDateTest : public ::testing::TestWithParam<ComputedDateCase> {};
+
+// The outcome carries the birth date as a date whenever the date field holds
+// one, also when another input fails.
+TEST_P(ComputedBirthDateTest, CarriesTheDateOfAValidField) {
+    auto places = SamplePlaces();
+    PersonalData data = Prova();
+    data.cognome = GetParam().cognome;
+    data.datanasc = GetParam().datanasc;
+    const ComputeOutcome outcome = ComputeCode(data, places, Today);
+    EXPECT_EQ(outcome.birthDate ? IsoDate(*outcome.birthDate) : "", GetParam().birthDate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ComputedBirthDateTest,
+    ::testing::Values(ComputedDateCase{"Computed", "PROVA", "01/01/1980", "1980-01-01"},
+                      ComputedDateCase{"SurnameMissing", "", "01/01/1980", "1980-01-01"},
+                      ComputedDateCase{"TwoDigitYear", "PROVA", "01/01/80", ""},
+                      ComputedDateCase{"Tomorrow", "PROVA", "25/12/2026", ""},
+                      ComputedDateCase{"NoSuchDay", "PROVA", "31/02/1980", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace velmoro::rules

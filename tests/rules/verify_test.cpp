@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_places.h"
+#include "rules/birth_date.h"
 #include "rules/code_body.h"
 #include "rules/messages.h"
 #include "rules/omocodia.h"
@@ -431,6 +432,47 @@ TEST(FormalCheckTest, NoticeNamesThePartAndWhy) {
               "dell'Agenzia delle Entrate: posizione 4: una cifra dove serve una lettera.");
     EXPECT_EQ(FormalNoticeText(CheckFormal("PRVSMP80A01H501R")), "");
 }
+
+}  // namespace
+}  // namespace velmoro::rules
+
+namespace velmoro::rules {
+namespace {
+
+struct BirthDateCase {
+    const char* label;
+    const char* code;
+    const char* birthDate;  // YYYY-MM-DD, empty for none
+};
+
+inline void PrintTo(const BirthDateCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class VerifiedBirthDateTest : public ::testing::TestWithParam<BirthDateCase> {};
+
+// The outcome carries the birth date as a date, in the century of the rule,
+// and asks the lookup for that very day.
+TEST_P(VerifiedBirthDateTest, CarriesTheDateInFull) {
+    auto places = SamplePlaces();
+    const VerifyOutcome out = VerifyCode(GetParam().code, places, Today);
+    EXPECT_EQ(out.birthDate ? IsoDate(*out.birthDate) : "", GetParam().birthDate);
+    EXPECT_EQ(ReadCode(GetParam().code, Today).birthDate, out.birthDate);
+    if (out.birthDate) {
+        EXPECT_EQ(places.lastBirthDate, *out.birthDate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, VerifiedBirthDateTest,
+    ::testing::Values(BirthDateCase{"LastCentury", "PRVSMP80A01H501R", "1980-01-01"},
+                      BirthDateCase{"WomanThisCentury", "PRVSMP03T49H501X", "2003-12-09"},
+                      BirthDateCase{"OmocodiaLettersInTheYear", "PRVSMPULA01H501R", "1980-01-01"},
+                      BirthDateCase{"ThisYearAfterTodayACenturyAgo", "PRVSMP26T25H501X",
+                                    "1926-12-25"},
+                      BirthDateCase{"NoSuchDay", "PRVSMP81B29H501X", ""},
+                      BirthDateCase{"NoMonthLetter", "PRVSMP80Z01H501X", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace velmoro::rules

@@ -2,13 +2,14 @@
 // with the real boxes, checking after every event that the main window stands
 // in one of its modes and that no handler failed.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -102,17 +103,44 @@ const std::vector<Key>& Keys() {
 // or a window that the current event opens.
 class Monkey {
   public:
-    Monkey(RegisterWindows& windows, quint32 seed, int events)
-        : windows_(windows), seed_(seed), random_(seed), events_(events) {}
+    Monkey(RegisterWindows& windows, quint64 seed, int events)
+        : windows_(windows), seed_(seed), random_(Generator(seed)), events_(events) {}
 
-    // Runs every event; the first problem found, or an empty text.
-    QString run() {
+    // Runs every event, then closes every window the events opened; the first
+    // problem found, or an empty text. A run that outlasts its time limit stops
+    // there, whatever nested loop it is in, and says so.
+    QString run(std::chrono::milliseconds limit) {
         QEventLoop loop;
         loop_ = &loop;
-        clock_.start();
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [this, limit] {
+            fail(QStringLiteral("the run took more than %1 s").arg(limit.count() / 1000));
+            startClosing();
+        });
+        QObject::connect(&sweeper_, &QTimer::timeout, [this] { closeOpenWindows(); });
+        sweeper_.setInterval(5);
+        deadline.start(limit);
         QTimer::singleShot(0, [this] { step(); });
         loop.exec();
+        sweeper_.stop();
+        deadline.stop();
+        loop_ = nullptr;
         return problem_;
+    }
+
+    // Whether a window or a pop-up other than the main window is still open.
+    static QString leftOpen() {
+        QStringList open;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && qobject_cast<TForm1*>(window) == nullptr &&
+                window->windowType() != Qt::ToolTip) {
+                open << (window->objectName().isEmpty()
+                             ? QString::fromLatin1(window->metaObject()->className())
+                             : window->objectName());
+            }
+        }
+        return open.join(QLatin1Char(' '));
     }
 
     // Every box that is shown, with its text.
@@ -132,28 +160,11 @@ class Monkey {
 
   private:
     void step() {
-        if (finished_) {
+        if (closing_) {
             return;
         }
-        if (done_ >= events_ || !problem_.isEmpty() || clock_.elapsed() > 240000) {
-            if (problem_.isEmpty() && done_ < events_) {
-                fail(QStringLiteral("the events took more than four minutes"));
-            }
-            // Close whatever is open, innermost first, then stop.
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (++closings_ > 100) {
-                    // A box that comes back for ever: nothing more can run.
-                    qFatal(
-                        "seed %u (replay with VELMORO_MONKEY_SEED=%u): %s; a window cannot "
-                        "be closed",
-                        seed_, seed_, qPrintable(problem_));
-                }
-                modal->close();
-                QTimer::singleShot(0, [this] { step(); });
-                return;
-            }
-            finished_ = true;
-            loop_->quit();
+        if (done_ >= events_ || !problem_.isEmpty()) {
+            startClosing();
             return;
         }
         ++done_;
@@ -172,6 +183,40 @@ class Monkey {
             fail(QStringLiteral("after ") + action + QStringLiteral(" the main window shows ") +
                  shown.join(QLatin1Char(' ')));
         }
+    }
+
+    // From here on no event is sent: every open box, pop-up and window is
+    // closed, innermost first, and closed again should an event that was under
+    // way (the second click of a double click) open it anew, until the run's
+    // own loop has ended.
+    void startClosing() {
+        if (closing_) {
+            return;
+        }
+        closing_ = true;
+        sweeper_.start();
+        closeOpenWindows();
+    }
+
+    void closeOpenWindows() {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open == nullptr) {
+            open = QApplication::activeModalWidget();
+        }
+        if (open == nullptr) {
+            if (loop_ != nullptr) {
+                loop_->quit();
+            }
+            return;
+        }
+        if (++closings_ > 1000) {
+            // A box that comes back for ever: nothing more can run.
+            qFatal(
+                "seed %llu (replay with VELMORO_MONKEY_SEED=%llu): %s; a window cannot be closed",
+                static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_),
+                qPrintable(problem_));
+        }
+        open->close();
     }
 
     void fail(const QString& what) {
@@ -335,8 +380,18 @@ class Monkey {
         return what;
     }
 
+    // A seed of 32 bits seeds the generator as it always did, so that the seeds
+    // found so far replay the same events; a longer one seeds it with both halves.
+    static QRandomGenerator Generator(quint64 seed) {
+        if (seed <= std::numeric_limits<quint32>::max()) {
+            return QRandomGenerator(quint32(seed));
+        }
+        const quint32 halves[] = {quint32(seed), quint32(seed >> 32)};
+        return QRandomGenerator(halves, 2);
+    }
+
     RegisterWindows& windows_;
-    quint32 seed_;
+    quint64 seed_;
     QRandomGenerator random_;
     int events_;
     int done_ = 0;
@@ -352,7 +407,8 @@ class Monkey {
     std::vector<Acting> acting_;
     std::map<QString, int> eventsInMode_;
     std::map<QString, int> eventsInWindow_;
-    bool finished_ = false;
+    bool closing_ = false;
+    QTimer sweeper_;
     QString problem_;
     QEventLoop* loop_ = nullptr;
 
@@ -368,9 +424,6 @@ class Monkey {
         }
         return parts.join(QStringLiteral(", ")) + QStringLiteral(", boxes %1").arg(boxes_);
     }
-
-  private:
-    QElapsedTimer clock_;
 };
 
 // Tells the monkey of every box shown.
@@ -403,24 +456,35 @@ class MonkeyTest : public QObject {
 };
 
 void MonkeyTest::keepsTheModesAndReportsNoFailure_data() {
-    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<QString>("given");  // the environment's text, when it is not a seed
     // VELMORO_MONKEY_SEED replays one seed, VELMORO_MONKEY_EVENTS sets the length.
-    bool given = false;
-    const quint32 seed = qEnvironmentVariableIntValue("VELMORO_MONKEY_SEED", &given);
-    if (given) {
-        QTest::newRow("given seed") << seed;
+    if (qEnvironmentVariableIsSet("VELMORO_MONKEY_SEED")) {
+        const QByteArray text = qgetenv("VELMORO_MONKEY_SEED").trimmed();
+        bool number = false;
+        const quint64 seed = text.toULongLong(&number, 10);
+        QTest::newRow("given seed") << seed << (number ? QString() : QString::fromLocal8Bit(text));
         return;
     }
-    for (quint32 s : {1u, 2u, 3u, 4u, 5u}) {
-        QTest::newRow(QByteArray::number(s).constData()) << s;
+    // 8675309 once left the list over a result; 314159 once stopped between the
+    // two clicks of a double click with a window open; the last seed needs all 64 bits.
+    for (quint64 s : {quint64{1}, quint64{2}, quint64{3}, quint64{4}, quint64{5}, quint64{8675309},
+                      quint64{314159}, quint64{0x9E3779B97F4A7C15}}) {
+        QTest::newRow(QByteArray::number(s).constData()) << s << QString();
     }
 }
 
 void MonkeyTest::keepsTheModesAndReportsNoFailure() {
-    QFETCH(quint32, seed);
-    bool given = false;
-    int events = qEnvironmentVariableIntValue("VELMORO_MONKEY_EVENTS", &given);
-    if (!given || events <= 0) {
+    QFETCH(quint64, seed);
+    QFETCH(QString, given);
+    if (!given.isEmpty()) {
+        QFAIL(qPrintable(QStringLiteral("VELMORO_MONKEY_SEED is not a number from 0 to "
+                                        "18446744073709551615: ") +
+                         given));
+    }
+    bool set = false;
+    int events = qEnvironmentVariableIntValue("VELMORO_MONKEY_EVENTS", &set);
+    if (!set || events <= 0) {
         events = 2000;
     }
     RegisterWindows windows;
@@ -432,11 +496,14 @@ void MonkeyTest::keepsTheModesAndReportsNoFailure() {
     QString problem;
     {
         BoxWatch watch(monkey);
-        problem = monkey.run();
+        problem = monkey.run(std::chrono::minutes(1));
     }
     qInfo("%s", qPrintable(monkey.coverage()));
     SetFailurePresenter(failures);
     SetMessagePresenter(messages);
+    if (problem.isEmpty() && !Monkey::leftOpen().isEmpty()) {
+        problem = QStringLiteral("left open: ") + Monkey::leftOpen();
+    }
     if (!problem.isEmpty()) {
         QFAIL(qPrintable(QStringLiteral("seed %1 (replay with VELMORO_MONKEY_SEED=%1): %2")
                              .arg(seed)

@@ -56,6 +56,8 @@ class MouseAndBoxesTest : public QObject {
     void enterRightAfterTheClickIsDropped_data();
     void enterRightAfterTheClickIsDropped();
     void doubleClickOnAButtonThatStaysWorksItTwice();
+    void doubleClickRefusedByTheFieldReportsEachPressOnce_data();
+    void doubleClickRefusedByTheFieldReportsEachPressOnce();
     void boxCentresOnItsWindow_data();
     void boxCentresOnItsWindow();
 };
@@ -160,6 +162,41 @@ void MouseAndBoxesTest::doubleClickOnAButtonThatStaysWorksItTwice() {
     QTest::mouseDClick(form.BitBtn3, Qt::LeftButton);
     QCOMPARE(cleared, 2);
     QCOMPARE(form.Cognome->text(), QString());
+}
+
+void MouseAndBoxesTest::doubleClickRefusedByTheFieldReportsEachPressOnce_data() {
+    QTest::addColumn<bool>("vat");
+    QTest::newRow("Verifica of a code begun") << false;
+    QTest::newRow("Verifica of a VAT number begun") << true;
+}
+
+void MouseAndBoxesTest::doubleClickRefusedByTheFieldReportsEachPressOnce() {
+    QFETCH(bool, vat);
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    TForm3& vatWindow = *windows.form3;
+    QStringList reported;
+    const auto doubleClick = [&](MaskedEdit* field, QWidget* button, const QString& begun) {
+        field->setFocus();
+        QTest::keyClicks(field, begun);
+        QTest::mouseDClick(button, Qt::LeftButton);
+        reported = windows.boxes.failures;
+        QVERIFY(field->hasFocus());
+    };
+    if (vat) {
+        WhenModal(vatWindow, [&] {
+            doubleClick(vatWindow.MaskEdit1, vatWindow.BitBtn1, QStringLiteral("123"));
+            vatWindow.close();
+        });
+        Click(form.partitaiva);
+    } else {
+        Click(form.SpeedButton1);
+        doubleClick(form.MaskEdit1, form.BitBtn4, QStringLiteral("RSS"));
+        QVERIFY(form.BitBtn4->isVisible());
+    }
+    // Two presses, each refused once; Qt's double click is the second press again.
+    QCOMPARE(reported.size(), 2);
 }
 
 void MouseAndBoxesTest::boxCentresOnItsWindow_data() {

@@ -36,7 +36,8 @@ QPalette LightPalette() {
         p.setColor(group, QPalette::Mid, QColor(160, 160, 160));
         p.setColor(group, QPalette::Dark, QColor(160, 160, 160));
         p.setColor(group, QPalette::Shadow, QColor(105, 105, 105));
-        p.setColor(group, QPalette::Highlight, QColor(0, 120, 215));
+        // White on the selection reads at 5.5:1, above the 4.5:1 of small text.
+        p.setColor(group, QPalette::Highlight, QColor(0, 102, 204));
         p.setColor(group, QPalette::HighlightedText, white);
         p.setColor(group, QPalette::Link, QColor(0, 0, 238));
         p.setColor(group, QPalette::LinkVisited, QColor(85, 26, 139));

@@ -2,6 +2,7 @@
 #include "ui/controls/edit_menu.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -10,9 +11,9 @@
 namespace velmoro::ui {
 namespace {
 
-QString EntryText(const char* source, QKeySequence::StandardKey key) {
+QString EntryText(const char* source, const QKeySequence& key) {
     QString shown = QCoreApplication::translate("QLineEdit", source);
-    const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+    const QString keys = key.toString(QKeySequence::NativeText);
     return keys.isEmpty() ? shown : shown + QLatin1Char('\t') + keys;
 }
 
@@ -24,14 +25,26 @@ void AddEntry(QMenu* menu, const QString& text, bool enabled, const std::functio
 
 }  // namespace
 
+bool IsRedoKey(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Redo)) {
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+           (key.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+QKeySequence RedoKeysShown() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
 QMenu* NewEditMenu(QWidget* field, const EditMenuEntries& entries) {
     auto* menu = new QMenu(field);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool editable = !entries.readOnly;
     AddEntry(menu, EntryText("&Undo", QKeySequence::Undo), editable && entries.canUndo,
              entries.undo);
-    AddEntry(menu, EntryText("&Redo", QKeySequence::Redo), editable && entries.canRedo,
-             entries.redo);
+    AddEntry(menu, EntryText("&Redo", RedoKeysShown()), editable && entries.canRedo, entries.redo);
     menu->addSeparator();
     AddEntry(menu, EntryText("Cu&t", QKeySequence::Cut), editable && entries.hasSelection,
              entries.cut);

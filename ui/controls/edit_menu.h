@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QKeyEvent;
+class QKeySequence;
 class QMenu;
 class QWidget;
 
@@ -25,6 +27,12 @@ struct EditMenuEntries {
     bool readOnly = false;
     bool canPaste = false;
 };
+
+// Redo is Ctrl+Y and Ctrl+Shift+Z on every platform: Qt's own sequence for
+// the platform holds only one of them on some (X11 has no Ctrl+Y).
+bool IsRedoKey(const QKeyEvent& key);
+// The keys a menu shows beside its redo entry.
+QKeySequence RedoKeysShown();
 
 // A line edit's menu with Qt's own (translated) texts, acting through the
 // field's own routines; each runs in the failure guard. It deletes itself

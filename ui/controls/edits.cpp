@@ -177,7 +177,7 @@ void UpperCaseEdit::keyPressEvent(QKeyEvent* event) {
             undo();
             return;
         }
-        if (event->matches(QKeySequence::Redo)) {
+        if (IsRedoKey(*event)) {
             redo();
             return;
         }
@@ -310,6 +310,28 @@ void DropDownList::paintEvent(QPaintEvent*) {
         }
         painter.drawText(textBox.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          currentText());
+    });
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    if (IsRedoKey(*event) && !isReadOnly()) {
+        Guarded([this] { redo(); });
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* event) {
+    Guarded([&] {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (auto* redo = menu->findChild<QAction*>(QStringLiteral("edit-redo"))) {
+            const QString caption = redo->text().section(QLatin1Char('\t'), 0, 0);
+            redo->setText(caption + QLatin1Char('\t') +
+                          RedoKeysShown().toString(QKeySequence::NativeText));
+        }
+        menu->popup(event->globalPos());
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <functional>
 
 #include "ui/controls/edit_menu.h"
@@ -106,6 +107,17 @@ class DropDownList : public InputControl<QComboBox> {
 
   private:
     int itemHeight_ = 0;
+};
+
+// An editable multi-line text, with redo on both redo keys and the menu showing them.
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace velmoro::ui

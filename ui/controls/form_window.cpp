@@ -132,6 +132,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         // Presses are judged as they reach the window, before Qt moves the focus.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         QWidget* receiver = childAt(mouse->position().toPoint());
+        // The double click that Qt makes of a refused press is that same press:
+        // refused again, without a second report.
+        if (type == QEvent::MouseButtonDblClick && refusedPress_ &&
+            mouse->timestamp() == lastPress_) {
+            return true;
+        }
         Guarded([&] {
             QWidget* target = receiver != nullptr ? receiver : this;
             const QAbstractButton* button = nullptr;
@@ -147,6 +153,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
                 rememberClick(mouse->timestamp());
             }
         });
+        if (type == QEvent::MouseButtonPress) {
+            lastPress_ = mouse->timestamp();
+            refusedPress_ = consumed;
+        }
         return consumed;
     }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()) {

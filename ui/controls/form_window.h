@@ -58,6 +58,9 @@ class FormWindow : public QWidget {
     bool clicked_ = false;
     quint64 lastClick_ = 0;
     QSet<const QAbstractButton*> buttonsAtLastClick_;
+    // The last press that reached the window, and whether it was refused.
+    quint64 lastPress_ = 0;
+    bool refusedPress_ = false;
 };
 
 }  // namespace velmoro::ui

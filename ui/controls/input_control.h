@@ -41,7 +41,7 @@ class InputControl : public Base {
     void focusInEvent(QFocusEvent* event) override {
         Guarded([&] {
             Base::focusInEvent(event);
-            if (IsFocusMoveInWindow(event->reason())) {
+            if (GainsFocusInWindow(this, event->reason())) {
                 focusMoved(true);
             }
         });
@@ -50,7 +50,7 @@ class InputControl : public Base {
     void focusOutEvent(QFocusEvent* event) override {
         Guarded([&] {
             Base::focusOutEvent(event);
-            if (IsFocusMoveInWindow(event->reason())) {
+            if (LosesFocusInWindow(this, event->reason())) {
                 focusMoved(false);
             }
         });

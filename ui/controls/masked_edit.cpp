@@ -422,7 +422,7 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
             undo();
             return;
         }
-        if (event->matches(QKeySequence::Redo)) {
+        if (IsRedoKey(*event)) {
             redo();
             return;
         }
