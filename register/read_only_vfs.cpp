@@ -277,7 +277,13 @@ int Open(sqlite3_vfs* layer, sqlite3_filename name, sqlite3_file* file, int flag
     if (InLogMode(opened->real)) {
         // With a shared lock held, a writer that starts cannot end by folding
         // its log into the file and removing the log unseen.
-        const int locked = opened->real->pMethods->xLock(opened->real, SQLITE_LOCK_SHARED);
+        int locked = opened->real->pMethods->xLock(opened->real, SQLITE_LOCK_SHARED);
+        // A writer holds its lock for a moment: wait for it as SQLite's busy
+        // handler would, up to a second.
+        for (int waited = 0; locked == SQLITE_BUSY && waited < 1000; ++waited) {
+            below->xSleep(below, 1000);
+            locked = opened->real->pMethods->xLock(opened->real, SQLITE_LOCK_SHARED);
+        }
         if (locked != SQLITE_OK) {
             opened->state = state.release();
             return locked;

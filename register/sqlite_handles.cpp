@@ -77,7 +77,7 @@ const char* const ChangedReason =
 
 // Failures that come from a writer's work on the log, or from a log removed
 // on closing: they pass at once.
-bool Passing(int code, ReadMode mode, const fs::path& file) {
+bool Passing(int code, ReadMode mode) {
     switch (code) {
         case SQLITE_READONLY_RECOVERY:
         case SQLITE_READONLY_CANTINIT:
@@ -93,10 +93,10 @@ bool Passing(int code, ReadMode mode, const fs::path& file) {
             return true;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
-            // A log (or its index) that its writer removed on closing.
-            return (mode == ReadMode::Log || mode == ReadMode::LogWithoutIndex) &&
-                   (!Exists(Beside(file, "-wal")) ||
-                    (mode == ReadMode::Log && !Exists(Beside(file, "-shm"))));
+            // A log (or its index) that its writer removed on closing, after
+            // the file was opened to be read through it. One that cannot be
+            // read fails the same way each time.
+            return mode == ReadMode::Log || mode == ReadMode::LogWithoutIndex;
         default:
             return false;
     }
@@ -201,7 +201,7 @@ std::string Reason(const fs::path& file, int code, std::string_view sqliteMessag
 }  // namespace
 
 void PauseBeforeRetry(int attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 << attempt));
 }
 
 std::string FailureMessage(const std::filesystem::path& file, std::string_view reason,
@@ -272,7 +272,7 @@ void Connection::Open(int flags) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
         Close();
-        if (readOnly && Passing(code, ReadMode::Journal, file_)) {
+        if (readOnly && Passing(code, ReadMode::Journal)) {
             throw WrittenMeanwhileError(
                 FailureMessage(file_, Reason(file_, code, message), message));
         }
@@ -459,7 +459,7 @@ void Connection::Throw(int code, const std::string& sqliteMessage) const {
     // (a torn page looks damaged) is the writer's doing.
     ConfirmUnchanged();
     const std::string reason = Reason(file_, code, sqliteMessage);
-    if (work_ != nullptr && Passing(code, ReadModeOf(db_), file_)) {
+    if (work_ != nullptr && Passing(code, ReadModeOf(db_))) {
         throw WrittenMeanwhileError(FailureMessage(file_, reason, sqliteMessage));
     }
     if (work_ != nullptr && IsLocked(code)) {
