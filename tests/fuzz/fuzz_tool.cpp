@@ -23,7 +23,11 @@ const std::string& DataFile() {
                                                {"CASTRO", "BG", "C337"},
                                                {"CASTRO", "LE", "M261"},
                                                {"L'AQUILA", "AQ", "A345"},
-                                               {"AGLIÈ", "TO", "A074"}});
+                                               {"AGLIÈ", "TO", "A074"},
+                                               {"JUGOSLAVIA", "EE", "Z118"},
+                                               {"CROAZIA", "EE", "Z149"}});
+        // A state and its successor, for confronta's readings of the birthplace.
+        velmoro::testing::WriteSuccessions(path, {{"Z118", "2003-12-31", "Z149"}});
         return path.string();
     }();
     return file;
@@ -66,6 +70,11 @@ void Run(const std::vector<std::string_view>& arguments, const std::uint8_t* dat
 [[maybe_unused]] void FuzzCompareRows(const std::string& file, const std::uint8_t* data,
                                       std::size_t size) {
     Run({"--dati", file, "confronta", "--csv", "-"}, data, size);
+}
+
+[[maybe_unused]] void FuzzVatList(const std::string& file, const std::uint8_t* data,
+                                  std::size_t size) {
+    Run({"--dati", file, "iva", "-"}, data, size);
 }
 
 [[maybe_unused]] void FuzzVariantsList(const std::string& file, const std::uint8_t* data,
