@@ -13,12 +13,13 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 6> CommandNames = {{{"calcola", Command::Calcola},
+constexpr std::array<CommandName, 7> CommandNames = {{{"calcola", Command::Calcola},
                                                       {"confronta", Command::Confronta},
                                                       {"verifica", Command::Verifica},
                                                       {"varianti", Command::Varianti},
                                                       {"iva", Command::Iva},
-                                                      {"aggiorna", Command::Aggiorna}}};
+                                                      {"aggiorna", Command::Aggiorna},
+                                                      {"info", Command::Info}}};
 
 // The option of the request that takes a value, for the current command.
 std::optional<std::string>* ValueOption(Request& request, std::string_view name) {
@@ -200,6 +201,12 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments) {
                 request.files.emplace_back(positionals[i]);
             }
             break;
+        case Command::Info:
+            if (!positionals.empty()) {
+                return Problem(std::move(request),
+                               "argomento inatteso: " + std::string(positionals.front()));
+            }
+            break;
         case Command::Help:
         case Command::Version:
             break;
@@ -258,13 +265,17 @@ Comandi:
       stati_esteri.csv, altri_nomi.csv o successioni.csv prende il posto di
       quello installato. Un file che non è l'archivio è rifiutato con la prima
       riga sbagliata e l'archivio dell'utente resta com'era.
+  info
+      Dice quale archivio dei comuni si usa, il suo file e la data della sua
+      ultima variazione; con una data di nascita successiva, calcola e verifica
+      avvisano che il comune potrebbe essere cambiato.
 
 Opzioni:
   --dati FILE   Archivio dei comuni; senza, comuni.db nella cartella di lavoro,
                 poi accanto al programma, poi nella cartella dei dati installati;
                 quello scritto da aggiorna quando c'è ed è più recente.
   --help        Mostra questo aiuto.
-  --version     Mostra la versione.
+  --version     Mostra la versione e l'archivio dei comuni (come info).
 
 Codici di uscita:
   0   riuscito

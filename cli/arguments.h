@@ -8,7 +8,18 @@
 
 namespace velmoro::cli {
 
-enum class Command { None, Help, Version, Calcola, Confronta, Verifica, Varianti, Iva, Aggiorna };
+enum class Command {
+    None,
+    Help,
+    Version,
+    Calcola,
+    Confronta,
+    Verifica,
+    Varianti,
+    Iva,
+    Aggiorna,
+    Info
+};
 
 // What the user asked for; texts are the arguments' bytes as given (UTF-8, or
 // else the Windows code page).

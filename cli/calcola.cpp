@@ -48,6 +48,9 @@ int ComputeOne(Context& context) {
             if (outcome.laterName) {
                 context.Error(rules::LaterNameNotice(person.comune, *outcome.laterName));
             }
+            WarnIfAfterTheRegister(
+                context, places.NewestChange(),
+                rules::ConvertDate(person.datanasc, context.environment.today.year()));
             return Success;
         case rules::ComputeStatus::InvalidInput:
             context.Error(InvalidFieldsMessage(outcome.invalidInputs));

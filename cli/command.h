@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/streams.h"
 #include "cli/tool.h"
+#include "rules/dates.h"
+#include "rules/text.h"
 
 namespace velmoro::cli {
 
@@ -61,5 +64,16 @@ int RunVerifica(Context& context);
 int RunVarianti(Context& context);
 int RunIva(Context& context);
 int RunAggiorna(Context& context);
+int RunInfo(Context& context);
+
+// Which register of the places is read, its file and the day of its newest
+// change, in three lines. Errors of the register propagate.
+std::string RegisterDescription(Context& context);
+
+// Warns on the standard error when the birth date is later than the
+// register's newest change: the place may have changed since.
+// `newestChange` is the register's NewestChange, YYYY-MM-DD or empty.
+void WarnIfAfterTheRegister(Context& context, const rules::Text& newestChange,
+                            const std::optional<rules::Date>& birthDate);
 
 }  // namespace velmoro::cli

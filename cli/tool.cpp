@@ -103,7 +103,15 @@ int Dispatch(Context& context) {
             return Success;
         case Command::Version:
             context.out.Line("velmoro-cli " VELMORO_VERSION);
+            try {
+                context.out.Buffer() += RegisterDescription(context);
+            } catch (const registry::RegisterError& error) {
+                // The version is told whatever the state of the register.
+                context.out.Buffer() += "Archivio dei comuni: " + std::string(error.what()) + "\n";
+            }
             return Success;
+        case Command::Info:
+            return RunInfo(context);
         case Command::Calcola:
             return RunCalcola(context);
         case Command::Confronta:

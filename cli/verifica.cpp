@@ -74,6 +74,9 @@ int VerifyOne(Context& context) {
     }
     registry::MunicipalityRegister places(context.DataFile());
     const rules::VerifyOutcome outcome = rules::VerifyCode(code, places, context.environment.today);
+    if (outcome.placeFound) {
+        WarnIfAfterTheRegister(context, places.NewestChange(), outcome.birthDate);
+    }
     if (context.request.json) {
         AppendJson(context.out.Buffer(), code, outcome);
         context.out.Buffer() += '\n';
@@ -149,10 +152,10 @@ int VerifyBatch(Context& context) {
             } else {
                 // The code read and its place found as VerifyCode does, with no texts copied.
                 const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
-                AppendSummaryLine(
-                    out, reading,
-                    placeCells->Of(places.PlaceOfCode(reading.PlaceCode(), reading.placeDate)),
-                    separator);
+                const auto place = rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
+                                       return places.PlaceOfCode(reading.PlaceCode(), date);
+                                   }).first;
+                AppendSummaryLine(out, reading, placeCells->Of(place), separator);
                 anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
             }
         }

@@ -173,9 +173,7 @@ LoadedRegister::CodePlace LoadedRegister::PlaceOfCode(std::string_view code,
     const std::size_t index = codeRows_[rows.first + chosen];
     const std::span<const rules::DayPeriod> periods(codePeriods_.data() + rows.first, rows.count);
     const std::int32_t day = rules::DayNumber(birthDate);
-    const bool existed = rules::CodeExisted(
-        periods, day,
-        day < rules::FirstDay(periods) && BeganOnOpeningDay(static_cast<std::size_t>(slot)));
+    const bool existed = rules::CodeExisted(periods, day);
     return {&rows_[index], index, rows.count, existed};
 }
 
@@ -216,12 +214,14 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
     return lives_;
 }
 
-bool LoadedRegister::BeganOnOpeningDay(std::size_t slot) const {
-    if (!openingDays_) {
-        openingDays_ = rules::OpeningDays(rows_);
+Text LoadedRegister::NewestChange() const {
+    Text latestStart;
+    Text latestEnd;
+    for (const MunicipalityRow& row : rows_) {
+        latestStart = std::max(latestStart, row.dal);
+        latestEnd = std::max(latestEnd, row.al);
     }
-    const Text& first = Lives()[slot].dal;
-    return std::binary_search(openingDays_->begin(), openingDays_->end(), first);
+    return rules::NewestChange(latestStart, latestEnd);
 }
 
 bool LoadedRegister::IsOpeningDay(const Text& day) {

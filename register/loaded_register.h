@@ -52,6 +52,9 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
 
     std::size_t RowCount() const { return rows_.size(); }
 
+    // As MunicipalityRegister::NewestChange.
+    Text NewestChange() const;
+
   private:
     // The rows of one code: a run of codePeriods_ and codeRows_, in table order.
     struct CodeRows {
@@ -75,8 +78,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The life of the code of each slot, from the start of its first period to
     // the end of its last; made on first use.
     const std::vector<rules::Period>& Lives() const;
-    // Whether the code of a slot begins its first period on an opening day.
-    bool BeganOnOpeningDay(std::size_t slot) const;
+
     // The name's entry, or nullptr.
     const Name* FindName(std::string_view name) const;
 

@@ -239,7 +239,7 @@ rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::D
     for (const MunicipalityRow& row : rows) {
         ofCode.push_back(&row);
     }
-    return rules::ChooseByCode(ofCode, birthDate, *this);
+    return rules::ChooseByCode(ofCode, birthDate);
 }
 
 std::vector<rules::Succession> MunicipalityRegister::SuccessionsOnce(const Text& code) {
@@ -333,6 +333,29 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCode(const Text& code) 
 std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const Text& begun,
                                                                            const Text& ended) {
     return RetryWhileWritten([&] { return RowsOfCodesBegunOrEndedOnce(begun, ended); });
+}
+
+Text MunicipalityRegister::NewestChange() {
+    return RetryWhileWritten([&]() -> Text {
+        const LookupScope scope(impl_->connection, impl_->dataFile);
+        if (!HasPeriods(impl_->connection)) {
+            return {};
+        }
+        // The days are checked where the rows are read; here only the latest of each.
+        Statement statement(
+            impl_->connection,
+            "select max(case when dal is null or dal = '' then null else dal end), "
+            "max(case when al is null or al = '' then null else al end) from comuni1");
+        Text latestStart;
+        Text latestEnd;
+        if (statement.Step()) {
+            latestStart = rules::Utf8ToText(statement.ColumnText(0));
+            latestEnd = rules::Utf8ToText(statement.ColumnText(1));
+        }
+        impl_->connection.ConfirmUnchanged();
+        return rules::NewestChange(rules::ParseIsoDate(latestStart) ? latestStart : Text(),
+                                   rules::ParseIsoDate(latestEnd) ? latestEnd : Text());
+    });
 }
 
 void MunicipalityRegister::OpenList(const Text& fieldText) {

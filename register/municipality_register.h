@@ -56,6 +56,10 @@ class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHisto
                                                          const Text& ended) override;
     bool IsOpeningDay(const Text& day) override;
 
+    // The day of the table's newest change (NewestChange of rules/birthplace.h),
+    // YYYY-MM-DD; empty for a table without periods.
+    Text NewestChange();
+
     // The suggestion list: every name when the text is empty, otherwise the
     // names that are LIKE the text followed by "%", ascending by name. A table
     // with periods gives one row per name and code, with the province of that

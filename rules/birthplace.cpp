@@ -86,6 +86,10 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate, Plac
     return ChooseByName(rows, JoinedPeriods(periods), birthDate, history);
 }
 
+Text NewestChange(const Text& latestStart, const Text& latestEnd) {
+    return std::max(latestStart, latestEnd.empty() ? Text() : DayAfter(latestEnd));
+}
+
 std::vector<Text> OpeningDays(std::span<const MunicipalityRow> rows) {
     std::map<Text, Text> firstDays;  // by code
     std::set<Text> openStarts;
@@ -452,8 +456,7 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
     return match;
 }
 
-CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate,
-                       PlaceHistory& history) {
+CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate) {
     CodeMatch match;
     match.rowCount = static_cast<int>(rows.size());
     if (rows.empty()) {
@@ -467,12 +470,7 @@ CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthD
     for (const MunicipalityRow* each : rows) {
         periods.push_back(DayPeriodOf(each->dal, each->al).value_or(DayPeriod{}));
     }
-    const std::int32_t day = DayNumber(birthDate);
-    const std::int32_t first = FirstDay(periods);
-    match.existed = CodeExisted(
-        periods, day,
-        day < first &&
-            history.IsOpeningDay(IsoDate(Date(std::chrono::sys_days(std::chrono::days(first))))));
+    match.existed = CodeExisted(periods, DayNumber(birthDate));
     return match;
 }
 
@@ -484,12 +482,12 @@ std::int32_t FirstDay(std::span<const DayPeriod> periods) {
     return first;
 }
 
-bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day, bool beganOnOpeningDay) {
+bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day) {
     std::int32_t last = DayPeriod::OpenStart;
     for (const DayPeriod& period : periods) {
         last = std::max(last, period.al);
     }
-    return day <= last && (FirstDay(periods) <= day || beganOnOpeningDay);
+    return FirstDay(periods) <= day && day <= last;
 }
 
 std::size_t ChooseRowByCode(std::span<const DayPeriod> periods, std::int32_t day) {

@@ -68,6 +68,11 @@ std::vector<Text> OpeningDays(std::span<const MunicipalityRow> rows);
 // the first.
 NameMatch ChooseByName(std::span<const NameCandidate> rows, Date birthDate, PlaceHistory& history);
 
+// The day of a table's newest change, YYYY-MM-DD: the later of the latest day
+// on which a period begins and the day after the latest on which one ends;
+// empty when both are.
+Text NewestChange(const Text& latestStart, const Text& latestEnd);
+
 // The same for a caller that keeps the JoinedPeriods of the rows' periods.
 NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
                        Date birthDate, PlaceHistory& history);
@@ -75,16 +80,12 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
 // The name and province of the row of a code, given in table order, whose
 // period holds the birth date, else of the last begun before it, else of the
 // first; the count is that of every row; whether the code existed on the
-// date by CodeExisted, the history asked only for a date before its first
-// period.
-CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate,
-                       PlaceHistory& history);
+// date by CodeExisted.
+CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate);
 
-// Whether a code was a place on a day, by the place rule: a period of it
-// holds the day, or the day lies between two of its periods, or before the
-// first when that begins on an opening day (`beganOnOpeningDay`). The
-// periods of the code's rows, at least one.
-bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day, bool beganOnOpeningDay);
+// Whether a code's life holds a day: from the first day of its first period
+// to the last of its last. The periods of the code's rows, at least one.
+bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day);
 
 // The first day of the first period of a code's rows: OpenStart when one
 // starts open.

@@ -206,4 +206,9 @@ std::string LaterNameNotice(std::string_view comune, const LaterName& laterName)
     return TextToUtf8(notice);
 }
 
+std::string DataDateWarning(Date newestChange) {
+    return "l'archivio dei comuni arriva al " + FormatShortDate(newestChange) +
+           ": il comune potrebbe essere cambiato";
+}
+
 }  // namespace velmoro::rules

@@ -81,4 +81,8 @@ std::string PlaceAmbiguousText(const std::vector<Text>& choices);
 // later name that ended too, "X si chiamava Y dal 01/01/1930 al 31/12/1960.".
 std::string LaterNameNotice(std::string_view comune, const LaterName& laterName);
 
+// For a birth date after the newest change of the register: "l'archivio dei
+// comuni arriva al 21/02/2026: il comune potrebbe essere cambiato".
+std::string DataDateWarning(Date newestChange);
+
 }  // namespace velmoro::rules

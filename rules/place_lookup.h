@@ -91,9 +91,10 @@ struct NameMatch {
 
 // What a cadastral code gives for a birth date: how many rows carry it, and
 // the name and province of its period for the date (empty when none);
-// `existed` whether the code was a place on the date by the place rule (it
-// had begun, or began on one of the archive's opening days, and had not
-// ended).
+// `existed` whether the code's life held the date: from the first day of its
+// first period to the last of its last. (The opening days of the name rule,
+// which let a code count from before its first period, do not count here: a
+// decoded date is taken a century back only on the periods' own evidence.)
 struct CodeMatch {
     int rowCount = 0;
     Text comune;

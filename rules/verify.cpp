@@ -248,7 +248,8 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
     out.surnameShown = shown(CodeLayout::Surname);
     out.nameShown = shown(CodeLayout::Name);
     out.placeCode = reading.PlaceCode();
-    CodeMatch place = places.FindByCode(out.placeCode, reading.placeDate);
+    auto [place, placeDate] = CenturyByPlace(
+        reading.placeDate, [&](Date date) { return places.FindByCode(out.placeCode, date); });
     if (place.rowCount > 0) {
         out.placeFound = true;
         out.municipality = std::move(place.comune);
@@ -264,7 +265,19 @@ VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today)
     out.codeError = reading.codeError;
     out.omocodiaWarning = reading.omocodiaWarning;
     out.formal = reading.formal;
+    if (out.birthDate && placeDate != reading.placeDate) {
+        out.birthDate = CenturyBefore(*out.birthDate);
+    }
     return out;
+}
+
+Date CenturyBefore(Date date) {
+    const Date before{date.year() - std::chrono::years(100), date.month(), date.day()};
+    if (before.ok()) {
+        return before;
+    }
+    return Date(std::chrono::year_month_day_last(before.year(),
+                                                 std::chrono::month_day_last(before.month())));
 }
 
 }  // namespace velmoro::rules

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "rules/code_layout.h"
 #include "rules/dates.h"
@@ -52,8 +53,9 @@ struct VerifyOutcome {
     Text province;
     Text sex;       // "M", "F" or empty
     Text dateText;  // "01/01/80", empty when the date is invalid
-    // The birth date in full, by the century rule of rules/birth_date.h;
-    // nullopt when the date is invalid.
+    // The birth date in full, nullopt when the date is invalid: by the
+    // century rule of rules/birth_date.h, or a hundred years earlier when only
+    // then did the place's code live (CenturyByPlace).
     std::optional<Date> birthDate;
     bool dateInvalid = false;
     bool hasOmocodia = false;
@@ -93,6 +95,28 @@ int LenientIntRead(std::string_view text);
 // Reads a code of 16 characters (a shorter text reads as padded with blanks,
 // only the first 16 of a longer one count) without looking up its place.
 CodeReading ReadCode(std::string_view code, Date today);
+
+// The same day a hundred years earlier; the 29th of February of a year
+// that is not a leap year becomes the 28th.
+Date CenturyBefore(Date date);
+
+// The century from the place: the place of the code looked up for the date
+// the code's digits give by today's rule, unless the code's life did not hold
+// that date (`existed` false) and held the same day a hundred years earlier;
+// then that place and that date. `find(date)` looks the code up for a date and
+// gives what has `rowCount` and `existed`.
+template <class Find>
+auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(placeDate)), Date> {
+    auto place = find(placeDate);
+    if (place.rowCount > 0 && !place.existed) {
+        const Date before = CenturyBefore(placeDate);
+        auto earlier = find(before);
+        if (earlier.existed) {
+            return {std::move(earlier), before};
+        }
+    }
+    return {std::move(place), placeDate};
+}
 
 // Verifies a code of 16 characters (a shorter text reads as padded with blanks,
 // only the first 16 of a longer one count). Calls the lookup once; its errors

@@ -2,6 +2,7 @@
 // date, and the name of a place that was none on that date.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,6 +99,63 @@ TEST_F(BirthplaceCliTest, BatchRowOfAPlaceNotValidOnTheDateSaysWhy) {
                   "ROSSI;MARIO;01/01/1980;M;CASTRO;Errore! non ci possono essere più comuni con lo "
                   "stesso nome. Scegliere: CASTRO (BG), CASTRO (LE)"}));
 }
+
+// The register's newest change here is the merger of 01/01/2017.
+TEST_F(BirthplaceCliTest, InfoAndVersionNameTheRegisterAndItsNewestChange) {
+    const std::string described = "Archivio dei comuni: indicato con --dati\nFile: " +
+                                  std::filesystem::absolute(dataFile).string() +
+                                  "\nUltima variazione: 01/01/2017\n";
+    const ToolRun info = Run({"info"});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_EQ(info.out, described);
+    EXPECT_EQ(info.err, "");
+    const ToolRun version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "velmoro-cli " VELMORO_VERSION "\n" + described);
+}
+
+TEST_F(BirthplaceCliTest, InfoOnAMissingRegisterFails) {
+    const ToolRun info = RunTool({"--dati", (folder / "assente.db").string(), "info"});
+    EXPECT_EQ(info.exitCode, 4);
+    EXPECT_EQ(info.out, "");
+    EXPECT_NE(info.err.find("assente.db"), std::string::npos) << info.err;
+}
+
+struct WarningCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool warned;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DataDateWarningCliTest : public BirthplaceCliTest,
+                               public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(DataDateWarningCliTest, WarnsOfABirthAfterTheNewestChange) {
+    const ToolRun run = Run(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, GetParam().warned ? "l'archivio dei comuni arriva al 01/01/2017: il comune "
+                                           "potrebbe essere cambiato\n"
+                                         : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DataDateWarningCliTest,
+    ::testing::Values(WarningCase{"ComputedForTheDayAfter",
+                                  {"calcola", "--cognome", "Rossi", "--nome", "Mario", "--data",
+                                   "02/01/2017", "--sesso", "M", "--comune", "Montalcino"},
+                                  true},
+                      WarningCase{"ComputedForTheDayItself",
+                                  {"calcola", "--cognome", "Rossi", "--nome", "Mario", "--data",
+                                   "01/01/2017", "--sesso", "M", "--comune", "Montalcino"},
+                                  false},
+                      WarningCase{"VerifiedForALaterYear", {"verifica", "RSSMRA20A01M378F"}, true},
+                      WarningCase{
+                          "VerifiedForAnEarlierYear", {"verifica", "RSSMRA16A01F402G"}, false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The tool runs on today's date: these years lie in this century for the
 // next eighty years.

@@ -545,9 +545,11 @@ TEST(HelpTest, HelpAndVersionGoToStdout) {
     EXPECT_EQ(help.out.rfind("Uso: velmoro-cli", 0), 0u);
     EXPECT_NE(help.out.find("verifica CODICE [--json]"), std::string::npos);
 
+    // The version first, then the register, found or not.
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "velmoro-cli " VELMORO_VERSION "\n");
+    EXPECT_EQ(version.out.rfind("velmoro-cli " VELMORO_VERSION "\nArchivio dei comuni: ", 0), 0u)
+        << version.out;
 }
 
 // A data file that cannot be read: exit 4, its name and SQLite's text on

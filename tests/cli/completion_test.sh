@@ -33,7 +33,7 @@ check() {
   fi
 }
 
-check 'velmoro-cli ' 'aggiorna calcola confronta iva varianti verifica'
+check 'velmoro-cli ' 'aggiorna calcola confronta info iva varianti verifica'
 check 'velmoro-cli ver' 'verifica'
 check 'velmoro-cli c' 'calcola confronta'
 check 'velmoro-cli a' 'aggiorna'
@@ -46,6 +46,7 @@ check 'velmoro-cli verifica --' '--dati --json'
 check 'velmoro-cli verifica ' '-'
 check 'velmoro-cli confronta --' '--csv --dati --json'
 check 'velmoro-cli iva --' '--dati'
+check 'velmoro-cli info --' '--dati'
 check "velmoro-cli --dati $folder/" "$folder/archivi $folder/comuni.db"
 check "velmoro-cli --dati $folder/archivi/../co" "$folder/archivi/../comuni.db"
 check "velmoro-cli --dati $folder/comuni.db ver" 'verifica'

@@ -10,6 +10,7 @@
 
 #include "fake_places.h"
 #include "rules/birth_date.h"
+#include "rules/code_body.h"
 #include "rules/compute.h"
 #include "rules/messages.h"
 #include "rules/verify.h"
@@ -296,9 +297,8 @@ TEST_P(DayNumberRuleTest, ChoosesAsTheTextsDoOnEveryDay) {
             }
         }
     }
-    FakePlaces history(rows);
     for (const Date day : asked) {
-        const CodeMatch byText = ChooseByCode(pointers, day, history);
+        const CodeMatch byText = ChooseByCode(pointers, day);
         const MunicipalityRow& byNumber = rows.at(ChooseRowByCode(periods, DayNumber(day)));
         ASSERT_EQ(byNumber.comune, byText.comune) << IsoDate(day);
         ASSERT_EQ(byNumber.provincia, byText.provincia) << IsoDate(day);
@@ -525,6 +525,62 @@ TEST(BirthplaceVerifyTest, LooksTheCodeUpForItsBirthDate) {
     // The same with omocodia letters for the year and the day.
     VerifyCode("PRVSMPNTCQRA001 ", places, Today);
     EXPECT_EQ(places.lastBirthDate, year{1927} / month{3} / day{5});
+}
+
+// A code's century from its place: the one of the two in which the place's
+// code lived, when only one; else the latest not after today.
+struct CenturyCase {
+    const char* what;
+    const char* code;               // 15 characters, without the check character
+    std::optional<Date> placeDate;  // the date the place is named for, when looked up last
+    std::optional<Date> birthDate;
+    const char* municipality;
+};
+
+void PrintTo(const CenturyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CenturyFromThePlaceTest : public ::testing::TestWithParam<CenturyCase> {};
+
+TEST_P(CenturyFromThePlaceTest, TakesTheCenturyInWhichThePlaceLived) {
+    const CenturyCase& c = GetParam();
+    FakePlaces places({{"GALLICO", "RC", "D877", "1861-03-17", "1927-08-02"},
+                       {"ROMA", "RM", "H501", "1871-01-15", ""},
+                       {"NUOVO", "BO", "M320", "2014-01-01", ""},
+                       {"PRIMA", "AA", "A001", "1901-01-01", "1950-12-31"},
+                       {"DOPO", "AA", "A001", "1951-01-01", "2010-12-31"}});
+    const std::string body = c.code;
+    const VerifyOutcome outcome = VerifyCode(body + CheckCharacter(body), places, Today);
+    EXPECT_EQ(outcome.birthDate, c.birthDate);
+    if (c.placeDate) {
+        EXPECT_EQ(places.lastBirthDate, c.placeDate);
+    }
+    EXPECT_EQ(outcome.municipality, c.municipality);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CenturyFromThePlaceTest,
+    ::testing::Values(CenturyCase{"PlaceEndedBeforeThisCentury", "MCHFDA07A01D877",
+                                  year{1907} / 1 / 1, year{1907} / month{1} / day{1}, "GALLICO"},
+                      CenturyCase{"PlaceLivedInBoth", "MCHFDA07A01H501", year{2007} / 1 / 1,
+                                  year{2007} / month{1} / day{1}, "ROMA"},
+                      CenturyCase{"PlaceOfThisCenturyOnly", "MCHFDA20A01M320", year{2020} / 1 / 1,
+                                  year{2020} / month{1} / day{1}, "NUOVO"},
+                      CenturyCase{"PlaceInNeitherKeepsTodaysRule", "MCHFDA10A01M320", std::nullopt,
+                                  year{2010} / month{1} / day{1}, "NUOVO"},
+                      CenturyCase{"OnTheLastDayOfThePlace", "MCHFDA10T31A001", year{2010} / 12 / 31,
+                                  year{2010} / month{12} / day{31}, "DOPO"},
+                      CenturyCase{"TheDayAfterThePlaceEnded", "MCHFDA11A01A001", year{1911} / 1 / 1,
+                                  year{1911} / month{1} / day{1}, "PRIMA"},
+                      CenturyCase{"UnknownPlaceKeepsTodaysRule", "MCHFDA07A01Z999",
+                                  year{2007} / 1 / 1, year{2007} / month{1} / day{1}, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(CenturyFromThePlaceTest, LeapDayOfACenturyYearThatIsNoLeapYear) {
+    EXPECT_EQ(CenturyBefore(year{2000} / month{2} / day{29}), year{1900} / month{2} / day{28});
+    EXPECT_EQ(CenturyBefore(year{2004} / month{2} / day{29}), year{1904} / month{2} / day{29});
+    EXPECT_EQ(CenturyBefore(year{2026} / month{12} / day{24}), year{1926} / month{12} / day{24});
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class FakePlaces : public PlaceLookup, public PlaceHistory {
                 rows.push_back(&row);
             }
         }
-        return ChooseByCode(rows, birthDate, *this);
+        return ChooseByCode(rows, birthDate);
     }
 
     std::vector<Succession> Successions(const Text& code) override {
