@@ -12,6 +12,7 @@
 #include "rules/code_layout.h"
 #include "rules/compare.h"
 #include "rules/compute.h"
+#include "rules/messages.h"
 
 namespace velmoro::cli {
 
@@ -41,6 +42,38 @@ std::string_view VerdictName(rules::CodeVerdict verdict) {
     return "";
 }
 
+// The reading that made the declared code agree, or empty for the fields' own.
+std::string_view ReadingName(const rules::CodeComparison& comparison) {
+    const bool name = comparison.otherNameReading;
+    switch (comparison.state) {
+        case rules::StateReading::Successor:
+            return name ? "altra lettura del nome, stato successore" : "stato successore";
+        case rules::StateReading::OfThen:
+            return name ? "altra lettura del nome, stato di allora" : "stato di allora";
+        case rules::StateReading::None:
+            break;
+    }
+    return name ? "altra lettura del nome" : "";
+}
+
+// The verdict of a declared code that agrees: "coincide" or "omocodia", and
+// the reading in brackets when it is not the fields' own.
+std::string AgreementText(const rules::CodeComparison& comparison) {
+    std::string text(VerdictName(comparison.verdict));
+    if (const std::string_view reading = ReadingName(comparison); !reading.empty()) {
+        text += " (";
+        text += reading;
+        text += ')';
+    }
+    return text;
+}
+
+// A name cell as code points, for the other readings of its letters.
+std::u32string CodePointsOf(std::string_view cell, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? rules::Utf8ToCodePoints(cell)
+                                      : rules::TextToCodePoints(cell);
+}
+
 // The verdict cell, written into `text`: "coincide", "omocodia" or "diverso: "
 // and the parts, in UTF-8.
 const std::string& VerdictText(const RowResult& result, std::string& text) {
@@ -50,6 +83,14 @@ const std::string& VerdictText(const RowResult& result, std::string& text) {
     }
     text += ": ";
     bool first = true;
+    if (!result.comparison->formal.Passes()) {
+        // Refused by the Agenzia's systems, whatever else agrees.
+        text += "controllo formale (";
+        text += rules::FormalCheckText(result.comparison->formal)
+                    .substr(std::string_view("errato, ").size());
+        text += ')';
+        first = false;
+    }
     for (int part = 0; part < rules::CodePartCount; ++part) {
         if (!result.comparison->differs[part]) {
             continue;
@@ -73,10 +114,16 @@ const std::string& VerdictText(const RowResult& result, std::string& text) {
     return text;
 }
 
-void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declared, bool codeRead,
+// A row without a verdict carries its `input`, the row as it stands.
+void AppendJsonRow(std::string& out, std::size_t row, std::string_view input,
+                   const rules::Text& declared, bool codeRead,
                    const std::optional<rules::Date>& birthDate, const RowResult& result) {
     out += "{\"row\":";
     out += std::to_string(row);
+    if (!result.comparison) {
+        out += ",\"input\":";
+        AppendJsonString(out, input);
+    }
     out += ",\"code\":";
     if (codeRead) {
         AppendJsonString(out, declared);
@@ -93,6 +140,15 @@ void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declare
     }
     AppendJsonText(out, "computedCode", result.computed);
     AppendJsonText(out, "verdict", VerdictName(result.comparison->verdict));
+    out += "\"reading\":";
+    if (const std::string_view reading = ReadingName(*result.comparison); !reading.empty()) {
+        AppendJsonString(out, reading);
+    } else {
+        out += "null";
+    }
+    out += ',';
+    AppendJsonFormal(out, result.comparison->formal);
+    out += ',';
     out += "\"parts\":[";
     bool first = true;
     for (int part = 0; part < rules::CodePartCount; ++part) {
@@ -111,6 +167,38 @@ void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declare
     out += '}';
 }
 
+// Computes the person's code and sets the declared one against it.
+void CompareRow(const rules::PersonalData& person, const std::vector<std::string_view>& cells,
+                Encoding encoding, const rules::Text& declared, bool codeRead,
+                registry::LoadedRegister& places, rules::Date today,
+                std::optional<rules::Date>& birthDate, RowResult& result) {
+    const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
+    birthDate = outcome.birthDate;
+    if (outcome.status != rules::ComputeStatus::Computed) {
+        result.failure = ComputeFailureText(person, outcome);
+        return;
+    }
+    if (!codeRead) {
+        result.failure = "codice dichiarato non valido: servono 16 caratteri";
+        return;
+    }
+    result.computed.assign(outcome.code);
+    result.comparison = rules::CompareCodes(declared, outcome.code);
+    if (result.comparison->verdict == rules::CodeVerdict::Different) {
+        // The readings of the names and the birthplace that real codes show.
+        rules::CompareSecondReadings(
+            *result.comparison, declared, outcome.code, CodePointsOf(cells[0], encoding),
+            CodePointsOf(cells[1], encoding), birthDate.value_or(today), places);
+    }
+    if (result.comparison->Differs(rules::CodePart::comune)) {
+        // The declared place as it was named on the person's birth date.
+        const rules::CodeMatch match =
+            places.FindByCode(result.comparison->declaredPlaceCode, birthDate.value_or(today));
+        result.declaredPlaceFound = match.rowCount > 0;
+        result.declaredPlace = match.comune;
+    }
+}
+
 }  // namespace
 
 int RunConfronta(Context& context) {
@@ -126,14 +214,14 @@ int RunConfronta(Context& context) {
 
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string_view> cells;
-    std::string unquoted;
     std::string scratch;
     rules::Text declared;
     RowResult result;  // reused, so that its texts keep their room
     std::string verdict;
     bool first = true;
     bool anyOther = false;
+    // The cells of a row too long to keep: as many as the header has.
+    std::size_t width = FieldCount;
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
@@ -149,63 +237,50 @@ int RunConfronta(Context& context) {
         result.failure.clear();
         bool codeRead = false;
         std::optional<rules::Date> birthDate;
-        if (record.tooLong) {
-            cells.assign(1, std::string_view());
-            result.failure = "riga non leggibile: troppo lunga";
-        } else {
-            SplitPersonCells(record, separator, FieldCount, cells, unquoted);
-            if (header && IsHeaderRow(cells, record.encoding)) {
-                if (!json) {
-                    AppendRecordCells(out, record, cells, separator, scratch);
-                    out += separator;
-                    out += "codice calcolato";
-                    out += separator;
-                    out += "esito";
-                    out += reader.LineEnd();
-                    context.out.Written();
-                }
-                continue;
+        DropEmptyCellsAfter(record.cells, FieldCount);
+        const std::vector<std::string_view>& cells = record.cells;
+        if (header && IsHeaderRow(record)) {
+            width = cells.size();
+            if (!json) {
+                AppendRecordCells(out, record, separator, scratch);
+                out += separator;
+                out += "codice calcolato";
+                out += separator;
+                out += "esito";
+                out += reader.LineEnd();
+                context.out.Written();
             }
-            if (cells.size() != FieldCount) {
-                result.failure = "riga non leggibile: servono 6 campi, ce ne sono " +
-                                 std::to_string(cells.size());
-            } else {
-                const rules::PersonalData person = PersonFromFields(
-                    cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
-                codeRead = CodeField(cells[5], declared) &&
-                           declared.find_last_not_of(' ') == CodeLength - 1;
-                const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
-                birthDate = outcome.birthDate;
-                if (outcome.status != rules::ComputeStatus::Computed) {
-                    result.failure = ComputeFailureText(person, outcome);
-                } else if (!codeRead) {
-                    result.failure = "codice dichiarato non valido: servono 16 caratteri";
-                } else {
-                    result.computed.assign(outcome.code);
-                    result.comparison = rules::CompareCodes(declared, outcome.code);
-                    if (result.comparison->Differs(rules::CodePart::comune)) {
-                        // The declared place as it was named on the person's birth date.
-                        const rules::CodeMatch match = places.FindByCode(
-                            result.comparison->declaredPlaceCode, birthDate.value_or(today));
-                        result.declaredPlaceFound = match.rowCount > 0;
-                        result.declaredPlace = match.comune;
-                    }
-                }
+            continue;
+        }
+        if (record.tooLong) {
+            result.failure = "riga non leggibile: troppo lunga";
+        } else if (cells.size() != FieldCount) {
+            result.failure =
+                "riga non leggibile: servono 6 campi, ce ne sono " + std::to_string(cells.size());
+        } else {
+            const rules::PersonalData person =
+                PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
+            codeRead =
+                CodeField(cells[5], declared) && declared.find_last_not_of(' ') == CodeLength - 1;
+            result.failure = ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);
+            if (result.failure.empty()) {
+                CompareRow(person, cells, record.encoding, declared, codeRead, places, today,
+                           birthDate, result);
             }
         }
         const bool agrees =
             result.comparison && result.comparison->verdict != rules::CodeVerdict::Different;
         anyOther = anyOther || !agrees;
         if (json) {
-            AppendJsonRow(out, record.row, declared, codeRead, birthDate, result);
+            AppendJsonRow(out, record.line, result.comparison ? rules::Text() : RecordInput(record),
+                          declared, codeRead, birthDate, result);
             out += '\n';
         } else {
-            AppendRecordCells(out, record, cells, separator, scratch);
-            out += separator;
+            AppendInputCellsOfFailure(out, record, width, separator, scratch);
             out += result.computed;
             out += separator;
             if (agrees) {
-                out += VerdictName(result.comparison->verdict);
+                out += AgreementText(*result.comparison);
             } else {
                 csv::AppendCell(out,
                                 result.comparison ? VerdictText(result, verdict) : result.failure,
@@ -216,7 +291,7 @@ int RunConfronta(Context& context) {
         context.out.Written();
     }
     if (reader.Failed()) {
-        return context.InputFailed(name, reader.Error());
+        return reader.ReportFailure(context, name);
     }
     return anyOther ? Failed : Success;
 }
