@@ -40,25 +40,43 @@ void WriteAll(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// XDG_DATA_HOME set to a folder of the test's own while it runs.
+// Sets or (with nothing) removes a variable of the environment the tool inherits.
+void SetVariable(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+#endif
+}
+
+std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The user's data folder (XDG_DATA_HOME, APPDATA on Windows) set to a folder of
+// the test's own while it runs.
 class AggiornaTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            saved = old;
-        }
-        setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+        saved = Variable(FolderVariable);
+        SetVariable(FolderVariable, folder.Path().string());
     }
-    void TearDown() override {
-        if (saved) {
-            setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
+    void TearDown() override { SetVariable(FolderVariable, saved); }
 
+#ifdef _WIN32
+    static constexpr const char* FolderVariable = "APPDATA";
+    static constexpr const char* ProgramFolder = "Velmoro";
+#else
+    static constexpr const char* FolderVariable = "XDG_DATA_HOME";
+    static constexpr const char* ProgramFolder = "velmoro";
+#endif
     TemporaryFolder folder;
-    fs::path userRegister = folder / "velmoro" / "comuni.db";
+    fs::path userRegister = folder / ProgramFolder / "comuni.db";
     std::optional<std::string> saved;
 };
 
@@ -186,15 +204,16 @@ TEST_F(AggiornaTest, KilledInTheMiddleLeavesTheOldRegisterIntact) {
         int status = 0;
         waitpid(child, &status, 0);
         killedWhileWriting = killedWhileWriting && WIFSIGNALED(status);
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        fs::remove(partial.string() + "-journal", ignored);
         EXPECT_EQ(ReadAll(userRegister), before) << "attempt " << attempt;
     }
     EXPECT_TRUE(killedWhileWriting) << "never caught it while writing";
-    // And the register still reads.
+    // The register still reads, and the next run clears what the killed ones left.
     const ToolRun run = RunTool({"verifica", "RSSMRA80A01H501U"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(RunTool({"aggiorna", Archive.string()}).exitCode, 0);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(userRegister.parent_path()), fs::directory_iterator()),
+        1);
 }
 #endif
 
