@@ -40,43 +40,46 @@ void WriteAll(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// Sets or (with nothing) removes a variable of the environment the tool inherits.
-void SetVariable(const char* name, const std::optional<std::string>& value) {
 #ifdef _WIN32
-    _putenv_s(name, value ? value->c_str() : "");
+// On Windows the user's register lives under %APPDATA%\Velmoro.
+constexpr const char* UserDataVariable = "APPDATA";
+constexpr const char* UserDataFolder = "Velmoro";
+void SetVariable(const char* name, const std::string& value) {
+    _putenv_s(name, value.c_str());
+}
+void UnsetVariable(const char* name) {
+    _putenv_s(name, "");
+}
 #else
-    if (value) {
-        setenv(name, value->c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
+constexpr const char* UserDataVariable = "XDG_DATA_HOME";
+constexpr const char* UserDataFolder = "velmoro";
+void SetVariable(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+void UnsetVariable(const char* name) {
+    unsetenv(name);
+}
 #endif
-}
 
-std::optional<std::string> Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-// The user's data folder (XDG_DATA_HOME, APPDATA on Windows) set to a folder of
-// the test's own while it runs.
+// XDG_DATA_HOME (APPDATA on Windows) set to a folder of the test's own while it runs.
 class AggiornaTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = Variable(FolderVariable);
-        SetVariable(FolderVariable, folder.Path().string());
+        if (const char* old = std::getenv(UserDataVariable)) {
+            saved = old;
+        }
+        SetVariable(UserDataVariable, folder.Path().string());
     }
-    void TearDown() override { SetVariable(FolderVariable, saved); }
+    void TearDown() override {
+        if (saved) {
+            SetVariable(UserDataVariable, *saved);
+        } else {
+            UnsetVariable(UserDataVariable);
+        }
+    }
 
-#ifdef _WIN32
-    static constexpr const char* FolderVariable = "APPDATA";
-    static constexpr const char* ProgramFolder = "Velmoro";
-#else
-    static constexpr const char* FolderVariable = "XDG_DATA_HOME";
-    static constexpr const char* ProgramFolder = "velmoro";
-#endif
     TemporaryFolder folder;
-    fs::path userRegister = folder / ProgramFolder / "comuni.db";
+    fs::path userRegister = folder / UserDataFolder / "comuni.db";
     std::optional<std::string> saved;
 };
 
