@@ -136,12 +136,14 @@ bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength
     std::uint64_t second = 0;
     std::memcpy(&first, bytes, 8);
     std::memcpy(&second, bytes + 8, 8);
+    // Both words are raised, whatever the first gives.
     const bool firstRead = UpperCodeWord(first);
     const bool secondRead = UpperCodeWord(second);
+    const bool read = firstRead && secondRead;
     std::memcpy(bytes, &first, 8);
     std::memcpy(bytes + 8, &second, 8);
     code.resize(text.size());
-    return firstRead && secondRead;
+    return read;
 }
 
 rules::Text VatNumberField(std::string_view bytes) {
