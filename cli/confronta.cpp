@@ -242,12 +242,8 @@ int RunConfronta(Context& context) {
         if (header && IsHeaderRow(record)) {
             width = cells.size();
             if (!json) {
-                AppendRecordCells(out, record, separator, scratch);
-                out += separator;
-                out += "codice calcolato";
-                out += separator;
-                out += "esito";
-                out += reader.LineEnd();
+                constexpr std::string_view resultColumns[] = {"codice calcolato", "esito"};
+                AppendHeaderRow(out, record, separator, resultColumns, reader.LineEnd(), scratch);
                 context.out.Written();
             }
             continue;
@@ -262,7 +258,7 @@ int RunConfronta(Context& context) {
                 PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
             codeRead =
                 CodeField(cells[5], declared) && declared.find_last_not_of(' ') == CodeLength - 1;
-            result.failure = ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);
+            result.failure = ControlCharacterFailure(record, separator);
             if (result.failure.empty()) {
                 CompareRow(person, cells, record.encoding, declared, codeRead, places, today,
                            birthDate, result);
