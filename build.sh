@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Sets up a Debian or Ubuntu machine, builds Velmoro, then runs it or its tests.
 #   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run every test, then run
-#                     them all again under the address and undefined-behaviour sanitizers
+#   ./build.sh test   install what is missing, build, run every test (the format,
+#                     layering and warnings checks among them), then run them all
+#                     again under the address and undefined-behaviour sanitizers
+#   ./build.sh test_sanitized   the sanitizer pass alone
+#   ./build.sh test_fuzz        the fuzz targets alone
 #   ./build.sh windows   optional: the core and the tool cross-built for Windows,
 #                        their tests run under wine (tools/windows/build-windows.sh)
 set -euo pipefail
@@ -17,6 +20,7 @@ packages=(
   fonts-wine
   xvfb
   bash-completion desktop-file-utils appstream dpkg-dev file man-db
+  clang-format clang libclang-rt-14-dev
 )
 
 # For ./build.sh windows only: MinGW-w64, wine, GoogleTest's sources, and what
@@ -71,6 +75,16 @@ test_sanitized() {
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 }
 
+# The fuzz targets, built by clang (warnings as errors there too) into
+# build-fuzz/, each fuzzed for VELMORO_FUZZ_SECONDS (3) from its corpus.
+test_fuzz() {
+  CXX=clang++ cmake -S . -B build-fuzz -DVELMORO_BUILD_UI=OFF -DVELMORO_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+  cmake --build build-fuzz -j "$(nproc)"
+  VELMORO_FUZZ_SECONDS="${VELMORO_FUZZ_SECONDS:-3}" \
+    ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)"
+}
+
 case "${1:-}" in
   run)
     setup
@@ -88,13 +102,21 @@ case "${1:-}" in
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     test_sanitized
     ;;
+  test_sanitized)
+    setup
+    test_sanitized
+    ;;
+  test_fuzz)
+    setup
+    test_fuzz
+    ;;
   windows)
     packages=("${windows_packages[@]}")
     setup
     exec tools/windows/build-windows.sh build-windows
     ;;
   *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|test_sanitized|test_fuzz|windows" >&2
     exit 64
     ;;
 esac

@@ -21,6 +21,7 @@ foreach(path IN ITEMS
     ./usr/bin/velmoro-cli
     ./usr/share/velmoro/comuni.db
     ./usr/share/velmoro/FONTI
+    ./usr/share/velmoro/LICENSE
     ./usr/share/applications/velmoro.desktop
     ./usr/share/metainfo/it.velmoro.Velmoro.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/velmoro.svg

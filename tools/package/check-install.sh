@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian package on a fresh Debian 12 root and runs it there:
-#   tools/package/check-install.sh build/velmoro_1.0.0_amd64.deb
-# Needs root, mmdebstrap and Debian's archive; never part of the tests.
+#   tools/package/check-install.sh build/velmoro_1.0.0_amd64.deb [ARCHIVE]
+# Needs root, mmdebstrap and a Debian archive: ARCHIVE, else $MIRROR, else the
+# one this machine's apt is configured with. Never part of the tests.
 set -euo pipefail
 
-deb=$(realpath "${1:?usage: $0 velmoro_VERSION_ARCH.deb}")
-mirror=${MIRROR:-http://deb.debian.org/debian}
+deb=$(realpath "${1:?usage: $0 velmoro_VERSION_ARCH.deb [ARCHIVE]}")
+mirror=${2:-${MIRROR:-$("$(dirname "$0")/apt-archive.sh")}}
 checks=$(mktemp)
 trap 'rm -f "$checks"' EXIT
 
