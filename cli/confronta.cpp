@@ -12,6 +12,7 @@
 #include "rules/code_layout.h"
 #include "rules/compare.h"
 #include "rules/compute.h"
+#include "rules/messages.h"
 
 namespace velmoro::cli {
 
@@ -41,6 +42,38 @@ std::string_view VerdictName(rules::CodeVerdict verdict) {
     return "";
 }
 
+// The reading that made the declared code agree, or empty for the fields' own.
+std::string_view ReadingName(const rules::CodeComparison& comparison) {
+    const bool name = comparison.otherNameReading;
+    switch (comparison.state) {
+        case rules::StateReading::Successor:
+            return name ? "altra lettura del nome, stato successore" : "stato successore";
+        case rules::StateReading::OfThen:
+            return name ? "altra lettura del nome, stato di allora" : "stato di allora";
+        case rules::StateReading::None:
+            break;
+    }
+    return name ? "altra lettura del nome" : "";
+}
+
+// The verdict of a declared code that agrees: "coincide" or "omocodia", and
+// the reading in brackets when it is not the fields' own.
+std::string AgreementText(const rules::CodeComparison& comparison) {
+    std::string text(VerdictName(comparison.verdict));
+    if (const std::string_view reading = ReadingName(comparison); !reading.empty()) {
+        text += " (";
+        text += reading;
+        text += ')';
+    }
+    return text;
+}
+
+// A name cell as code points, for the other readings of its letters.
+std::u32string CodePointsOf(std::string_view cell, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? rules::Utf8ToCodePoints(cell)
+                                      : rules::TextToCodePoints(cell);
+}
+
 // The verdict cell, written into `text`: "coincide", "omocodia" or "diverso: "
 // and the parts, in UTF-8.
 const std::string& VerdictText(const RowResult& result, std::string& text) {
@@ -50,6 +83,14 @@ const std::string& VerdictText(const RowResult& result, std::string& text) {
     }
     text += ": ";
     bool first = true;
+    if (!result.comparison->formal.Passes()) {
+        // Refused by the Agenzia's systems, whatever else agrees.
+        text += "controllo formale (";
+        text += rules::FormalCheckText(result.comparison->formal)
+                    .substr(std::string_view("errato, ").size());
+        text += ')';
+        first = false;
+    }
     for (int part = 0; part < rules::CodePartCount; ++part) {
         if (!result.comparison->differs[part]) {
             continue;
@@ -93,6 +134,15 @@ void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declare
     }
     AppendJsonText(out, "computedCode", result.computed);
     AppendJsonText(out, "verdict", VerdictName(result.comparison->verdict));
+    out += "\"reading\":";
+    if (const std::string_view reading = ReadingName(*result.comparison); !reading.empty()) {
+        AppendJsonString(out, reading);
+    } else {
+        out += "null";
+    }
+    out += ',';
+    AppendJsonFormal(out, result.comparison->formal);
+    out += ',';
     out += "\"parts\":[";
     bool first = true;
     for (int part = 0; part < rules::CodePartCount; ++part) {
@@ -183,6 +233,13 @@ int RunConfronta(Context& context) {
                 } else {
                     result.computed.assign(outcome.code);
                     result.comparison = rules::CompareCodes(declared, outcome.code);
+                    if (result.comparison->verdict == rules::CodeVerdict::Different) {
+                        // The readings of the names and the birthplace that real codes show.
+                        rules::CompareSecondReadings(*result.comparison, declared, outcome.code,
+                                                     CodePointsOf(cells[0], record.encoding),
+                                                     CodePointsOf(cells[1], record.encoding),
+                                                     birthDate.value_or(today), places);
+                    }
                     if (result.comparison->Differs(rules::CodePart::comune)) {
                         // The declared place as it was named on the person's birth date.
                         const rules::CodeMatch match = places.FindByCode(
@@ -205,7 +262,7 @@ int RunConfronta(Context& context) {
             out += result.computed;
             out += separator;
             if (agrees) {
-                out += VerdictName(result.comparison->verdict);
+                out += AgreementText(*result.comparison);
             } else {
                 csv::AppendCell(out,
                                 result.comparison ? VerdictText(result, verdict) : result.failure,

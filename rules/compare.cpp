@@ -6,6 +6,7 @@
 
 #include "rules/code_body.h"
 #include "rules/code_layout.h"
+#include "rules/name_text.h"
 #include "rules/omocodia.h"
 
 namespace velmoro::rules {
@@ -83,7 +84,10 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     const Code d = PaddedCode(declared);
     const Code c = PaddedCode(computed);
     const char declaredCheck = d[L::Check.offset];
-    if (d == c) {
+    result.formal = CheckFormal(CodeView(d));
+    // A code the Agenzia's systems refuse is never the same as any other: its
+    // differing parts are named as for any other code.
+    if (d == c && result.formal.Passes()) {
         // The computed code is plain, so the declared one is too.
         result.verdict = CodeVerdict::Same;
         result.declaredPlaceCode = L::Place.Of(CodeView(d));
@@ -96,7 +100,7 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     const char ownCheck = CheckCharacter(view(d));
     const bool bodyMatches =
         view(plainDeclared).substr(0, BodyLength) == view(plainComputed).substr(0, BodyLength);
-    if (bodyMatches && declaredCheck == ownCheck) {
+    if (bodyMatches && declaredCheck == ownCheck && result.formal.Passes()) {
         result.verdict = CodeVerdict::Omocodia;
         return result;
     }
@@ -140,6 +144,128 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
         mark(CodePart::controllo);
     }
     return result;
+}
+
+namespace {
+
+// Steps of succession followed each way: a municipality ceded to a state that
+// split later is two.
+constexpr int SuccessionSteps = 4;
+
+bool IsState(const Text& placeCode) {
+    return !placeCode.empty() && placeCode[0] == 'Z';
+}
+
+bool Holds(const std::vector<Text>& texts, const Text& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+StateReading StateRelation(const Text& declaredPlace, const Text& computedPlace, Date birthDate,
+                           PlaceLookup& places) {
+    if (!IsState(declaredPlace) || declaredPlace == computedPlace) {
+        return StateReading::None;
+    }
+    // Forward: the places that followed the computed one.
+    std::vector<Text> reached = {computedPlace};
+    std::vector<Text> front = reached;
+    for (int step = 0; step < SuccessionSteps && !front.empty(); ++step) {
+        std::vector<Text> next;
+        for (const Text& code : front) {
+            for (const Succession& succession : places.Successions(code)) {
+                if (succession.codice != code || Holds(reached, succession.successore)) {
+                    continue;
+                }
+                if (succession.successore == declaredPlace) {
+                    return StateReading::Successor;
+                }
+                reached.push_back(succession.successore);
+                next.push_back(succession.successore);
+            }
+        }
+        front = std::move(next);
+    }
+    // Backward: the places that the computed one followed; the declared one
+    // must have been in force on the birth date.
+    reached = {computedPlace};
+    front = reached;
+    for (int step = 0; step < SuccessionSteps && !front.empty(); ++step) {
+        std::vector<Text> next;
+        for (const Text& code : front) {
+            for (const Succession& succession : places.Successions(code)) {
+                if (succession.successore != code || Holds(reached, succession.codice)) {
+                    continue;
+                }
+                if (succession.codice == declaredPlace) {
+                    const std::optional<Date> ended = ParseIsoDate(succession.al);
+                    if (ended && birthDate <= *ended) {
+                        return StateReading::OfThen;
+                    }
+                    continue;
+                }
+                reached.push_back(succession.codice);
+                next.push_back(succession.codice);
+            }
+        }
+        front = std::move(next);
+    }
+    return StateReading::None;
+}
+
+void CompareSecondReadings(CodeComparison& comparison, std::string_view declared,
+                           std::string_view computed, std::u32string_view cognome,
+                           std::u32string_view nome, Date birthDate, PlaceLookup& places) {
+    if (comparison.verdict != CodeVerdict::Different || !comparison.formal.Passes() ||
+        computed.size() < CodeLength || comparison.Differs(CodePart::data) ||
+        comparison.Differs(CodePart::sesso)) {
+        return;
+    }
+    const std::string_view body = computed.substr(0, BodyLength);
+    // The code's letters of every reading, the fields' own first.
+    std::vector<Text> surnames = {Text(L::Surname.Of(body))};
+    std::vector<Text> names = {Text(L::Name.Of(body))};
+    if (comparison.Differs(CodePart::cognome) || comparison.Differs(CodePart::nome)) {
+        for (const NameReading& reading : OtherNameReadings) {
+            if (Text surname = SurnameTriplet(NameInReading(cognome, reading));
+                !Holds(surnames, surname)) {
+                surnames.push_back(std::move(surname));
+            }
+            if (Text name = NameTriplet(NameInReading(nome, reading)); !Holds(names, name)) {
+                names.push_back(std::move(name));
+            }
+        }
+    }
+    std::vector<Text> placeCodes = {Text(L::Place.Of(body))};
+    StateReading state = StateReading::None;
+    if (comparison.Differs(CodePart::comune)) {
+        state = StateRelation(comparison.declaredPlaceCode, placeCodes.front(), birthDate, places);
+        if (state != StateReading::None) {
+            placeCodes.push_back(comparison.declaredPlaceCode);
+        }
+    }
+    const std::string_view dateFields =
+        body.substr(L::Year.offset, L::Place.offset - L::Year.offset);
+    for (std::size_t p = 0; p < placeCodes.size(); ++p) {
+        for (std::size_t s = 0; s < surnames.size(); ++s) {
+            for (std::size_t n = 0; n < names.size(); ++n) {
+                if (p == 0 && s == 0 && n == 0) {
+                    continue;
+                }
+                Text code = surnames[s] + names[n];
+                code += dateFields;
+                code += placeCodes[p];
+                code += CheckCharacter(code);
+                CodeComparison other = CompareCodes(declared, code);
+                if (other.verdict != CodeVerdict::Different) {
+                    other.otherNameReading = s != 0 || n != 0;
+                    other.state = p != 0 ? state : StateReading::None;
+                    comparison = std::move(other);
+                    return;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace velmoro::rules

@@ -121,13 +121,16 @@ TEST_F(CliTest, CompareJsonGivesOneObjectARowWithItsFields) {
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
                   "{\"row\":2,\"code\":\"PRVSMP80A01H501R\",\"birthDate\":\"1980-01-01\","
-                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"coincide\",\"parts\":[],"
+                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"coincide\",\"reading\":null,"
+                  "\"formal\":{\"passes\":true},\"parts\":[],"
                   "\"declaredPlace\":null}",
                   "{\"row\":3,\"code\":\"PRVSMP80A01H50MJ\",\"birthDate\":\"1980-01-01\","
-                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"omocodia\",\"parts\":[],"
+                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"omocodia\",\"reading\":null,"
+                  "\"formal\":{\"passes\":true},\"parts\":[],"
                   "\"declaredPlace\":null}",
                   "{\"row\":4,\"code\":\"PRVSMP80A41A074R\",\"birthDate\":\"1980-01-01\","
-                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"diverso\","
+                  "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"diverso\",\"reading\":null,"
+                  "\"formal\":{\"passes\":true},"
                   "\"parts\":[\"sesso\",\"comune\"],\"declaredPlace\":\"AGLIE'\"}",
                   "{\"row\":5,\"code\":\"PRVSMP80A01H501R\",\"birthDate\":null,"
                   "\"error\":\"campi non validi: datanasc\"}",
