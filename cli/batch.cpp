@@ -1,140 +1,230 @@
-// The records of a batch input.
+// The records of a batch input and the rows written for them.
 #include "cli/batch.h"
 
+#include <cstdint>
 #include <cstring>
 
-#include "cli/csv.h"
+#include "cli/command.h"
 #include "cli/output.h"
 #include "rules/text.h"
 
 namespace velmoro::cli {
 
-bool RecordReader::Next(Record& record) {
-    LineReader::Line line;
-    if (!lines_.Next(line)) {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool BeginsWith(const RecordReader::Record& record, std::string_view word) {
+    if (record.tooLong || record.cells.empty()) {
         return false;
     }
-    record.row = nextRow_++;
-    record.tooLong = line.tooLong;
-    if (first_) {
-        first_ = false;
-        // Spreadsheets' "Unicode text" is UTF-16, with its byte order mark.
-        if (line.text.starts_with("\xFF\xFE") || line.text.starts_with("\xFE\xFF")) {
-            utf16_ = true;
-            return false;
-        }
-        if (line.text.starts_with(ByteOrderMark)) {
-            byteOrderMark_ = true;
-            line.text.remove_prefix(ByteOrderMark.size());
-            // A byte order mark alone, as spreadsheets save an empty sheet,
-            // is an empty input.
-            if (line.text.empty() && line.end.empty()) {
-                return false;
-            }
-        }
-        // Blanks and tabs after the last cell (pasted lists carry them) are
-        // no separator.
-        std::string_view firstLine = line.text;
-        while (!firstLine.empty() && (firstLine.back() == ' ' || firstLine.back() == '\t')) {
-            firstLine.remove_suffix(1);
-        }
-        separator_ = csv::DetectSeparator(firstLine);
+    const std::string_view first = Trimmed(record.cells[0]);
+    return rules::UpperCase1252(InputText(first.substr(0, word.size() * 2), record.encoding))
+        .starts_with(word);
+}
+
+// Whether the bytes may hold a control character: a byte below the blank,
+// DEL, or the first byte of a C1 control in UTF-8. Eight bytes at a time:
+// names are short and nearly always plain.
+bool MayHoldControlCharacter(std::string_view bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto holds = [](std::uint64_t word, unsigned char c) {
+        const std::uint64_t v = word ^ (ones * c);
+        return (v - ones) & ~v & highs;
+    };
+    std::uint64_t found = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        found |= ((word - ones * 0x20) & ~word & highs) | holds(word, 0x7F) | holds(word, 0xC2);
     }
-    if (!line.end.empty() && line.end != lineEnd_) {
-        lineEnd_.assign(line.end);
+    for (; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        found |= static_cast<std::uint64_t>(b < 0x20 || b == 0x7F || b == 0xC2);
     }
-    record.text = line.text;
-    record.quotes =
-        !line.tooLong && std::memchr(line.text.data(), '"', line.text.size()) != nullptr;
-    // A quote opens a cell that may run on over the following lines.
-    if (record.quotes && csv::EndsInsideQuotes(line.text, separator_)) {
-        joined_.assign(line.text);
-        while (csv::EndsInsideQuotes(joined_, separator_)) {
-            joined_.append(line.end);
-            if (!lines_.Next(line)) {
-                break;
-            }
-            ++nextRow_;
-            if (!line.end.empty()) {
-                lineEnd_.assign(line.end);
-            }
-            if (line.tooLong || joined_.size() + line.text.size() > LineReader::MaxLineLength) {
-                record.tooLong = true;
-                joined_.clear();
-                break;
-            }
-            joined_.append(line.text);
+    return found != 0;
+}
+
+// Whether a name holds a control character between its first and its last
+// character that is no blank or line break: bytes below the blank and DEL,
+// and in UTF-8 the C1 controls.
+bool HoldsControlCharacter(std::string_view name, Encoding encoding) {
+    const auto isEdge = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!name.empty() && isEdge(name.front())) {
+        name.remove_prefix(1);
+    }
+    while (!name.empty() && isEdge(name.back())) {
+        name.remove_suffix(1);
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x20 || b == 0x7F) {
+            return true;
         }
-        record.text = joined_;
+        if (encoding == Encoding::Utf8 && b == 0xC2 && i + 1 < name.size() &&
+            static_cast<unsigned char>(name[i + 1]) < 0xA0) {
+            return true;
+        }
     }
-    if (record.tooLong) {
-        record.text = {};
+    return false;
+}
+
+}  // namespace
+
+RecordReader::RecordReader(std::FILE* file)
+    : file_(file), reader_([this](char* into, std::size_t room) -> std::size_t {
+          if (failed_) {
+              return 0;
+          }
+          errno = 0;
+          const std::size_t read = std::fread(into, 1, room, file_);
+          if (read == 0 && std::ferror(file_) != 0) {
+              failed_ = true;
+              error_ = errno;
+          }
+          return read;
+      }) {}
+
+bool RecordReader::Next(Record& record) {
+    if (!reader_.Next(record)) {
+        return false;
     }
     record.encoding = EncodingOf(record.text);
     return true;
 }
 
-void AppendCells(std::string& out, const std::vector<std::string_view>& cells, char separator,
-                 Encoding encoding, std::string& scratch) {
+int RecordReader::ReportFailure(Context& context, const std::string& name) const {
+    if (reader_.Wide() == csv::WideEncoding::Utf32) {
+        const std::string what = name == "-" ? "lo standard input" : "il file " + name;
+        context.Error("impossibile leggere " + what +
+                      ": è in UTF-32 (testo Unicode): salvatelo come CSV, in UTF-8 o nella "
+                      "codifica di Windows");
+        return InputUnreadable;
+    }
+    return context.InputFailed(name, reader_.Wide() == csv::WideEncoding::Utf16 ? EILSEQ : error_);
+}
+
+void DropEmptyCellsAfter(std::vector<std::string_view>& cells, std::size_t fieldCount) {
+    while (cells.size() > fieldCount && cells.back().empty()) {
+        cells.pop_back();
+    }
+}
+
+void AppendRecordCells(std::string& out, const RecordReader::Record& record, char separator,
+                       std::string& scratch) {
+    const std::vector<std::string_view>& cells = record.cells;
+    if (cells.empty()) {
+        return;
+    }
+    if (record.plain) {
+        // No cell needs quotes: none holds the separator or a line end, which
+        // end cells and records, nor a quote. UTF-8 of the Windows code page
+        // adds none either.
+        const char* begin = cells.front().data();
+        const char* end = cells.back().data() + cells.back().size();
+        AppendInputAsUtf8(out, std::string_view(begin, static_cast<std::size_t>(end - begin)),
+                          record.encoding);
+        return;
+    }
+    if (record.encoding == Encoding::Utf8) {
+        csv::AppendCells(out, cells, separator);
+        return;
+    }
     bool first = true;
     for (const std::string_view cell : cells) {
         if (!first) {
             out += separator;
         }
         first = false;
-        if (encoding == Encoding::Utf8) {
-            csv::AppendCell(out, cell, separator);
-        } else {
-            scratch.clear();
-            AppendInputAsUtf8(scratch, cell, encoding);
-            csv::AppendCell(out, scratch, separator);
-        }
+        scratch.clear();
+        AppendInputAsUtf8(scratch, cell, record.encoding);
+        csv::AppendCell(out, scratch, separator);
     }
 }
 
-void AppendRecordCells(std::string& out, const RecordReader::Record& record,
-                       const std::vector<std::string_view>& cells, char separator,
-                       std::string& scratch) {
-    // Without quotes a cell holds neither the separator nor a line break, and
-    // the cells lie one after the other in the row.
-    if (record.quotes || cells.empty()) {
-        AppendCells(out, cells, separator, record.encoding, scratch);
+void AppendInputCellsOfFailure(std::string& out, const RecordReader::Record& record,
+                               std::size_t width, char separator, std::string& scratch) {
+    if (record.tooLong) {
+        out.append(width, separator);
         return;
     }
-    const char* begin = cells.front().data();
-    const char* end = cells.back().data() + cells.back().size();
-    AppendInputAsUtf8(out, std::string_view(begin, static_cast<std::size_t>(end - begin)),
-                      record.encoding);
+    AppendRecordCells(out, record, separator, scratch);
+    out += separator;
 }
 
-void SplitPersonCells(const RecordReader::Record& record, char separator, std::size_t fieldCount,
-                      std::vector<std::string_view>& cells, std::string& unquoted) {
-    csv::SplitRecord(record.text, separator, cells, unquoted);
-    while (cells.size() > fieldCount && cells.back().empty()) {
-        cells.pop_back();
+rules::Text RecordInput(const RecordReader::Record& record) {
+    return InputText(record.text, record.encoding);
+}
+
+bool IsHeaderRow(const RecordReader::Record& record) {
+    return BeginsWith(record, "COGNOME");
+}
+
+bool IsCodeHeader(const RecordReader::Record& record) {
+    return BeginsWith(record, "CODICE");
+}
+
+bool IsVatHeader(const RecordReader::Record& record) {
+    return BeginsWith(record, "PARTITA");
+}
+
+bool CodeOfLine(const RecordReader::Record& record, std::size_t length, std::size_t otherLength,
+                std::string& code) {
+    return !record.tooLong && record.cells.size() == 1 &&
+           CodeText(record.cells[0], length, otherLength, code);
+}
+
+rules::Text NumericCodeOfLine(const RecordReader::Record& record) {
+    if (record.tooLong || record.cells.size() != 1) {
+        return {};
     }
+    // Eleven digits, or IT before them: never the sixteen of a fiscal code.
+    const std::string_view cell = Trimmed(record.cells[0]);
+    if (cell.size() != 11 && cell.size() != 13) {
+        return {};
+    }
+    rules::Text number = VatNumberField(cell);
+    return rules::IsElevenDigits(number) ? number : rules::Text();
 }
 
 void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
-                          std::string_view text, std::string_view problem, bool json,
+                          std::string_view problem, std::size_t emptyAfter, bool json,
                           char separator, std::string& scratch) {
     if (json) {
-        AppendJsonRowFailure(out, record.row, InputText(text, record.encoding), problem);
+        AppendJsonRowFailure(out, record.line, RecordInput(record), problem);
         return;
     }
-    scratch.clear();
-    AppendInputAsUtf8(scratch, text, record.encoding);
-    csv::AppendCell(out, scratch, separator);
-    out += separator;
-    out += problem;
+    AppendInputCellsOfFailure(out, record, 1, separator, scratch);
+    csv::AppendCell(out, problem, separator);
+    out.append(emptyAfter, separator);
 }
 
-bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding) {
-    return rules::UpperCase1252(InputText(cells[0], encoding)) == "COGNOME";
-}
-
-bool IsCodeHeader(std::string_view text, Encoding encoding) {
-    return rules::UpperCase1252(InputText(text, encoding)).starts_with("CODICE");
+std::string ControlCharacterFailure(std::string_view cognome, std::string_view nome,
+                                    std::string_view comune, Encoding encoding) {
+    std::string failure;
+    const std::pair<std::string_view, std::string_view> fields[] = {
+        {cognome, "cognome"}, {nome, "nome"}, {comune, "comune"}};
+    for (const auto& [cell, name] : fields) {
+        if (MayHoldControlCharacter(cell) && HoldsControlCharacter(cell, encoding)) {
+            failure += failure.empty() ? "caratteri di controllo nei campi: " : ", ";
+            failure += name;
+        }
+    }
+    return failure;
 }
 
 }  // namespace velmoro::cli

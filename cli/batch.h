@@ -1,102 +1,115 @@
-// The records of a batch input: CSV rows that may run over several lines,
-// with the file's separator, byte order mark and line ends.
+// The records of a batch input and the rows written for them: CSV records
+// read with the file's separator, byte order mark and line end, and rows
+// written through the one CSV writer.
 #pragma once
 
 #include <cerrno>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/csv.h"
 #include "cli/fields.h"
-#include "cli/streams.h"
 
 namespace velmoro::cli {
 
-inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+class Context;
+
+using csv::ByteOrderMark;
 
 class RecordReader {
   public:
-    explicit RecordReader(std::FILE* file) : lines_(file) {}
+    explicit RecordReader(std::FILE* file);
 
-    struct Record {
-        std::string_view text;  // the row's bytes, line breaks inside quotes included
-        bool tooLong = false;   // the row was too long to keep; `text` is empty
-        std::size_t row = 0;    // the input line on which the row begins, from 1
+    // A record of the input (its cells, text, line, tooLong and plain, as
+    // csv::Reader gives them) and the encoding of its text.
+    struct Record : csv::Reader::Record {
         Encoding encoding = Encoding::Utf8;
-        bool quotes = false;  // the row holds a double quote
     };
 
+    // Reads the next record that is not blank; false at the end, on a read
+    // error or at once for an input in UTF-16 or UTF-32 (see Failed()).
     bool Next(Record& record);
 
     // Known once the first record is read.
-    char Separator() const { return separator_; }
-    bool HadByteOrderMark() const { return byteOrderMark_; }
+    char Separator() const { return reader_.Separator(); }
+    bool HadByteOrderMark() const { return reader_.HadByteOrderMark(); }
 
-    // The line end to write after the result of the last record: the input's
-    // own, or the one before it for a last line without one.
-    std::string_view LineEnd() const { return lineEnd_; }
+    // The line end of every row written: the file's own, as its first record
+    // that ends has it.
+    std::string_view LineEnd() const { return reader_.LineEnd(); }
 
-    // A read error, or an input in UTF-16 (Error() is then EILSEQ), which is
-    // refused rather than read as garbled rows.
-    bool Failed() const { return lines_.Failed() || utf16_; }
-    int Error() const { return utf16_ ? EILSEQ : lines_.Error(); }
+    // A read error, or an input in UTF-16 or UTF-32, which is refused rather
+    // than read as garbled rows.
+    bool Failed() const { return failed_ || reader_.Wide() != csv::WideEncoding::None; }
+
+    // Reports the failure and gives the exit code.
+    int ReportFailure(Context& context, const std::string& name) const;
 
   private:
-    LineReader lines_;
-    std::string joined_;
-    std::size_t nextRow_ = 1;
-    char separator_ = ';';
-    bool first_ = true;
-    bool byteOrderMark_ = false;
-    bool utf16_ = false;
-    std::string lineEnd_ = "\n";
+    std::FILE* file_;
+    bool failed_ = false;
+    int error_ = 0;
+    csv::Reader reader_;
 };
 
-// Appends cells joined by the separator, in UTF-8, quoted where they need it.
-void AppendCells(std::string& out, const std::vector<std::string_view>& cells, char separator,
-                 Encoding encoding, std::string& scratch);
+// Drops the empty cells past the row's `fieldCount` fields: spreadsheets end
+// a row with them where other rows are longer.
+void DropEmptyCellsAfter(std::vector<std::string_view>& cells, std::size_t fieldCount);
 
-// Appends the cells of a record as AppendCells does. A row without quotes
-// has no cell that needs them, so its cells are copied as the row holds them.
-void AppendRecordCells(std::string& out, const RecordReader::Record& record,
-                       const std::vector<std::string_view>& cells, char separator,
+// Appends the cells of a record through the one writer, in UTF-8. A plain
+// record's cells lie in the input as the writer writes them, so they are
+// copied as they stand (a test holds the two ways equal).
+void AppendRecordCells(std::string& out, const RecordReader::Record& record, char separator,
                        std::string& scratch);
 
-// Splits a row of people into its cells. Spreadsheets end a row with empty
-// cells where other rows are longer; empty cells past the row's `fieldCount`
-// fields carry nothing and are dropped.
-void SplitPersonCells(const RecordReader::Record& record, char separator, std::size_t fieldCount,
-                      std::vector<std::string_view>& cells, std::string& unquoted);
+// Appends the input's part of a failure row: the record's cells, or for a
+// record too long to keep as many empty cells as the header has
+// (`width`), each followed by the separator.
+void AppendInputCellsOfFailure(std::string& out, const RecordReader::Record& record,
+                               std::size_t width, char separator, std::string& scratch);
 
-// The text of a line of codes: a code in quotes is the code; a line of several
-// cells is taken whole.
-inline std::string_view CodeLineText(const RecordReader::Record& record, char separator,
-                                     std::vector<std::string_view>& cells, std::string& unquoted) {
-    std::string_view text = record.text;
-    if (!record.tooLong && !text.empty() && text.front() == '"') {
-        csv::SplitRecord(text, separator, cells, unquoted);
-        if (cells.size() == 1) {
-            text = cells[0];
-        }
-    }
-    return text;
-}
+// The record's text as it stands in the input, for a JSON failure's `input`
+// (empty for a record too long to keep).
+rules::Text RecordInput(const RecordReader::Record& record);
 
-// Appends the answer to a line of codes that holds none: the line as read and
-// the problem, or the line's JSON object; no line end.
+// Whether the input's first row is its column names: its first cell begins
+// with COGNOME, blanks and case aside ("Cognome dipendente").
+bool IsHeaderRow(const RecordReader::Record& record);
+
+// Whether the first line of a list of codes is its column name: its first
+// cell begins with CODICE, blanks and case aside ("Codice fiscale"). No
+// fiscal code begins so: the surname's letters never put a consonant after a
+// vowel.
+bool IsCodeHeader(const RecordReader::Record& record);
+
+// Whether the first line of a list of numbers is its column name: its first
+// cell begins with PARTITA, blanks and case aside ("Partita IVA").
+bool IsVatHeader(const RecordReader::Record& record);
+
+// The code of a line of a list: its one cell, blanks after it dropped, in
+// upper case, when it is `length` letters and digits (or `otherLength`
+// when not 0); false otherwise.
+bool CodeOfLine(const RecordReader::Record& record, std::size_t length, std::size_t otherLength,
+                std::string& code);
+
+// The numeric code (11 digits, given also as IT and 11 digits) that a line
+// of a list holds as its one cell; empty when it holds none.
+rules::Text NumericCodeOfLine(const RecordReader::Record& record);
+
+// Appends the answer to a line of codes that holds none: the line's cells
+// and the problem (then `emptyAfter` empty cells), or the line's JSON
+// object; no line end.
 void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
-                          std::string_view text, std::string_view problem, bool json,
+                          std::string_view problem, std::size_t emptyAfter, bool json,
                           char separator, std::string& scratch);
 
-// Whether the cells of the input's first row are its column names: the first
-// one reads COGNOME, in any case.
-bool IsHeaderRow(const std::vector<std::string_view>& cells, Encoding encoding);
-
-// Whether the first line of a list of codes is its column name: it begins
-// with CODICE, in any case ("Codice fiscale"). No fiscal code begins so: the
-// surname's letters never put a consonant after a vowel.
-bool IsCodeHeader(std::string_view text, Encoding encoding);
+// The failure of a row whose cognome, nome or comune holds a control
+// character (a line break or a NUL among them) inside its text: "" when
+// none does. Blanks and line breaks at either end are no part of a name.
+std::string ControlCharacterFailure(std::string_view cognome, std::string_view nome,
+                                    std::string_view comune, Encoding encoding);
 
 }  // namespace velmoro::cli

@@ -79,11 +79,11 @@ int ComputeBatch(Context& context) {
 
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string_view> cells;
-    std::string unquoted;
     std::string scratch;
     bool first = true;
     bool anyFailed = false;
+    // The cells of a row too long to keep: as many as the header has.
+    std::size_t width = FieldCount;
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
@@ -92,42 +92,50 @@ int ComputeBatch(Context& context) {
         }
         const bool header = first;
         first = false;
-        if (record.tooLong) {
+        DropEmptyCellsAfter(record.cells, FieldCount);
+        if (header && IsHeaderRow(record)) {
+            width = record.cells.size();
+            AppendRecordCells(out, record, separator, scratch);
             out += separator;
-            out += "riga non leggibile: troppo lunga";
-            out += reader.LineEnd();
-            context.out.Written();
-            anyFailed = true;
-            continue;
-        }
-        SplitPersonCells(record, separator, FieldCount, cells, unquoted);
-        AppendRecordCells(out, record, cells, separator, scratch);
-        out += separator;
-        if (header && IsHeaderRow(cells, record.encoding)) {
             out += "codice";
-        } else if (cells.size() != FieldCount) {
-            csv::AppendCell(
-                out,
-                "riga non leggibile: servono 5 campi, ce ne sono " + std::to_string(cells.size()),
-                separator);
+        } else if (record.tooLong) {
+            AppendInputCellsOfFailure(out, record, width, separator, scratch);
+            csv::AppendCell(out, "riga non leggibile: troppo lunga", separator);
+            anyFailed = true;
+        } else if (record.cells.size() != FieldCount) {
+            AppendInputCellsOfFailure(out, record, width, separator, scratch);
+            csv::AppendCell(out,
+                            "riga non leggibile: servono 5 campi, ce ne sono " +
+                                std::to_string(record.cells.size()),
+                            separator);
             anyFailed = true;
         } else {
-            const rules::PersonalData person =
-                PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
-            const rules::ComputeOutcome outcome =
-                rules::ComputeCode(person, places, context.environment.today);
-            if (outcome.status == rules::ComputeStatus::Computed) {
-                out += outcome.code;
-            } else {
-                csv::AppendCell(out, ComputeFailureText(person, outcome), separator);
+            const std::vector<std::string_view>& cells = record.cells;
+            AppendRecordCells(out, record, separator, scratch);
+            out += separator;
+            const std::string control =
+                ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);
+            if (!control.empty()) {
+                csv::AppendCell(out, control, separator);
                 anyFailed = true;
+            } else {
+                const rules::PersonalData person = PersonFromFields(
+                    cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
+                const rules::ComputeOutcome outcome =
+                    rules::ComputeCode(person, places, context.environment.today);
+                if (outcome.status == rules::ComputeStatus::Computed) {
+                    out += outcome.code;
+                } else {
+                    csv::AppendCell(out, ComputeFailureText(person, outcome), separator);
+                    anyFailed = true;
+                }
             }
         }
         out += reader.LineEnd();
         context.out.Written();
     }
     if (reader.Failed()) {
-        return context.InputFailed(name, reader.Error());
+        return reader.ReportFailure(context, name);
     }
     return anyFailed ? Failed : Success;
 }

@@ -114,10 +114,16 @@ const std::string& VerdictText(const RowResult& result, std::string& text) {
     return text;
 }
 
-void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declared, bool codeRead,
+// A row without a verdict carries its `input`, the row as it stands.
+void AppendJsonRow(std::string& out, std::size_t row, std::string_view input,
+                   const rules::Text& declared, bool codeRead,
                    const std::optional<rules::Date>& birthDate, const RowResult& result) {
     out += "{\"row\":";
     out += std::to_string(row);
+    if (!result.comparison) {
+        out += ",\"input\":";
+        AppendJsonString(out, input);
+    }
     out += ",\"code\":";
     if (codeRead) {
         AppendJsonString(out, declared);
@@ -161,6 +167,38 @@ void AppendJsonRow(std::string& out, std::size_t row, const rules::Text& declare
     out += '}';
 }
 
+// Computes the person's code and sets the declared one against it.
+void CompareRow(const rules::PersonalData& person, const std::vector<std::string_view>& cells,
+                Encoding encoding, const rules::Text& declared, bool codeRead,
+                registry::LoadedRegister& places, rules::Date today,
+                std::optional<rules::Date>& birthDate, RowResult& result) {
+    const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
+    birthDate = outcome.birthDate;
+    if (outcome.status != rules::ComputeStatus::Computed) {
+        result.failure = ComputeFailureText(person, outcome);
+        return;
+    }
+    if (!codeRead) {
+        result.failure = "codice dichiarato non valido: servono 16 caratteri";
+        return;
+    }
+    result.computed.assign(outcome.code);
+    result.comparison = rules::CompareCodes(declared, outcome.code);
+    if (result.comparison->verdict == rules::CodeVerdict::Different) {
+        // The readings of the names and the birthplace that real codes show.
+        rules::CompareSecondReadings(
+            *result.comparison, declared, outcome.code, CodePointsOf(cells[0], encoding),
+            CodePointsOf(cells[1], encoding), birthDate.value_or(today), places);
+    }
+    if (result.comparison->Differs(rules::CodePart::comune)) {
+        // The declared place as it was named on the person's birth date.
+        const rules::CodeMatch match =
+            places.FindByCode(result.comparison->declaredPlaceCode, birthDate.value_or(today));
+        result.declaredPlaceFound = match.rowCount > 0;
+        result.declaredPlace = match.comune;
+    }
+}
+
 }  // namespace
 
 int RunConfronta(Context& context) {
@@ -176,14 +214,14 @@ int RunConfronta(Context& context) {
 
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string_view> cells;
-    std::string unquoted;
     std::string scratch;
     rules::Text declared;
     RowResult result;  // reused, so that its texts keep their room
     std::string verdict;
     bool first = true;
     bool anyOther = false;
+    // The cells of a row too long to keep: as many as the header has.
+    std::size_t width = FieldCount;
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
@@ -199,66 +237,46 @@ int RunConfronta(Context& context) {
         result.failure.clear();
         bool codeRead = false;
         std::optional<rules::Date> birthDate;
-        if (record.tooLong) {
-            cells.assign(1, std::string_view());
-            result.failure = "riga non leggibile: troppo lunga";
-        } else {
-            SplitPersonCells(record, separator, FieldCount, cells, unquoted);
-            if (header && IsHeaderRow(cells, record.encoding)) {
-                if (!json) {
-                    AppendRecordCells(out, record, cells, separator, scratch);
-                    out += separator;
-                    out += "codice calcolato";
-                    out += separator;
-                    out += "esito";
-                    out += reader.LineEnd();
-                    context.out.Written();
-                }
-                continue;
+        DropEmptyCellsAfter(record.cells, FieldCount);
+        const std::vector<std::string_view>& cells = record.cells;
+        if (header && IsHeaderRow(record)) {
+            width = cells.size();
+            if (!json) {
+                AppendRecordCells(out, record, separator, scratch);
+                out += separator;
+                out += "codice calcolato";
+                out += separator;
+                out += "esito";
+                out += reader.LineEnd();
+                context.out.Written();
             }
-            if (cells.size() != FieldCount) {
-                result.failure = "riga non leggibile: servono 6 campi, ce ne sono " +
-                                 std::to_string(cells.size());
-            } else {
-                const rules::PersonalData person = PersonFromFields(
-                    cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
-                codeRead = CodeField(cells[5], declared) &&
-                           declared.find_last_not_of(' ') == CodeLength - 1;
-                const rules::ComputeOutcome outcome = rules::ComputeCode(person, places, today);
-                birthDate = outcome.birthDate;
-                if (outcome.status != rules::ComputeStatus::Computed) {
-                    result.failure = ComputeFailureText(person, outcome);
-                } else if (!codeRead) {
-                    result.failure = "codice dichiarato non valido: servono 16 caratteri";
-                } else {
-                    result.computed.assign(outcome.code);
-                    result.comparison = rules::CompareCodes(declared, outcome.code);
-                    if (result.comparison->verdict == rules::CodeVerdict::Different) {
-                        // The readings of the names and the birthplace that real codes show.
-                        rules::CompareSecondReadings(*result.comparison, declared, outcome.code,
-                                                     CodePointsOf(cells[0], record.encoding),
-                                                     CodePointsOf(cells[1], record.encoding),
-                                                     birthDate.value_or(today), places);
-                    }
-                    if (result.comparison->Differs(rules::CodePart::comune)) {
-                        // The declared place as it was named on the person's birth date.
-                        const rules::CodeMatch match = places.FindByCode(
-                            result.comparison->declaredPlaceCode, birthDate.value_or(today));
-                        result.declaredPlaceFound = match.rowCount > 0;
-                        result.declaredPlace = match.comune;
-                    }
-                }
+            continue;
+        }
+        if (record.tooLong) {
+            result.failure = "riga non leggibile: troppo lunga";
+        } else if (cells.size() != FieldCount) {
+            result.failure =
+                "riga non leggibile: servono 6 campi, ce ne sono " + std::to_string(cells.size());
+        } else {
+            const rules::PersonalData person =
+                PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
+            codeRead =
+                CodeField(cells[5], declared) && declared.find_last_not_of(' ') == CodeLength - 1;
+            result.failure = ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);
+            if (result.failure.empty()) {
+                CompareRow(person, cells, record.encoding, declared, codeRead, places, today,
+                           birthDate, result);
             }
         }
         const bool agrees =
             result.comparison && result.comparison->verdict != rules::CodeVerdict::Different;
         anyOther = anyOther || !agrees;
         if (json) {
-            AppendJsonRow(out, record.row, declared, codeRead, birthDate, result);
+            AppendJsonRow(out, record.line, result.comparison ? rules::Text() : RecordInput(record),
+                          declared, codeRead, birthDate, result);
             out += '\n';
         } else {
-            AppendRecordCells(out, record, cells, separator, scratch);
-            out += separator;
+            AppendInputCellsOfFailure(out, record, width, separator, scratch);
             out += result.computed;
             out += separator;
             if (agrees) {
@@ -273,7 +291,7 @@ int RunConfronta(Context& context) {
         context.out.Written();
     }
     if (reader.Failed()) {
-        return context.InputFailed(name, reader.Error());
+        return reader.ReportFailure(context, name);
     }
     return anyOther ? Failed : Success;
 }

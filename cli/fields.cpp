@@ -1,6 +1,7 @@
 // The tool's inputs turned into the program's texts.
 #include "cli/fields.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -82,6 +83,64 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
     rules::RaiseToUpperCase1252(code);
     code.resize(CodeLength, rules::CodePadding);
     return true;
+}
+
+namespace {
+
+// Each letter of eight bytes as its capital; false when a byte is no letter
+// or digit. A word at a time: every line of a list is a code.
+bool UpperCodeWord(std::uint64_t& word) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    if ((word & highs) != 0) {
+        return false;
+    }
+    // For ASCII bytes, the high bit of each byte of x + (0x80 - lo) tells
+    // x >= lo, and of x + (0x7F - hi) tells x > hi.
+    const auto within = [](std::uint64_t x, unsigned lo, unsigned hi) {
+        return ((x + ones * (0x80 - lo)) & ~(x + ones * (0x7F - hi))) & highs;
+    };
+    const std::uint64_t digits = within(word, '0', '9');
+    const std::uint64_t letters = within(word | (ones * 0x20), 'a', 'z');
+    word &= ~(letters >> 2);
+    return (digits | letters) == highs;
+}
+
+}  // namespace
+
+bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength,
+              std::string& code) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    if (text.size() != length && (otherLength == 0 || text.size() != otherLength)) {
+        return false;
+    }
+    // Codes and bodies are 16 or 15 characters: words of eight, the last
+    // padded with a digit.
+    constexpr std::size_t Longest = 16;
+    if (text.size() > Longest) {
+        return false;
+    }
+    code.resize(Longest);
+    char* const bytes = code.data();
+    if (text.size() == Longest) {
+        std::memcpy(bytes, text.data(), Longest);
+    } else {
+        std::memset(bytes, '0', Longest);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bytes[i] = text[i];
+        }
+    }
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, bytes, 8);
+    std::memcpy(&second, bytes + 8, 8);
+    const bool read = UpperCodeWord(first) & UpperCodeWord(second);
+    std::memcpy(bytes, &first, 8);
+    std::memcpy(bytes + 8, &second, 8);
+    code.resize(text.size());
+    return read;
 }
 
 rules::Text VatNumberField(std::string_view bytes) {

@@ -38,6 +38,12 @@ rules::Text NameField(std::string_view bytes, Encoding encoding);
 // are dropped, since padding gives them back. False when it is longer.
 bool CodeField(std::string_view bytes, rules::Text& code);
 
+// A code or body given as text: blanks after it dropped, `length` letters and
+// digits (or `otherLength` when not 0), into `code` in upper case; false
+// when it is anything else.
+bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength,
+              std::string& code);
+
 // A VAT number or numeric code as given: blanks at either end dropped, and
 // the country prefix IT (in any case) before 11 digits.
 rules::Text VatNumberField(std::string_view bytes);

@@ -62,12 +62,6 @@ int CheckOne(Context& context) {
     return check.IsValidVatNumber() ? Success : Failed;
 }
 
-// Whether the first line of a list of numbers is its column name: it begins
-// with PARTITA ("Partita IVA"), in any case.
-bool IsVatHeader(std::string_view text, Encoding encoding) {
-    return rules::UpperCase1252(InputText(text, encoding)).starts_with("PARTITA");
-}
-
 int CheckBatch(Context& context) {
     std::FILE* input = context.OpenInput("-");
     if (input == nullptr) {
@@ -76,11 +70,10 @@ int CheckBatch(Context& context) {
     const bool json = context.request.json;
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string_view> cells;
-    std::string unquoted;
     std::string scratch;
     bool first = true;
     bool anyFailed = false;
+    constexpr std::string_view resultColumns[] = {"esito", "tipo", "avviso"};
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
@@ -89,13 +82,11 @@ int CheckBatch(Context& context) {
         if (header && reader.HadByteOrderMark() && !json) {
             out += ByteOrderMark;
         }
-        const std::string_view text = CodeLineText(record, separator, cells, unquoted);
-        if (header && !record.tooLong && IsVatHeader(text, record.encoding)) {
+        DropEmptyCellsAfter(record.cells, 1);
+        if (header && IsVatHeader(record)) {
             if (!json) {
-                scratch.clear();
-                AppendInputAsUtf8(scratch, text, record.encoding);
-                csv::AppendCell(out, scratch, separator);
-                for (const std::string_view column : {"esito", "tipo", "avviso"}) {
+                AppendRecordCells(out, record, separator, scratch);
+                for (const std::string_view column : resultColumns) {
                     out += separator;
                     out += column;
                 }
@@ -104,17 +95,17 @@ int CheckBatch(Context& context) {
             }
             continue;
         }
-        const rules::Text number =
-            record.tooLong ? rules::Text() : VatNumberField(InputText(text, record.encoding));
-        if (!rules::IsElevenDigits(number)) {
-            AppendUnreadableLine(out, record, text, "riga non leggibile: servono 11 cifre", json,
-                                 separator, scratch);
+        const rules::Text number = NumericCodeOfLine(record);
+        if (number.empty()) {
+            // The problem in the column of the verdict, the others empty.
+            AppendUnreadableLine(out, record, "riga non leggibile: servono 11 cifre",
+                                 std::size(resultColumns) - 1, json, separator, scratch);
             anyFailed = true;
         } else {
             const rules::NumericCodeCheck check = rules::CheckNumericCode(number);
             anyFailed = anyFailed || !check.IsValidVatNumber();
             if (json) {
-                AppendVatJson(out, record.row, number, check);
+                AppendVatJson(out, record.line, number, check);
             } else {
                 out += number;
                 out += separator;
@@ -137,7 +128,7 @@ int CheckBatch(Context& context) {
         context.out.Written();
     }
     if (reader.Failed()) {
-        return context.InputFailed("-", reader.Error());
+        return reader.ReportFailure(context, "-");
     }
     return anyFailed ? Failed : Success;
 }

@@ -71,55 +71,21 @@ std::string_view Verdict(const rules::CodeReading& outcome) {
     return outcome.omocodiaWarning ? "omocodia" : "corretto";
 }
 
-// Whether a cell is written as it is: ASCII without the separator, quotes or
-// line breaks. Eight bytes at a time: batch lines have several cells each.
+// Whether a text of the program is a cell written as it is: ASCII (so the
+// same in UTF-8) that the one writer leaves unquoted.
 bool IsPlainCell(std::string_view text, char separator) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
-    // Whether any byte of the word is `c`, for a word of ASCII bytes.
-    const auto holds = [](std::uint64_t word, char c) {
-        const std::uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
-        return ((v - ones) & ~v & highs) != 0;
-    };
-    for (std::size_t at = 0; at < text.size(); at += 8) {
-        // A short last word is padded with NULs, which are plain.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word = 0;
-        const std::size_t length = std::min<std::size_t>(8, text.size() - at);
-        if (length == 8) {
-            std::memcpy(&word, text.data() + at, 8);
-        } else {
-            for (std::size_t i = 0; i < length; ++i) {
-                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i]))
-                        << (8 * i);
-            }
-        }
-        if ((word & highs) != 0 || holds(word, separator) || holds(word, '"') ||
-            holds(word, '\n') || holds(word, '\r')) {
-            return false;
-        }
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
     }
-    return true;
-}
-
-// Whether N bytes (at most 8) are ASCII from the blank on, without the
-// separator or a quote: a cell written as it is, judged a word at a time. A
-// cell that fails may still be plain (IsPlainCell tells).
-template <std::size_t N>
-bool PrintableWithout(const char* bytes, char separator) {
-    static_assert(N >= 1 && N <= 8);
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    // A short text is padded with blanks.
-    std::uint64_t word = ones * ' ';
-    std::memcpy(&word, bytes, N);
-    const auto holds = [word](char c) {
-        const std::uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    // Among ASCII bytes, one below the blank is one that subtracting blanks
-    // takes below zero.
-    const std::uint64_t control = (word - ones * ' ') & ~word & highs;
-    return ((word & highs) | control | holds(separator) | holds('"')) == 0;
+    for (; i < text.size(); ++i) {
+        high |= static_cast<unsigned char>(text[i]);
+    }
+    return (high & highs) == 0 && !csv::NeedsQuotes(text, separator);
 }
 
 }  // namespace
@@ -253,11 +219,11 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     static_assert(sizeof reading.code == rules::CodeLength && sizeof reading.dateText == 8 &&
                   sizeof reading.placeCode == rules::CodeLayout::Place.length);
     const char* const dateBytes = date.empty() ? "        " : reading.dateText.data();
-    if (!PrintableWithout<8>(code.data(), separator) ||
-        !PrintableWithout<8>(code.data() + 8, separator) ||
-        !PrintableWithout<8>(dateBytes, separator) ||
-        !PrintableWithout<4>(placeCode.data(), separator) ||
-        (!sex.empty() && !PrintableWithout<1>(sex.data(), separator))) {
+    if (!csv::PrintablePlain<8>(code.data(), separator) ||
+        !csv::PrintablePlain<8>(code.data() + 8, separator) ||
+        !csv::PrintablePlain<8>(dateBytes, separator) ||
+        !csv::PrintablePlain<4>(placeCode.data(), separator) ||
+        (!sex.empty() && !csv::PrintablePlain<1>(sex.data(), separator))) {
         // Some cell may need quotes or UTF-8: each is judged on its own.
         for (const std::string_view text : {code, verdict, sex, date, placeCode}) {
             AppendTextCell(out, text, separator);
@@ -382,7 +348,9 @@ std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) 
         }
         out += '\n';
     }
-    return out;
+    // Names of the data file and the code as given: nothing in them acts on
+    // the terminal.
+    return rules::ShownText(out);
 }
 
 std::string InvalidFieldsMessage(const std::set<rules::PersonalField>& fields) {

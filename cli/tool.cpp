@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "register/file_uri.h"
 #include "register/municipality_register.h"
+#include "rules/text.h"
 
 namespace velmoro::cli {
 
@@ -46,7 +47,10 @@ std::string SystemReason(int error) {
 
 }  // namespace
 
-void Context::Error(std::string_view message) {
+void Context::Error(std::string_view text) {
+    // Messages may quote the input or the data file: nothing in them acts on
+    // the terminal.
+    const std::string message = rules::ShownText(text);
     out.Flush();
     std::fwrite(message.data(), 1, message.size(), environment.err);
     std::fputc('\n', environment.err);

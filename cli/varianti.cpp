@@ -21,68 +21,36 @@ namespace {
 using rules::BodyLength;
 using rules::CodeLength;
 
-// The plain body of a code or body as typed: upper case, blanks after it
-// dropped, omocodia letters turned back into digits, so that the variants are
-// the person's. False when it is not 15 or 16 characters long.
-bool PlainBody(std::string_view bytes, rules::Text& body) {
-    InputText(bytes, EncodingOf(bytes), body);
-    while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) {
-        body.pop_back();
-    }
-    if (body.size() != BodyLength && body.size() != CodeLength) {
-        return false;
-    }
-    body.resize(BodyLength);
-    rules::RaiseToUpperCase1252(body);
-    body = rules::PlainForm(body);
-    return true;
-}
+constexpr std::string_view UnreadableLine =
+    "riga non leggibile: servono i 15 o 16 caratteri del codice fiscale, lettere e cifre";
 
-// True when the body's variants are cells to write as they are: ASCII,
-// without the separator or a quote.
-bool PlainCell(std::string_view body, char separator) {
-    for (const char c : body) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == separator || c == '"' || c == '\n' ||
-            c == '\r') {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The variants joined by the separator, or as a JSON array.
+// The variants as a JSON array.
 void AppendVariants(std::string& out,
-                    const std::array<rules::CodeCharacters, rules::VariantCount>& variants,
-                    bool json, char separator, std::string& scratch) {
+                    const std::array<rules::CodeCharacters, rules::VariantCount>& variants) {
     bool first = true;
-    out += json ? "[" : "";
+    out += '[';
     for (const rules::CodeCharacters& code : variants) {
-        const std::string_view variant(code.data(), code.size());
         if (!first) {
-            out += json ? ',' : separator;
+            out += ',';
         }
         first = false;
-        if (json) {
-            AppendJsonString(out, variant);
-        } else {
-            scratch.clear();
-            AppendUtf8(scratch, variant);
-            csv::AppendCell(out, scratch, separator);
-        }
+        AppendJsonString(out, std::string_view(code.data(), code.size()));
     }
-    out += json ? "]" : "";
+    out += ']';
 }
 
 int VariantsOne(Context& context) {
     rules::Text body;
-    if (!PlainBody(context.request.argument, body)) {
-        return context.Usage("servono i 15 o 16 caratteri del codice fiscale");
+    if (!CodeText(context.request.argument, BodyLength, CodeLength, body)) {
+        return context.Usage("servono i 15 o 16 caratteri del codice fiscale, lettere e cifre");
     }
+    // The omocodia letters turned back into digits: the variants are the person's.
+    body.resize(BodyLength);
+    body = rules::PlainForm(body);
     if (context.request.json) {
         std::array<rules::CodeCharacters, rules::VariantCount> variants;
         rules::BuildVariants(body, variants);
-        std::string scratch;
-        AppendVariants(context.out.Buffer(), variants, true, ';', scratch);
+        AppendVariants(context.out.Buffer(), variants);
         context.out.Buffer() += '\n';
         return Success;
     }
@@ -100,8 +68,6 @@ int VariantsBatch(Context& context) {
     const bool json = context.request.json;
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string_view> cells;
-    std::string unquoted;
     rules::Text body;
     std::string scratch;
     std::array<rules::CodeCharacters, rules::VariantCount> variants;
@@ -115,39 +81,29 @@ int VariantsBatch(Context& context) {
         }
         const bool header = first;
         first = false;
-        const std::string_view text = CodeLineText(record, separator, cells, unquoted);
-        if (header && !record.tooLong && IsCodeHeader(text, record.encoding)) {
+        DropEmptyCellsAfter(record.cells, 1);
+        if (header && IsCodeHeader(record)) {
             // The column name stays over the variants; no array in JSON.
             if (!json) {
-                scratch.clear();
-                AppendInputAsUtf8(scratch, text, record.encoding);
-                csv::AppendCell(out, scratch, separator);
+                AppendRecordCells(out, record, separator, scratch);
                 out += reader.LineEnd();
                 context.out.Written();
             }
             continue;
         }
-        if (record.tooLong || !PlainBody(text, body)) {
-            // What AppendUnreadableLine writes, kept in place: the call made
-            // the compiler lay out the loop below a third slower.
-            constexpr std::string_view problem =
-                "riga non leggibile: servono i 15 o 16 caratteri del codice fiscale";
-            if (json) {
-                AppendJsonRowFailure(out, record.row, InputText(text, record.encoding), problem);
-            } else {
-                scratch.clear();
-                AppendInputAsUtf8(scratch, text, record.encoding);
-                csv::AppendCell(out, scratch, separator);
-                out += separator;
-                out += problem;
-            }
+        if (!CodeOfLine(record, BodyLength, CodeLength, body)) {
+            AppendUnreadableLine(out, record, UnreadableLine, 0, json, separator, scratch);
             anyFailed = true;
         } else {
+            // The omocodia letters turned back into digits: the variants are the person's.
+            body.resize(BodyLength);
+            body = rules::PlainForm(body);
             rules::BuildVariants(body, variants);
-            if (json || !PlainCell(body, separator)) {
-                AppendVariants(out, variants, json, separator, scratch);
+            if (json) {
+                AppendVariants(out, variants);
             } else {
-                // Sixteen ASCII characters and a separator each, in fixed places.
+                // Sixteen letters and digits and a separator each, in fixed
+                // places: no variant needs quotes.
                 const std::size_t start = out.size();
                 out.resize(start + rules::VariantCount * (CodeLength + 1) - 1, separator);
                 char* place = out.data() + start;
@@ -165,7 +121,7 @@ int VariantsBatch(Context& context) {
         context.out.Written();
     }
     if (reader.Failed()) {
-        return context.InputFailed("-", reader.Error());
+        return reader.ReportFailure(context, "-");
     }
     return anyFailed ? Failed : Success;
 }

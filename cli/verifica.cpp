@@ -19,6 +19,8 @@ namespace velmoro::cli {
 
 namespace {
 
+using rules::CodeLength;
+
 // The cells comune;provincia of the register's rows, each made on its first
 // use and kept: a batch names the same places over and over.
 class PlaceCells {
@@ -95,13 +97,13 @@ int VerifyBatch(Context& context) {
     const bool json = context.request.json;
     RecordReader reader(input);
     RecordReader::Record record;
-    std::vector<std::string_view> cells;
-    std::string unquoted;
     rules::Text code;
     code.reserve(64);
     std::string scratch;
     bool anyFailed = false;
     std::optional<PlaceCells> placeCells;
+    constexpr std::string_view resultColumns[] = {"esito",  "sesso",    "data", "codice catastale",
+                                                  "comune", "provincia"};
     while (reader.Next(record)) {
         const char separator = reader.Separator();
         std::string& out = context.out.Buffer();
@@ -113,15 +115,12 @@ int VerifyBatch(Context& context) {
                 out += ByteOrderMark;
             }
         }
-        const std::string_view text = CodeLineText(record, separator, cells, unquoted);
-        if (first && !record.tooLong && IsCodeHeader(text, record.encoding)) {
+        DropEmptyCellsAfter(record.cells, 1);
+        if (first && IsCodeHeader(record)) {
             // The column name, followed by those of the results; no object in JSON.
             if (!json) {
-                scratch.clear();
-                AppendInputAsUtf8(scratch, text, record.encoding);
-                csv::AppendCell(out, scratch, separator);
-                for (const std::string_view column :
-                     {"esito", "sesso", "data", "codice catastale", "comune", "provincia"}) {
+                AppendRecordCells(out, record, separator, scratch);
+                for (const std::string_view column : resultColumns) {
                     out += separator;
                     out += column;
                 }
@@ -130,8 +129,7 @@ int VerifyBatch(Context& context) {
             }
             continue;
         }
-        if (!record.tooLong && rules::IsElevenDigits(VatNumberField(text))) {
-            const rules::Text number = VatNumberField(text);
+        if (const rules::Text number = NumericCodeOfLine(record); !number.empty()) {
             const rules::NumericCodeCheck check = rules::CheckNumericCode(number);
             if (json) {
                 AppendNumericJson(out, number, check);
@@ -139,25 +137,26 @@ int VerifyBatch(Context& context) {
                 AppendNumericSummaryLine(out, number, check, separator);
             }
             anyFailed = anyFailed || !check.IsValidCode();
-        } else if (record.tooLong || !CodeField(text, code)) {
-            AppendUnreadableLine(out, record, text, "riga non leggibile: più di 16 caratteri", json,
-                                 separator, scratch);
+        } else if (!CodeOfLine(record, CodeLength, 0, code)) {
+            // The problem in the column of the verdict, the others empty.
+            AppendUnreadableLine(out, record,
+                                 "riga non leggibile: servono i 16 caratteri del codice fiscale, "
+                                 "lettere e cifre",
+                                 std::size(resultColumns) - 1, json, separator, scratch);
             anyFailed = true;
+        } else if (json) {
+            const rules::VerifyOutcome outcome =
+                rules::VerifyCode(code, places, context.environment.today);
+            AppendJson(out, code, outcome);
+            anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
         } else {
-            if (json) {
-                const rules::VerifyOutcome outcome =
-                    rules::VerifyCode(code, places, context.environment.today);
-                AppendJson(out, code, outcome);
-                anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
-            } else {
-                // The code read and its place found as VerifyCode does, with no texts copied.
-                const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
-                const auto place = rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
-                                       return places.PlaceOfCode(reading.PlaceCode(), date);
-                                   }).first;
-                AppendSummaryLine(out, reading, placeCells->Of(place), separator);
-                anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
-            }
+            // The code read and its place found as VerifyCode does, with no texts copied.
+            const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
+            const auto place = rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
+                                   return places.PlaceOfCode(reading.PlaceCode(), date);
+                               }).first;
+            AppendSummaryLine(out, reading, placeCells->Of(place), separator);
+            anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
         }
         if (json) {
             out += '\n';
@@ -167,7 +166,7 @@ int VerifyBatch(Context& context) {
         context.out.Written();
     }
     if (reader.Failed()) {
-        return context.InputFailed("-", reader.Error());
+        return reader.ReportFailure(context, "-");
     }
     return anyFailed ? Failed : Success;
 }

@@ -7,6 +7,7 @@
 
 #include "register/register_error.h"
 #include "rules/dates.h"
+#include "rules/text.h"
 
 namespace velmoro::registry {
 
@@ -27,12 +28,13 @@ const char* StorageClass(int type) {
     }
 }
 
-// A cell's text for a message: a long one is cut.
+// A cell's text for a message: a long one is cut, on a character boundary,
+// and controls that a terminal would act on are left out.
 std::string Shown(std::string_view text) {
     constexpr std::size_t Longest = 24;
-    std::string shown = "\"";
-    shown.append(text.substr(0, Longest));
-    shown += text.size() > Longest ? "...\"" : "\"";
+    std::string shown(1, '"');
+    shown += rules::ShownText(text, Longest);
+    shown += '"';
     return shown;
 }
 

@@ -121,18 +121,27 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
     bool computedWoman = false;
     const bool dayRead = DayAndSex(view(plainDeclared), declaredDay, declaredWoman);
     DayAndSex(view(plainComputed), computedDay, computedWoman);
+    const bool dayDiffers = !dayRead || declaredDay != computedDay;
+    const bool sexDiffers = dayRead && declaredWoman != computedWoman;
+    const bool yearAndMonthSame = same(L::Year) && same(L::Month);
+    // One wrong character of the day field is one part: the sex when the day
+    // read apart from it is right (01 -> 41), else the day (01 -> 51).
+    const std::size_t day = L::Day.offset;
+    const bool oneDayCharacter = (plainDeclared[day] != plainComputed[day]) +
+                                     (plainDeclared[day + 1] != plainComputed[day + 1]) ==
+                                 1;
     // The year and the month, then the day apart from the sex.
-    if (!same(L::Year) || !same(L::Month) || !dayRead || declaredDay != computedDay) {
+    if (!yearAndMonthSame || dayDiffers) {
         mark(CodePart::data);
     }
-    if (dayRead && declaredWoman != computedWoman) {
+    if (sexDiffers && !(oneDayCharacter && dayDiffers && yearAndMonthSame)) {
         mark(CodePart::sesso);
     }
     if (!same(L::Place)) {
         mark(CodePart::comune);
     }
-    // The computed body with the declared code's letters: the code the person
-    // would have with the declared omocodia.
+    // The code the person would have with the declared code's omocodia
+    // letters: the computed body carrying them.
     Code expected = c;
     for (const int position : OmocodiaPositions) {
         char& e = expected[position - 1];
@@ -140,7 +149,27 @@ CodeComparison CompareCodes(std::string_view declared, std::string_view computed
             e = OmocodiaLetters[e - '0'];
         }
     }
-    if (declaredCheck != ownCheck && declaredCheck != CheckCharacter(view(expected))) {
+    const auto checkOf = [&view](const Code& code) { return CheckCharacter(view(code)); };
+    bool checkFits = declaredCheck == ownCheck || declaredCheck == checkOf(expected);
+    // One wrong character at a digit position may have been written as a
+    // digit where the code has a letter, or as a letter where it has a digit:
+    // the check character of the code with that position the other way fits.
+    std::size_t differing = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < BodyLength; ++i) {
+        if (plainDeclared[i] != plainComputed[i]) {
+            ++differing;
+            at = i;
+        }
+    }
+    const bool digitPosition = std::find(OmocodiaPositions.begin(), OmocodiaPositions.end(),
+                                         static_cast<int>(at) + 1) != OmocodiaPositions.end();
+    if (!checkFits && differing == 1 && digitPosition && IsDigit(c[at])) {
+        Code other = expected;
+        other[at] = IsDigit(expected[at]) ? OmocodiaLetters[c[at] - '0'] : c[at];
+        checkFits = declaredCheck == checkOf(other);
+    }
+    if (!checkFits) {
         mark(CodePart::controllo);
     }
     return result;

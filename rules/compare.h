@@ -56,10 +56,15 @@ Text PlainForm(std::string_view code);
 // Compares a declared code of 16 characters with the computed one (plain, 16
 // characters). The parts are compared with the omocodia letters of both undone
 // and with the day and the sex read apart (a woman's day is the day plus 40),
-// so that one wrong character names one part. `controllo` is named when the
-// check character fits neither the declared body nor the computed body carrying
-// the declared code's omocodia letters; so a check character alone that is
-// wrong is named alone, and a wrong character elsewhere does not name it too.
+// so that one wrong character names one part: one wrong character of the day
+// field names the sex when the day read apart from it is right, the day
+// otherwise. `controllo` is named when the check character fits neither the
+// declared body nor the computed body carrying the declared code's omocodia
+// letters, nor, when one character of the body differs and it stands at a
+// digit position, that body with that position written the other way (a
+// letter for its digit or a digit for its letter);
+// so a check character alone that is wrong is named alone, and a wrong
+// character elsewhere does not name it too.
 CodeComparison CompareCodes(std::string_view declared, std::string_view computed);
 
 // StateReading of a declared place code (plain) against the computed one,

@@ -188,4 +188,37 @@ std::string TextToUtf8(std::string_view text) {
     return out;
 }
 
+std::string ShownText(std::string_view utf8, std::size_t longest) {
+    std::string shown;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        // The length of the character that begins here: a byte that begins
+        // none is one of its own.
+        std::size_t length = 1;
+        if (b >= 0xC2 && b <= 0xF4) {
+            length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            if (i + length > utf8.size() || !IsUtf8(utf8.substr(i, length))) {
+                length = 1;
+            }
+        }
+        const bool control =
+            (b < 0x20 && b != '\n') || b == 0x7F ||
+            (length == 2 && b == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0);
+        if (!control) {
+            if (shown.size() + length > longest) {
+                shown += "...";
+                break;
+            }
+            // A byte that is no UTF-8 is shown as a question mark.
+            if (length == 1 && b >= 0x80) {
+                shown += '?';
+            } else {
+                shown.append(utf8.substr(i, length));
+            }
+        }
+        i += length;
+    }
+    return shown;
+}
+
 }  // namespace velmoro::rules

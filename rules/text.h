@@ -31,6 +31,12 @@ std::string TextToUtf8(std::string_view text);
 // True when the bytes are well-formed UTF-8 (plain ASCII included).
 bool IsUtf8(std::string_view bytes);
 
+// A text of a file for a message, in UTF-8: the controls a terminal acts on
+// (below the blank but the line feed, DEL, and the C1 controls) left out, and,
+// when it is longer than `longest` bytes, cut on a character boundary and
+// followed by "...".
+std::string ShownText(std::string_view utf8, std::size_t longest = std::string_view::npos);
+
 // The same conversions through code points, for rules that look at characters
 // outside the code page: an invalid UTF-8 sequence gives '?', and so does a
 // code point that Windows-1252 has no byte for.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -19,7 +20,11 @@
 namespace velmoro::testing {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr std::string_view Person = "PROVA;ESEMPIO;01/01/1980;M;ROMA;";
+constexpr std::string_view NotACode =
+    "riga non leggibile: servono i 16 caratteri del codice fiscale, lettere e cifre";
 
 // confronta: one row and what the tool appends to it.
 struct CompareRowCase {
@@ -132,9 +137,11 @@ TEST_F(CliTest, CompareJsonGivesOneObjectARowWithItsFields) {
                   "\"computedCode\":\"PRVSMP80A01H501R\",\"verdict\":\"diverso\",\"reading\":null,"
                   "\"formal\":{\"passes\":true},"
                   "\"parts\":[\"sesso\",\"comune\"],\"declaredPlace\":\"AGLIE'\"}",
-                  "{\"row\":5,\"code\":\"PRVSMP80A01H501R\",\"birthDate\":null,"
+                  "{\"row\":5,\"input\":\"PROVA;ESEMPIO;31/02/1980;M;ROMA;PRVSMP80A01H501R\","
+                  "\"code\":\"PRVSMP80A01H501R\",\"birthDate\":null,"
                   "\"error\":\"campi non validi: datanasc\"}",
-                  "{\"row\":6,\"code\":null,\"birthDate\":\"1980-01-01\","
+                  "{\"row\":6,\"input\":\"PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501RXX\","
+                  "\"code\":null,\"birthDate\":\"1980-01-01\","
                   "\"error\":\"codice dichiarato non valido: servono 16 caratteri\"}",
               }));
     EXPECT_EQ(run.exitCode, 1);
@@ -190,8 +197,9 @@ TEST_P(VariantsLineTest, GivesThePersonsVariantsOrReportsTheLine) {
     if (c.read) {
         EXPECT_EQ(lines[0], ExampleVariants());
     } else {
-        EXPECT_EQ(lines[0],
-                  c.line + ";riga non leggibile: servono i 15 o 16 caratteri del codice fiscale");
+        EXPECT_EQ(lines[0], c.line +
+                                ";riga non leggibile: servono i 15 o 16 caratteri del codice "
+                                "fiscale, lettere e cifre");
     }
     EXPECT_EQ(lines[1], ExampleVariants());
     EXPECT_EQ(run.exitCode, c.read ? 0 : 1);
@@ -210,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantsLineCase{"QuotedCode", "\"PRVSMP80A01H501R\"", true},
                       VariantsLineCase{"TooShort", "PRVSMP80A01H50", false},
                       VariantsLineCase{"TooLong", "PRVSMP80A01H501RX", false},
-                      VariantsLineCase{"EmptyLine", "", false}),
+                      VariantsLineCase{"NotLettersAndDigits", "PRVSMP80A01H5-1R", false},
+                      VariantsLineCase{"NotACodeAtAll", "hello; world!!!!", false},
+                      VariantsLineCase{"BlankInside", "PRVSMP80A 1H501R", false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Spreadsheets on old Macintosh systems end lines with a carriage return
@@ -249,9 +259,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"CarriageReturnAfterTheOnlyLine", "ROSSI;MARIO;01/01/1980;M;ROMA\r",
                     "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"},
         LineEndCase{"QuotedCellOverTwoLines",
-                    "\"ROSSI\rBIANCHI\";MARIO;01/01/1980;M;ROMA\rPROVA;ESEMPIO;01/01/1980;M;ROMA\r",
-                    "\"ROSSI\rBIANCHI\";MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
+                    "\"ROSSI\r\";MARIO;01/01/1980;M;ROMA\rPROVA;ESEMPIO;01/01/1980;M;ROMA\r",
+                    "\"ROSSI\r\";MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r"
                     "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r"},
+        LineEndCase{"TheFirstLinesEndIsEveryRowsEnd",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA\r\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA\r",
+                    "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r\n"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"
+                    "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"},
+        LineEndCase{
+            "BlankLinesAreSkipped",
+            "\nROSSI;MARIO;01/01/1980;M;ROMA\n\n  \n;;;;\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n\n",
+            "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\n"
+            "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
         LineEndCase{"CarriageReturnsAndLineFeeds",
                     "ROSSI;MARIO;01/01/1980;M;ROMA\r\nPROVA;ESEMPIO;01/01/1980;M;ROMA\r\n",
                     "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U\r\n"
@@ -309,10 +330,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Only the first line can be the column name.
 TEST(CodeListHeaderTest, ALaterLineReadingCodiceIsAWrongCode) {
-    const ToolRun run = RunTool({"verifica", "-"}, "PRVSMP80A01H501R\nCODICE\n");
+    const ToolRun run = RunTool({"verifica", "-"}, "PRVSMP80A01H501R\nCODICE0000000000\n");
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
-    EXPECT_EQ(lines[1].substr(0, 24), "CODICE          ;errato;");
+    EXPECT_EQ(lines[1].substr(0, 24), "CODICE0000000000;errato;");
     EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -338,7 +359,7 @@ TEST(VariantsTest, BatchJsonGivesOneArrayALineAndAnObjectForABadLine) {
     EXPECT_EQ(lines[0], expected + "]");
     EXPECT_EQ(lines[1],
               "{\"row\":2,\"input\":\"XYZ\",\"code\":null,\"birthDate\":null,\"error\":\"riga non "
-              "leggibile: servono i 15 o 16 caratteri del codice fiscale\"}");
+              "leggibile: servono i 15 o 16 caratteri del codice fiscale, lettere e cifre\"}");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(RunTool({"varianti", "PRVSMP80A01H501", "--json"}).out, expected + "]\n");
 }
@@ -373,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"PRO\"\"VA\";ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
         CsvRowsCase{
             "LineBreakInsideACell",
-            "\"PROVA\nSECONDA\";ESEMPIO;01/01/1980;M;ROMA\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n",
-            "\"PROVA\nSECONDA\";ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"
+            "\"PROVA\n\";ESEMPIO;01/01/1980;M;\"\r\nROMA\"\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n",
+            "\"PROVA\n\";ESEMPIO;01/01/1980;M;\"\r\nROMA\";PRVSMP80A01H501R\n"
             "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n"},
         CsvRowsCase{"CommaSeparated",
                     "cognome,nome,datanasc,sesso,comune\nPROVA,ESEMPIO,01/01/1980,M,ROMA\n",
@@ -449,6 +470,33 @@ TEST_P(BatchInputTest, AnInputInUtf16IsRefusedWith66) {
                   "impossibile leggere lo standard input: è in UTF-16 (testo Unicode): salvatelo "
                   "come CSV, in UTF-8 o nella codifica di Windows\n");
     }
+}
+
+// Without a byte order mark too, and in UTF-32.
+TEST_P(BatchInputTest, AnInputInUtf16OrUtf32WithoutAByteOrderMarkIsRefusedWith66) {
+    struct Wide {
+        std::string bytes;
+        std::string name;
+    };
+    for (const Wide& wide : {Wide{std::string("R\0S\0\n\0", 6), "UTF-16"},
+                             Wide{std::string("\0R\0S\0\n", 6), "UTF-16"},
+                             Wide{std::string("R\0\0\0\n\0\0\0", 8), "UTF-32"},
+                             Wide{std::string("\xFF\xFE\0\0R\0\0\0", 8), "UTF-32"},
+                             Wide{std::string("\0\0\0R\0\0\0\n", 8), "UTF-32"}}) {
+        const ToolRun run = RunTool(Arguments(), wide.bytes);
+        EXPECT_EQ(run.exitCode, 66) << wide.name;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "impossibile leggere lo standard input: è in " + wide.name +
+                               " (testo Unicode): salvatelo come CSV, in UTF-8 o nella codifica "
+                               "di Windows\n");
+    }
+}
+
+TEST_P(BatchInputTest, BlankLinesGiveNothingAndExit0) {
+    const ToolRun run = RunTool(Arguments(), "\n\r\n  \n\t\n;;\n\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_P(BatchInputTest, AStandardInputNotOpenExitsWith66) {
@@ -572,27 +620,32 @@ INSTANTIATE_TEST_SUITE_P(
                         "PRVSMP80A01B001Z;corretto;M;01/01/80;B001;\"CASA \"\"NUOVA\"\"\";XX\n"
                         "PRVSMP80A01Z999V;corretto;M;01/01/80;Z999;CURAÇAO;EE\n"
                         "PRVSMP80A01C001A;corretto;M;01/01/80;C001;\"PUNTO;VIRGOLA\";PV\n"},
-        VerifyCellsCase{"CommasInCodesAndNames",
-                        "PR,SMP80A01H501R\nPRVSMP80A01A952C\nPRVSMP80A01C001A\nPRVSMP80A01B001Z\n",
-                        "\"PR,SMP80A01H501R\",errato,M,01/01/80,H501,ROMA,RM\n"
-                        "PRVSMP80A01A952C,corretto,M,01/01/80,A952,\"BOLZANO, BOZEN\",BZ\n"
-                        "PRVSMP80A01C001A,corretto,M,01/01/80,C001,PUNTO;VIRGOLA,PV\n"
-                        "PRVSMP80A01B001Z,corretto,M,01/01/80,B001,\"CASA \"\"NUOVA\"\"\",XX\n"},
+        VerifyCellsCase{
+            "CommasInCodesAndNames",
+            "PR,SMP80A01H501R\nPRVSMP80A01A952C\nPRVSMP80A01C001A\nPRVSMP80A01B001Z\n",
+            "PR,SMP80A01H501R,\"" + std::string(NotACode) +
+                "\",,,,,\n"
+                "PRVSMP80A01A952C,corretto,M,01/01/80,A952,\"BOLZANO, BOZEN\",BZ\n"
+                "PRVSMP80A01C001A,corretto,M,01/01/80,C001,PUNTO;VIRGOLA,PV\n"
+                "PRVSMP80A01B001Z,corretto,M,01/01/80,B001,\"CASA \"\"NUOVA\"\"\",XX\n"},
         VerifyCellsCase{"TabsInCodes", "PR\tSMP80A01H501R\nPRVSMP80A01A952C\n",
-                        "\"PR\tSMP80A01H501R\"\terrato\tM\t01/01/80\tH501\tROMA\tRM\n"
+                        "PR\tSMP80A01H501R\triga non leggibile: servono i 16 caratteri del "
+                        "codice fiscale, lettere e cifre\t\t\t\t\t\n"
                         "PRVSMP80A01A952C\tcorretto\tM\t01/01/80\tA952\tBOLZANO, BOZEN\tBZ\n"},
         VerifyCellsCase{"SeparatorInThePlaceCode", "PRVSMP80A01;501R\n",
-                        "\"PRVSMP80A01;501R\";errato;M;01/01/80;\";501\";;\n"},
+                        "PRVSMP80A01;501R;" + std::string(NotACode) + ";;;;;\n"},
         VerifyCellsCase{"QuoteInsideTheCode", "PR\"SMP80A01H501R\n",
-                        "\"PR\"\"SMP80A01H501R\";errato;M;01/01/80;H501;ROMA;RM\n"},
+                        "\"PR\"\"SMP80A01H501R\";" + std::string(NotACode) + ";;;;;\n"},
         VerifyCellsCase{"AccentedLetterInUtf8AndInWindows1252",
                         "\xC3\xA0RVSMP80A01H501R\n\xE0RVSMP80A01H501R\n",
-                        "ÀRVSMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"
-                        "ÀRVSMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"},
+                        "àRVSMP80A01H501R;" + std::string(NotACode) + ";;;;;\n" +
+                            "àRVSMP80A01H501R;" + std::string(NotACode) + ";;;;;\n"},
         VerifyCellsCase{"BlankInTheYear", "PRVSMP 8A01H501R\n",
-                        "PRVSMP 8A01H501R;errato;M;01/01/ 8;H501;ROMA;RM\n"},
+                        "PRVSMP 8A01H501R;" + std::string(NotACode) + ";;;;;\n"},
         VerifyCellsCase{"ControlCharacterKeptAsItIs", "PR\x01SMP80A01H501R\n",
-                        "PR\x01SMP80A01H501R;errato;M;01/01/80;H501;ROMA;RM\n"},
+                        "PR\x01SMP80A01H501R;" + std::string(NotACode) + ";;;;;\n"},
+        VerifyCellsCase{"NoLettersAndDigits", "hello; world!!!!\n",
+                        "hello; world!!!!;" + std::string(NotACode) + ";;;;;\n"},
         VerifyCellsCase{"CodeInQuotes", "\"PRVSMP80A01H501R\"\n",
                         "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"},
         VerifyCellsCase{"NumericCodesAmongPersonalCodes",
@@ -605,6 +658,231 @@ INSTANTIATE_TEST_SUITE_P(
                         "PRV5MP80A01H501E\nPRVSMP80A01H501R\n",
                         "PRV5MP80A01H501E;errato;M;01/01/80;H501;ROMA;RM\n"
                         "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A failure row keeps the shape of the others: the input's cells (for a row
+// too long to keep, as many empty cells as the header has), then the tool's.
+struct FailureShapeCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const FailureShapeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FailureShapeTest : public CliTest, public ::testing::WithParamInterface<FailureShapeCase> {};
+
+TEST_P(FailureShapeTest, KeepsTheInputsCellsAndAddsTheTools) {
+    const ToolRun run = Run(GetParam().arguments, GetParam().input);
+    EXPECT_EQ(Lines(run.out), GetParam().rows);
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+std::string Huge() {
+    return std::string(2 << 20, 'X');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, FailureShapeTest,
+    ::testing::Values(
+        FailureShapeCase{"TooLongUnderAHeader",
+                         {"calcola", "--csv", "-"},
+                         "cognome;nome;datanasc;sesso;comune;note\n" + Huge() + "\n",
+                         {"cognome;nome;datanasc;sesso;comune;note;codice",
+                          ";;;;;;riga non leggibile: troppo lunga"}},
+        FailureShapeCase{"TooLongToCompare",
+                         {"confronta", "--csv", "-"},
+                         Huge() + "\n" + Declaring("PRVSMP80A01H501R") + "\n",
+                         {";;;;;;;riga non leggibile: troppo lunga",
+                          Declaring("PRVSMP80A01H501R") + ";PRVSMP80A01H501R;coincide"}},
+        FailureShapeCase{"TooFewCellsToCompare",
+                         {"confronta", "--csv", "-"},
+                         "PROVA;ESEMPIO\n",
+                         {"PROVA;ESEMPIO;;riga non leggibile: servono 6 campi, ce ne sono 2"}},
+        FailureShapeCase{"QuotedCellsStayQuoted",
+                         {"calcola", "--csv", "-"},
+                         "\"PROVA;\";\"ESEMPIO\"\"\";01/01/1980\n",
+                         {"\"PROVA;\";\"ESEMPIO\"\"\";01/01/1980;riga non leggibile: servono 5 "
+                          "campi, ce ne sono 3"}},
+        FailureShapeCase{"LineBreakInsideAName",
+                         {"calcola", "--csv", "-"},
+                         "\"PROVA\nSECONDA\";ESEMPIO;01/01/1980;M;ROMA\n",
+                         {"\"PROVA",
+                          "SECONDA\";ESEMPIO;01/01/1980;M;ROMA;caratteri di controllo "
+                          "nei campi: cognome"}},
+        FailureShapeCase{"NulInANameAndTabInThePlace",
+                         {"calcola", "--csv", "-"},
+                         "PRO\0VA;ESEMPIO;01/01/1980;M;RO\tMA\n"s,
+                         {"\"PRO\0VA\";ESEMPIO;01/01/1980;M;RO\tMA;caratteri di controllo nei "
+                          "campi: cognome, comune"s}},
+        FailureShapeCase{"ControlCharacterInANameToCompare",
+                         {"confronta", "--csv", "-"},
+                         "PROVA;ESEM\x1BPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\n",
+                         {"PROVA;ESEM\x1BPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R;;caratteri di "
+                          "controllo nei campi: nome"}},
+        FailureShapeCase{"C1ControlInUtf8",
+                         {"calcola", "--csv", "-"},
+                         "PROVA;ESEMPIO;01/01/1980;M;RO\xC2\x9BMA\n",
+                         {"PROVA;ESEMPIO;01/01/1980;M;RO\xC2\x9BMA;caratteri di controllo nei "
+                          "campi: comune"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CliTest, ALoneCarriageReturnInQuotesIsQuotedAgain) {
+    const ToolRun run = Run({"confronta", "--csv", "-"},
+                            "PROVA;\"ESEMPIO\r\";01/01/1980;M;ROMA;PRVSMP80A01H501R\n");
+    EXPECT_EQ(run.out,
+              "PROVA;\"ESEMPIO\r\";01/01/1980;M;ROMA;PRVSMP80A01H501R;PRVSMP80A01H501R;coincide\n");
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST_F(CliTest, CompareJsonFailuresCarryTheirInput) {
+    const ToolRun run =
+        Run({"confronta", "--csv", "-", "--json"}, "PROVA;ESEMPIO\n" + Huge() + "\n");
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "{\"row\":1,\"input\":\"PROVA;ESEMPIO\",\"code\":null,\"birthDate\":null,"
+                  "\"error\":\"riga non leggibile: servono 6 campi, ce ne sono 2\"}",
+                  "{\"row\":2,\"input\":\"\",\"code\":null,\"birthDate\":null,"
+                  "\"error\":\"riga non leggibile: troppo lunga\"}",
+              }));
+}
+
+// The first row is the header when its first cell begins with "cognome",
+// blanks and case aside.
+struct HeaderCase {
+    const char* what;
+    std::string firstRow;
+    bool header;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class HeaderRowTest : public CliTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderRowTest, IsTheFirstRowBeginningWithCognome) {
+    const ToolRun computed =
+        Run({"calcola", "--csv", "-"}, GetParam().firstRow + "\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n");
+    const auto lines = Lines(computed.out);
+    ASSERT_EQ(lines.size(), 2u) << computed.out;
+    EXPECT_EQ(lines[0], GetParam().header
+                            ? GetParam().firstRow + ";codice"
+                            : GetParam().firstRow +
+                                  ";riga non leggibile: servono 5 campi, ce ne "
+                                  "sono " +
+                                  std::to_string(std::count(GetParam().firstRow.begin(),
+                                                            GetParam().firstRow.end(), ';') +
+                                                 1));
+    EXPECT_EQ(computed.exitCode, GetParam().header ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, HeaderRowTest,
+    ::testing::Values(HeaderCase{"Cognome", "Cognome;Nome;Data;Sesso;Comune", true},
+                      HeaderCase{"UpperCase", "COGNOME;NOME", true},
+                      HeaderCase{"BeginsWithCognome", "Cognome dipendente;Nome;Nato il", true},
+                      HeaderCase{"LeadingBlanks", "  cognome ;nome", true},
+                      HeaderCase{"NotCognome", "Nome;Cognome", false},
+                      HeaderCase{"ShorterThanCognome", "Cogn;Nome", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// What an attack on the batch reader found, each row read back as it was
+// written: long cells, carriage returns, mixed line ends, quotes before the
+// separator.
+struct RecordCountCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::vector<std::string> rows;  // the rows written, without the tool's cells
+    int exitCode;
+};
+
+void PrintTo(const RecordCountCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RecordCountTest : public CliTest, public ::testing::WithParamInterface<RecordCountCase> {};
+
+// The rows written: one for each record read, each beginning with it.
+TEST_P(RecordCountTest, WritesOneRowForEachRecordRead) {
+    const RecordCountCase& c = GetParam();
+    const ToolRun run = Run(c.arguments, c.input);
+    // Lines ended by LF, CR LF or CR alone; no line break is inside quotes here.
+    std::vector<std::string> rows;
+    std::string row;
+    for (std::size_t i = 0; i < run.out.size(); ++i) {
+        if (run.out[i] == '\r' || run.out[i] == '\n') {
+            if (run.out[i] == '\r' && i + 1 < run.out.size() && run.out[i + 1] == '\n') {
+                ++i;
+            }
+            rows.push_back(row);
+            row.clear();
+        } else {
+            row += run.out[i];
+        }
+    }
+    ASSERT_EQ(rows.size(), c.rows.size()) << run.out.substr(0, 2000);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].substr(0, c.rows[i].size()), c.rows[i]) << i;
+    }
+    EXPECT_EQ(run.exitCode, c.exitCode);
+}
+
+std::string LongQuotedCellOfPersons() {
+    std::string cell = "\"";
+    while (cell.size() <= (1 << 20) + 100) {
+        cell += "ROSSI;MARIO;01/01/1980;M;ROMA\n";
+    }
+    return cell + "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, RecordCountTest,
+    ::testing::Values(
+        RecordCountCase{"LoneCarriageReturnInALineFeedFile",
+                        {"calcola", "--csv", "-"},
+                        "ROSSI;MARIO;01/01/1980;M;ROMA\nPRO\rVA;ESEMPIO;01/01/1980;M;ROMA\n",
+                        {"ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U",
+                         "PRO;riga non leggibile: servono 5 campi, ce ne sono 1",
+                         "VA;ESEMPIO;01/01/1980;M;ROMA;VAXSMP80A01H501"},
+                        1},
+        RecordCountCase{
+            "MixedLineEnds",
+            {"verifica", "-"},
+            "PRVSMP80A01H501R\nPRVSMP80A01H501R\r\nPRVSMP80A01H501R\rPRVSMP80A01H501R\n",
+            {"PRVSMP80A01H501R;corretto", "PRVSMP80A01H501R;corretto", "PRVSMP80A01H501R;corretto",
+             "PRVSMP80A01H501R;corretto"},
+            0},
+        RecordCountCase{"LongQuotedCellHoldingPersons",
+                        {"calcola", "--csv", "-"},
+                        LongQuotedCellOfPersons() + ";X\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n",
+                        {";;;;;riga non leggibile: troppo lunga",
+                         "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R"},
+                        1},
+        RecordCountCase{"CarriageReturnsAfterALongFirstLine",
+                        {"calcola", "--csv", "-"},
+                        std::string((1 << 20) + 10, 'X') + "\rPROVA;ESEMPIO;01/01/1980;M;ROMA\r"
+                                                           "ROSSI;MARIO;01/01/1980;M;ROMA\r",
+                        {";;;;;riga non leggibile: troppo lunga",
+                         "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
+                         "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U"},
+                        1},
+        RecordCountCase{"QuoteInsideTheFirstCellOfACommaFile",
+                        {"calcola", "--csv", "-"},
+                        "D\"ANGELO,MARIO,01/01/1980,M,ROMA\nROSSI,MARIO,01/01/1980,M,ROMA\n",
+                        {"\"D\"\"ANGELO\",MARIO,01/01/1980,M,ROMA,DNGMRA80A01H501",
+                         "ROSSI,MARIO,01/01/1980,M,ROMA,RSSMRA80A01H501U"},
+                        0},
+        RecordCountCase{"QuoteInsideTheFirstCellOfASemicolonFile",
+                        {"calcola", "--csv", "-"},
+                        "O\"NEIL;MARIO;01/01/1980;M;\"ROMA, RM\"\nROSSI;MARIO;01/01/1980;M;ROMA\n",
+                        {"\"O\"\"NEIL\";MARIO;01/01/1980;M;ROMA, RM;",
+                         "ROSSI;MARIO;01/01/1980;M;ROMA;RSSMRA80A01H501U"},
+                        1}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // iva -: one number a line, as verifica - reads codes.
@@ -651,12 +929,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "12345678904;Errata!;;\n"
                      "00000000018;Corretta!;partita IVA / codice di un ente (ufficio 001);numero "
                      "0000000, mai valido\n"
-                     "123;riga non leggibile: servono 11 cifre\n"},
+                     "123;riga non leggibile: servono 11 cifre;;\n"},
         VatBatchCase{"CommaSeparatedFileQuotesTheNotice",
                      "partita iva,\n12345675008\n",
                      {},
                      1,
-                     "\"partita iva,\",esito,tipo,avviso\n"
+                     "partita iva,esito,tipo,avviso\n"
                      "12345675008,Corretta!,codice provvisorio (ufficio 500),\"codice provvisorio "
                      "(ufficio 500), non una partita IVA\"\n"},
         VatBatchCase{"Json",

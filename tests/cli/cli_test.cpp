@@ -670,30 +670,35 @@ TEST_F(CliTest, BatchVerifyWritesOneLinePerCodeAndGoesOnAfterABadLine) {
                             "prvsmp80a01h50mj\n"
                             "PRVSMP80A01Z404O");
     EXPECT_EQ(run.exitCode, 1);
-    // Each line keeps its line end.
-    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\r",
-                                  "PRVSMP80A01H501S;errato;M;01/01/80;H501;ROMA;RM",
-                                  "PRVSMP80A01H501RXYZ;riga non leggibile: più di 16 caratteri",
-                                  "PRVSMP80A01H50MJ;omocodia;M;01/01/80;H501;ROMA;RM",
-                                  "PRVSMP80A01Z404O;corretto;M;01/01/80;Z404;;",
-                              }));
+    // Each row ends as the first line does.
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\r",
+                  "PRVSMP80A01H501S;errato;M;01/01/80;H501;ROMA;RM\r",
+                  "PRVSMP80A01H501RXYZ;riga non leggibile: servono i 16 caratteri del codice "
+                  "fiscale, lettere e cifre;;;;;\r",
+                  "PRVSMP80A01H50MJ;omocodia;M;01/01/80;H501;ROMA;RM\r",
+                  "PRVSMP80A01Z404O;corretto;M;01/01/80;Z404;;\r",
+              }));
 }
 
 TEST_F(CliTest, BatchReportsALineTooLongToKeepAndGoesOn) {
     const std::string huge(3 << 20, 'X');
     const ToolRun verified = Run({"verifica", "-"}, huge + "\nPRVSMP80A01H501R\n");
     EXPECT_EQ(verified.exitCode, 1);
-    EXPECT_EQ(Lines(verified.out), (std::vector<std::string>{
-                                       ";riga non leggibile: più di 16 caratteri",
-                                       "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
-                                   }));
+    EXPECT_EQ(Lines(verified.out),
+              (std::vector<std::string>{
+                  ";riga non leggibile: servono i 16 caratteri del codice fiscale, lettere e "
+                  "cifre;;;;;",
+                  "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
+              }));
 
     const ToolRun computed =
         Run({"calcola", "--csv", "-"}, huge + "\nPROVA;ESEMPIO;01/01/1980;M;ROMA\n");
     EXPECT_EQ(computed.exitCode, 1);
+    // As many empty cells as a row has fields.
     EXPECT_EQ(Lines(computed.out), (std::vector<std::string>{
-                                       ";riga non leggibile: troppo lunga",
+                                       ";;;;;riga non leggibile: troppo lunga",
                                        "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R",
                                    }));
 }
@@ -717,7 +722,8 @@ TEST_F(CliTest, BatchVerifyIgnoresBlanksPastTheSixteenthCharacter) {
     const ToolRun run = Run({"verifica", "-"}, "PRVSMP80A01H501R   \t\nPRVSMP80A  H501R  \n");
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
                                   "PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM",
-                                  "PRVSMP80A  H501R;errato;;;H501;ROMA;RM",
+                                  "PRVSMP80A  H501R  ;riga non leggibile: servono i 16 caratteri "
+                                  "del codice fiscale, lettere e cifre;;;;;",
                               }));
     EXPECT_EQ(run.exitCode, 1) << run.out;
 }
@@ -734,7 +740,8 @@ TEST_F(CliTest, BatchVerifyJsonGivesTheSameObjectsAsSingleCodes) {
     input += "PRVSMP80A01H501R\"TOO LONG\n";
     expected.push_back(
         "{\"row\":5,\"input\":\"PRVSMP80A01H501R\\\"TOO LONG\",\"code\":null,\"birthDate\":null,"
-        "\"error\":\"riga non leggibile: più di 16 caratteri\"}");
+        "\"error\":\"riga non leggibile: servono i 16 caratteri del codice fiscale, lettere e "
+        "cifre\"}");
     const ToolRun run = Run({"verifica", "-", "--json"}, input);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(Lines(run.out), expected);
@@ -759,15 +766,15 @@ TEST_F(CliTest, CsvComputeAppendsTheCodeOrTheFailureToEveryRow) {
               (std::vector<std::string>{
                   "Cognome;Nome;Datanasc;Sesso;Comune;codice\r",
                   "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r",
-                  "prova;esempio;09/12/2003;f;Roma;PRVSMP03T49H501O",
-                  "PROVA;ESEMPIO;01/01/1980;riga non leggibile: servono 5 campi, ce ne sono 3",
+                  "prova;esempio;09/12/2003;f;Roma;PRVSMP03T49H501O\r",
+                  "PROVA;ESEMPIO;01/01/1980;riga non leggibile: servono 5 campi, ce ne sono 3\r",
                   "PROVA;ESEMPIO;01/01/1980;M;ROMA;X;riga non leggibile: servono 5 campi, ce ne "
-                  "sono 6",
-                  ";;31/02/1980;M;ROMA;campi non validi: cognome, nome, datanasc",
-                  "PROVA;ESEMPIO;01/01/1980;M;MILANO;comune non trovato nell'archivio",
+                  "sono 6\r",
+                  ";;31/02/1980;M;ROMA;campi non validi: cognome, nome, datanasc\r",
+                  "PROVA;ESEMPIO;01/01/1980;M;MILANO;comune non trovato nell'archivio\r",
                   "PROVA;ESEMPIO;01/01/1980;M;SAN MARCO;Errore! non ci possono essere più comuni "
-                  "con lo stesso nome.",
-                  "PROVA;ESEMPIO;01/01/1980;M;Agliè;PRVSMP80A01A074O",
+                  "con lo stesso nome.\r",
+                  "PROVA;ESEMPIO;01/01/1980;M;Agliè;PRVSMP80A01A074O\r",
               }));
 }
 

@@ -10,9 +10,11 @@
 namespace velmoro::cli::csv {
 namespace {
 
+using Cells = std::vector<std::string>;
+
 struct SeparatorCase {
     const char* what;
-    std::string firstLine;
+    std::string start;
     char separator;
 };
 
@@ -22,76 +24,227 @@ void PrintTo(const SeparatorCase& c, std::ostream* os) {
 
 class SeparatorTest : public ::testing::TestWithParam<SeparatorCase> {};
 
-TEST_P(SeparatorTest, IsTheOneFoundOutsideQuotesInTheFirstLine) {
-    EXPECT_EQ(DetectSeparator(GetParam().firstLine), GetParam().separator);
+TEST_P(SeparatorTest, IsTheOneFoundOutsideQuotesInTheFirstRecord) {
+    EXPECT_EQ(DetectSeparator(GetParam().start), GetParam().separator);
+    // The reader finds the same.
+    char found = '\0';
+    ReadText(GetParam().start, &found);
+    EXPECT_EQ(found, GetParam().separator);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Csv, SeparatorTest,
-    ::testing::Values(SeparatorCase{"Semicolon", "ROSSI;MARIO;01/01/1980;M;ROMA", ';'},
-                      SeparatorCase{"Comma", "ROSSI,MARIO,01/01/1980,M,ROMA", ','},
-                      SeparatorCase{"Tab", "ROSSI\tMARIO\t01/01/1980\tM\tROMA", '\t'},
-                      SeparatorCase{"NoneIsSemicolon", "PRVSMP80A01H501R", ';'},
-                      SeparatorCase{"EmptyLineIsSemicolon", "", ';'},
-                      SeparatorCase{"SeveralIsSemicolon", "ROSSI,MARIO;01/01/1980", ';'},
-                      SeparatorCase{"CommaAndTabIsSemicolon", "A,B\tC", ';'},
-                      SeparatorCase{"SemicolonInsideQuotesDoesNotCount",
-                                    "\"ROSSI; DETTO MARIO\",MARIO,01/01/1980", ','},
-                      SeparatorCase{"CommaInsideQuotesDoesNotCount", "\"ROSSI, MARIO\";M", ';'},
-                      SeparatorCase{"DoubledQuoteStaysInside", "\"A \"\"B;\"\"\",C", ','}),
+    ::testing::Values(
+        SeparatorCase{"Semicolon", "ROSSI;MARIO;01/01/1980;M;ROMA", ';'},
+        SeparatorCase{"Comma", "ROSSI,MARIO,01/01/1980,M,ROMA", ','},
+        SeparatorCase{"Tab", "ROSSI\tMARIO\t01/01/1980\tM\tROMA", '\t'},
+        SeparatorCase{"NoneIsSemicolon", "PRVSMP80A01H501R", ';'},
+        SeparatorCase{"EmptyTextIsSemicolon", "", ';'},
+        SeparatorCase{"SeveralIsSemicolon", "ROSSI,MARIO;01/01/1980", ';'},
+        SeparatorCase{"CommaAndTabIsSemicolon", "A,B\tC", ';'},
+        SeparatorCase{"SemicolonInsideQuotesDoesNotCount",
+                      "\"ROSSI; DETTO MARIO\",MARIO,01/01/1980", ','},
+        SeparatorCase{"CommaInsideQuotesDoesNotCount", "\"ROSSI, MARIO\";M", ';'},
+        SeparatorCase{"DoubledQuoteStaysInside", "\"A \"\"B;\"\"\",C", ','},
+        SeparatorCase{"QuoteInsideACellIsAQuote", "D\"ANGELO,MARIO,01/01/1980,M,ROMA\n", ','},
+        SeparatorCase{"QuoteInsideACellOpensNothing", "O\"NEIL;MARIO;01/01/1980;M;\"ROMA, RM\"\n",
+                      ';'},
+        SeparatorCase{"OnlyTheFirstLineCounts", "ROSSI,MARIO\nA;B;C\n", ','},
+        SeparatorCase{"FirstRecordOverTwoLines", "\"VIA ROMA\nSCALA B;\",X\nA;B\n", ','},
+        SeparatorCase{"BlankLinesBeforeTheFirstRecord", "\n  \r\nROSSI,MARIO\n", ','},
+        SeparatorCase{"TabsAfterTheLastCellAreNoSeparator", "PRVSMP80A01H501R\t\t\n", ';'},
+        SeparatorCase{"TabsAfterTheCellsOfACommaFile", "ROSSI,MARIO\t \n", ','},
+        SeparatorCase{"AfterTheByteOrderMark", "\xEF\xBB\xBFROSSI,MARIO\n", ','}),
     [](const auto& info) { return std::string(info.param.what); });
 
-struct SplitCase {
+// What the reader makes of a text: its records' cells, in order.
+struct ReadCase {
     const char* what;
-    std::string record;
-    char separator;
-    std::vector<std::string> cells;
-    bool insideQuotes = false;  // the record ends inside a quoted cell
+    std::string text;
+    std::vector<Cells> records;
+    std::vector<std::size_t> lines = {};  // where each record begins, when given
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) {
+void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-// The cells of a record, as texts of their own.
-std::vector<std::string> Cells(std::string_view record, char separator) {
-    std::vector<std::string_view> cells = {"left", "over", "from", "before", "a", "b", "c"};
-    std::string unquoted = "left over";
-    SplitRecord(record, separator, cells, unquoted);
-    return {cells.begin(), cells.end()};
-}
-
-TEST_P(SplitTest, GivesTheCellsWithTheirQuotesUndone) {
-    EXPECT_EQ(Cells(GetParam().record, GetParam().separator), GetParam().cells);
-    EXPECT_EQ(EndsInsideQuotes(GetParam().record, GetParam().separator), GetParam().insideQuotes);
+TEST_P(ReadTest, GivesEachRecordWithItsQuotesUndone) {
+    const std::vector<TextRecord> records = ReadText(GetParam().text);
+    std::vector<Cells> cells;
+    std::vector<std::size_t> lines;
+    for (const TextRecord& record : records) {
+        EXPECT_FALSE(record.tooLong);
+        cells.push_back(record.cells);
+        lines.push_back(record.line);
+    }
+    EXPECT_EQ(cells, GetParam().records);
+    if (!GetParam().lines.empty()) {
+        EXPECT_EQ(lines, GetParam().lines);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Csv, SplitTest,
+    Csv, ReadTest,
     ::testing::Values(
-        SplitCase{"PlainCells", "ROSSI;MARIO;M", ';', {"ROSSI", "MARIO", "M"}},
-        SplitCase{"EmptyRecordIsOneEmptyCell", "", ';', {""}},
-        SplitCase{"EmptyCells", ";;X;", ';', {"", "", "X", ""}},
-        SplitCase{"QuotedCell", "\"ROSSI\";MARIO", ';', {"ROSSI", "MARIO"}},
-        SplitCase{"QuotedEmptyCell", "\"\";X", ';', {"", "X"}},
-        SplitCase{"SeparatorInsideQuotes", "\"D'ALBA; DETTA\";M", ';', {"D'ALBA; DETTA", "M"}},
-        SplitCase{"DoubledQuoteIsOneQuote", "\"IL \"\"MORO\"\"\";X", ';', {"IL \"MORO\"", "X"}},
-        SplitCase{"LineBreakInsideQuotes",
-                  "\"VIA ROMA\r\nSCALA B\";X",
-                  ';',
-                  {"VIA ROMA\r\nSCALA B", "X"}},
-        SplitCase{"QuoteInsideAnUnquotedCellIsKept", "ROS\"SI;X", ';', {"ROS\"SI", "X"}},
-        SplitCase{"TextAfterTheClosingQuoteIsKept", "\"ROS\"SI;X", ';', {"ROSSI", "X"}},
-        SplitCase{"OtherSeparatorsAreText", "A;B,C\tD", ',', {"A;B", "C\tD"}},
-        SplitCase{"TabSeparated", "A\t\"B\tC\"\tD", '\t', {"A", "B\tC", "D"}},
-        SplitCase{"UnclosedQuoteRunsToTheEnd", "A;\"B;C", ';', {"A", "B;C"}, true},
-        SplitCase{"QuotedCellOpenAtTheEnd", "A;\"VIA ROMA", ';', {"A", "VIA ROMA"}, true},
-        SplitCase{"DoubledQuoteAtTheEndKeepsItOpen", "A;\"X\"\"", ';', {"A", "X\""}, true},
-        SplitCase{"QuotesOfAnUnquotedCellOpenNothing", "A;B\"C", ';', {"A", "B\"C"}},
-        SplitCase{"Windows1252BytesPassUnchanged", "D\xC8;NICOL\xD2", ';', {"D\xC8", "NICOL\xD2"}},
-        SplitCase{"Utf8BytesPassUnchanged", "DÈ;NICOLÒ", ';', {"DÈ", "NICOLÒ"}}),
+        ReadCase{"PlainCells", "ROSSI;MARIO;M\n", {{"ROSSI", "MARIO", "M"}}},
+        ReadCase{"EmptyTextHasNoRecord", "", {}},
+        ReadCase{"LastRecordWithoutLineEnd", "A;B\nC;D", {{"A", "B"}, {"C", "D"}}},
+        ReadCase{"EmptyCells", ";;X;\n", {{"", "", "X", ""}}},
+        ReadCase{"QuotedCell", "\"ROSSI\";MARIO\n", {{"ROSSI", "MARIO"}}},
+        ReadCase{"QuotedEmptyCellIsARecord", "\"\"\nX\n", {{""}, {"X"}}, {1, 2}},
+        ReadCase{"SeparatorInsideQuotes", "\"D'ALBA; DETTA\";M\n", {{"D'ALBA; DETTA", "M"}}},
+        ReadCase{"DoubledQuoteIsOneQuote", "\"IL \"\"MORO\"\"\";X\n", {{"IL \"MORO\"", "X"}}},
+        ReadCase{"LineBreaksInsideQuotes",
+                 "\"VIA ROMA\r\nSCALA B\";X\r\n\"A\rB\nC\";Y\r\nZ;W\r\n",
+                 {{"VIA ROMA\r\nSCALA B", "X"}, {"A\rB\nC", "Y"}, {"Z", "W"}},
+                 {1, 3, 6}},
+        ReadCase{"QuoteInsideAnUnquotedCellIsKept", "ROS\"SI;X\n", {{"ROS\"SI", "X"}}},
+        ReadCase{"QuoteInsideAnUnquotedCellOpensNothing",
+                 "O\"NEIL;MARIO\nROSSI;X\"\n",
+                 {{"O\"NEIL", "MARIO"}, {"ROSSI", "X\""}}},
+        ReadCase{"TextAfterTheClosingQuoteIsKept", "\"ROS\"SI;X\n", {{"ROSSI", "X"}}},
+        ReadCase{"QuotesAfterTheClosingQuoteAreText", "\"A\"B\"C;D\n", {{"AB\"C", "D"}}},
+        ReadCase{"OtherSeparatorsAreText", "A;B,C\tD\n", {{"A", "B,C\tD"}}},
+        ReadCase{"TabSeparated", "A\t\"B\tC\"\tD\n", {{"A", "B\tC", "D"}}},
+        ReadCase{"UnclosedQuoteRunsToTheEnd", "A;\"B;C\nD;E\n", {{"A", "B;C\nD;E\n"}}},
+        ReadCase{"LineFeeds", "A;B\nC;D\n", {{"A", "B"}, {"C", "D"}}},
+        ReadCase{"CarriageReturnLineFeeds", "A;B\r\nC;D\r\n", {{"A", "B"}, {"C", "D"}}},
+        ReadCase{"CarriageReturns", "A;B\rC;D\r", {{"A", "B"}, {"C", "D"}}, {1, 2}},
+        ReadCase{"LoneCarriageReturnInALineFeedFileEndsARecord",
+                 "ROSSI;MARIO\nPRO\rVA;ESEMPIO\n",
+                 {{"ROSSI", "MARIO"}, {"PRO"}, {"VA", "ESEMPIO"}},
+                 {1, 2, 3}},
+        ReadCase{"MixedLineEnds", "Q\nQ\r\nQ\rQ\n", {{"Q"}, {"Q"}, {"Q"}, {"Q"}}, {1, 2, 3, 4}},
+        ReadCase{"BlankLinesAreSkipped",
+                 "A;B\n\n  \n;;\n\t;\r\nC;D\n\n",
+                 {{"A", "B"}, {"C", "D"}},
+                 {1, 6}},
+        ReadCase{"ByteOrderMarkIsNoPartOfTheFirstCell",
+                 "\xEF\xBB\xBF"
+                 "A;B\n",
+                 {{"A", "B"}}},
+        ReadCase{"ByteOrderMarkAloneIsNoRecord", "\xEF\xBB\xBF", {}},
+        ReadCase{"ByteOrderMarkLaterIsText",
+                 "A\n\xEF\xBB\xBF"
+                 "B\n",
+                 {{"A"},
+                  {"\xEF\xBB\xBF"
+                   "B"}}},
+        ReadCase{
+            "NulIsAByteOfTheCell", std::string("\"A\0B\";C\n", 8), {{std::string("A\0B", 3), "C"}}},
+        ReadCase{"Windows1252BytesPassUnchanged", "D\xC8;NICOL\xD2\n", {{"D\xC8", "NICOL\xD2"}}},
+        ReadCase{"Utf8BytesPassUnchanged", "DÈ;NICOLÒ\n", {{"DÈ", "NICOLÒ"}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Records longer than the bound: each is one record, too long to keep, and
+// reading goes on at its end outside quotes.
+struct LongCase {
+    const char* what;
+    std::string text;
+    std::vector<Cells> records;  // an empty Cells stands for the record too long
+};
+
+void PrintTo(const LongCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LongRecordTest : public ::testing::TestWithParam<LongCase> {};
+
+TEST_P(LongRecordTest, IsOneRecordTooLongAndReadingGoesOnAfterIt) {
+    std::vector<Cells> cells;
+    for (const TextRecord& record : ReadText(GetParam().text)) {
+        EXPECT_EQ(record.tooLong, record.cells.empty());
+        cells.push_back(record.cells);
+    }
+    EXPECT_EQ(cells, GetParam().records);
+}
+
+const std::string Long(MaxRecordLength + 10, 'X');
+// Lines inside quotes that read as persons, were the quote not seen.
+std::string QuotedPersons() {
+    std::string persons;
+    while (persons.size() <= MaxRecordLength) {
+        persons += "ROSSI;MARIO;01/01/1980;M;ROMA\n";
+    }
+    return persons;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, LongRecordTest,
+    ::testing::Values(
+        LongCase{"LongLine", "A;B\n" + Long + "\nC;D\n", {{"A", "B"}, {}, {"C", "D"}}},
+        LongCase{"LongLineAtTheEnd", "A;B\n" + Long, {{"A", "B"}, {}}},
+        LongCase{"LongQuotedCellWithLinesInside",
+                 "A;B\n\"" + QuotedPersons() + "\";X\nC;D\n",
+                 {{"A", "B"}, {}, {"C", "D"}}},
+        LongCase{"LongQuotedCellWithDoubledQuotes",
+                 "\"" + std::string(MaxRecordLength, '"') + "\nX;Y\"\nC;D\n",
+                 {{}, {"C", "D"}}},
+        LongCase{"CarriageReturnsAfterALongFirstLine",
+                 Long + "\rA;B\rC;D\r",
+                 {{}, {"A", "B"}, {"C", "D"}}},
+        LongCase{"ExactlyTheBoundIsKept",
+                 std::string(MaxRecordLength, 'Y') + "\nC\n",
+                 {{std::string(MaxRecordLength, 'Y')}, {"C"}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(LongRecordTest, TheCarriageReturnsOfALongFirstLineAreTheFilesLineEnd) {
+    std::size_t at = 0;
+    const std::string text = Long + "\rA;B\r";
+    Reader reader([&](char* into, std::size_t room) {
+        const std::size_t count = std::min(room, text.size() - at);
+        text.copy(into, count, at);
+        at += count;
+        return count;
+    });
+    Reader::Record record;
+    ASSERT_TRUE(reader.Next(record));
+    EXPECT_TRUE(record.tooLong);
+    EXPECT_EQ(reader.LineEnd(), "\r");
+    ASSERT_TRUE(reader.Next(record));
+    EXPECT_EQ(record.line, 2u);
+}
+
+struct WideCase {
+    const char* what;
+    std::string start;
+    WideEncoding encoding;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class WideEncodingTest : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideEncodingTest, IsToldWithOrWithoutAByteOrderMark) {
+    EXPECT_EQ(WideEncodingOf(GetParam().start), GetParam().encoding);
+    // The reader reads no record of it.
+    if (GetParam().encoding != WideEncoding::None) {
+        EXPECT_TRUE(ReadText(GetParam().start).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, WideEncodingTest,
+    ::testing::Values(
+        WideCase{"Utf16LittleEndianMark", std::string("\xFF\xFE\x08\x5C", 4), WideEncoding::Utf16},
+        WideCase{"Utf16BigEndianMark", std::string("\xFE\xFF\x5C\x08", 4), WideEncoding::Utf16},
+        WideCase{"Utf32LittleEndianMark", std::string("\xFF\xFE\0\0R\0\0\0", 8),
+                 WideEncoding::Utf32},
+        WideCase{"Utf32BigEndianMark", std::string("\0\0\xFE\xFF\0\0\0R", 8), WideEncoding::Utf32},
+        WideCase{"Utf16LittleEndian", std::string("R\0S\0", 4), WideEncoding::Utf16},
+        WideCase{"Utf16BigEndian", std::string("\0R\0S", 4), WideEncoding::Utf16},
+        WideCase{"Utf16OfOneCharacter", std::string("R\0", 2), WideEncoding::Utf16},
+        WideCase{"Utf32LittleEndian", std::string("R\0\0\0S\0\0\0", 8), WideEncoding::Utf32},
+        WideCase{"Utf32BigEndian", std::string("\0\0\0R\0\0\0S", 8), WideEncoding::Utf32},
+        WideCase{"Utf8", "ROSSI;MARIO", WideEncoding::None},
+        WideCase{"Utf8ByteOrderMark", "\xEF\xBB\xBFR", WideEncoding::None},
+        WideCase{"QuotedCellWithANul", std::string("\"\0\";", 4), WideEncoding::None},
+        WideCase{"Empty", "", WideEncoding::None}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct CellCase {
@@ -108,11 +261,16 @@ void PrintTo(const CellCase& c, std::ostream* os) {
 class CellTest : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(CellTest, IsQuotedOnlyWhereItNeedsAndReadsBackTheSame) {
+    const CellCase& c = GetParam();
     std::string out = "X";
-    AppendCell(out, GetParam().cell, GetParam().separator);
-    EXPECT_EQ(out, "X" + GetParam().written);
-    EXPECT_EQ(Cells(GetParam().written, GetParam().separator),
-              std::vector<std::string>{GetParam().cell});
+    AppendCell(out, c.cell, c.separator);
+    EXPECT_EQ(out, "X" + c.written);
+    EXPECT_EQ(NeedsQuotes(c.cell, c.separator), c.written != c.cell);
+    // With a cell before it, so that a record of blanks stays a record.
+    const std::vector<TextRecord> records =
+        ReadTextWith("X" + std::string(1, c.separator) + c.written + "\n", c.separator);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].cells, (Cells{"X", c.cell}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,11 +282,110 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"Comma", "cognome, nome", ',', "\"cognome, nome\""},
                       CellCase{"Tab", "A\tB", '\t', "\"A\tB\""},
                       CellCase{"Quote", "IL \"MORO\"", ';', "\"IL \"\"MORO\"\"\""},
+                      CellCase{"QuoteFirst", "\"MORO", ';', "\"\"\"MORO\""},
                       CellCase{"LineFeed", "A\nB", ';', "\"A\nB\""},
                       CellCase{"CarriageReturn", "A\rB", ';', "\"A\rB\""},
+                      CellCase{"CarriageReturnLineFeed", "A\r\nB", ';', "\"A\r\nB\""},
+                      CellCase{"CarriageReturnInALongCell", "ABCDEFGHIJKLMNOP\rQ", ';',
+                               "\"ABCDEFGHIJKLMNOP\rQ\""},
+                      CellCase{"SeparatorInALongCell", "ABCDEFGHIJKLMNOPQRSTUVW;", ';',
+                               "\"ABCDEFGHIJKLMNOPQRSTUVW;\""},
+                      CellCase{"Nul", std::string("A\0B", 3), ';', std::string("\"A\0B\"", 5)},
                       CellCase{"Apostrophe", "D'ALBA", ';', "D'ALBA"},
+                      CellCase{"BeginsAsAByteOrderMark",
+                               "\xEF\xBB\xBF"
+                               "A",
+                               ';',
+                               "\"\xEF\xBB\xBF"
+                               "A\""},
+                      CellCase{"BeginsAsAUtf16ByteOrderMark", "\xFF\xFEund", ';',
+                               "\"\xFF\xFEund\""},
+                      CellCase{"BeginsAsABigEndianByteOrderMark", "\xFE\xFF", ';', "\"\xFE\xFF\""},
+                      CellCase{"ByteOrderMarkInside", "A\xEF\xBB\xBF", ';', "A\xEF\xBB\xBF"},
                       CellCase{"Utf8", "Agliè", ';', "Agliè"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Texts of every kind, read, written by the one writer and read again: the
+// same records, as many and with the same cells. A record read without quotes
+// is, byte for byte, what the writer writes for its cells.
+struct RoundTripCase {
+    const char* what;
+    std::string text;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, ReadsBackRecordForRecord) {
+    char separator = '\0';
+    const std::vector<TextRecord> records = ReadText(GetParam().text, &separator);
+    ASSERT_FALSE(records.empty());
+    for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+        std::string written;
+        for (const TextRecord& record : records) {
+            const std::vector<std::string_view> cells(record.cells.begin(), record.cells.end());
+            std::string row;
+            AppendCells(row, cells, separator);
+            if (record.plain) {
+                EXPECT_EQ(row, record.text);
+            }
+            written += row + lineEnd;
+        }
+        const std::vector<TextRecord> again = ReadTextWith(written, separator);
+        ASSERT_EQ(again.size(), records.size()) << written;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(again[i].cells, records[i].cells) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, RoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"LoneCarriageReturnInQuotes",
+                      "ROSSI;MARIO;01/01/1980;M;ROMA\n\"PRO\rVA\";ESEMPIO;01/01/1980;M;ROMA\n"},
+        RoundTripCase{"LoneCarriageReturn",
+                      "ROSSI;MARIO;01/01/1980;M;ROMA\nPRO\rVA;ESEMPIO;01/01/1980;M;ROMA\n"},
+        RoundTripCase{"LineFeedsInQuotes", "\"A\nB\";\"\n\";C\n"},
+        RoundTripCase{"CarriageReturnLineFeedsInQuotes", "\"A\r\nB\";\"\r\n\";C\r\n"},
+        RoundTripCase{"MixedLineEnds", "Q\nQ\r\nQ\rQ\n"},
+        RoundTripCase{"Quotes", "O\"NEIL;\"\"\"\";\"A\"B;\"\"\n\"\"\"\n"},
+        RoundTripCase{"Separators", "\"A;B\";\"A,B\";\"A\tB\"\n,\t;\"\"\n"},
+        RoundTripCase{"CommaFile", "\"A,B\",C;D,\"E\nF\"\n"},
+        RoundTripCase{"TabFile", "\"A\tB\"\tC,D\t\n"},
+        RoundTripCase{"BlankCellsInQuotes", "\" \";\"\"\n\"\t\"\n"},
+        RoundTripCase{"ByteOrderMark", "\xEF\xBB\xBF\"A\rB\";C\n"},
+        RoundTripCase{"Nul", std::string("\"\0\";A\0B\n", 8)},
+        RoundTripCase{"FirstCellBeginningAsAByteOrderMark", "\"\xEF\xBB\xBF\";A\n"},
+        RoundTripCase{"FirstCellBeginningAsAUtf16ByteOrderMark", "\"\"\xFF\xFEund;:a\"b\n"},
+        RoundTripCase{"UnclosedQuote", "A;\"B\nC"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The word-at-a-time test of the fixed cells of a code never passes a cell
+// that the one decision would quote, or one that is not ASCII.
+TEST(PrintablePlainTest, PassesOnlyCellsTheWriterLeavesAsTheyAre) {
+    for (const char separator : {';', ',', '\t'}) {
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const std::string eight(8, c);
+            const std::string one(1, c);
+            if (PrintablePlain<1>(one.data(), separator)) {
+                EXPECT_FALSE(NeedsQuotes(one, separator)) << b;
+                EXPECT_LT(b, 0x80);
+            }
+            if (PrintablePlain<8>(eight.data(), separator)) {
+                EXPECT_FALSE(NeedsQuotes(eight, separator)) << b;
+            }
+            // Printable ASCII other than the separator and the quote passes.
+            EXPECT_EQ(PrintablePlain<1>(one.data(), separator),
+                      b >= 0x20 && b < 0x7F && c != separator && c != '"')
+                << b;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace velmoro::cli::csv

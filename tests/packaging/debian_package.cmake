@@ -1,18 +1,27 @@
 # SPDX-License-Identifier: MIT
 # Makes the Debian package with CPack in a folder of its own, then checks its
-# name, its files and its dependencies.
-file(REMOVE_RECURSE ${WORK_DIR})
+# name, its files and its dependencies. Each run works in a folder of its own
+# under WORK_DIR, removed at the end, also when a check fails, so that two
+# runs of the tests in one build folder do not meet.
+string(RANDOM LENGTH 12 run)
+string(TIMESTAMP started "%Y%m%d%H%M%S")
+set(WORK_DIR ${WORK_DIR}/run-${started}-${run})
+file(MAKE_DIRECTORY ${WORK_DIR})
+function(fail text)
+  file(REMOVE_RECURSE ${WORK_DIR})
+  message(FATAL_ERROR "${text}")
+endfunction()
 execute_process(COMMAND ${CPACK} -G DEB --config ${CONFIG} -B ${WORK_DIR}
   RESULT_VARIABLE made OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT made EQUAL 0)
-  message(FATAL_ERROR "cpack failed:\n${output}")
+  fail("cpack failed:\n${output}")
 endif()
 execute_process(COMMAND ${DPKG} --print-architecture OUTPUT_VARIABLE arch
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(deb ${WORK_DIR}/velmoro_${VERSION}_${arch}.deb)
 if(NOT EXISTS ${deb})
   file(GLOB made_files ${WORK_DIR}/*.deb)
-  message(FATAL_ERROR "no ${deb}; made: ${made_files}")
+  fail("no ${deb}; made: ${made_files}")
 endif()
 
 execute_process(COMMAND ${DPKG_DEB} --contents ${deb} OUTPUT_VARIABLE contents)
@@ -33,12 +42,12 @@ foreach(path IN ITEMS
     ./usr/share/doc/velmoro/changelog.gz)
   string(FIND "${contents}" " ${path}\n" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the package lacks ${path}:\n${contents}")
+    fail("the package lacks ${path}:\n${contents}")
   endif()
 endforeach()
 # Owned by root, as dpkg installs them.
 if(contents MATCHES "\n[-d][rwx-]+ [^r][^ ]*/|\n[-d][rwx-]+ root/[^r]")
-  message(FATAL_ERROR "files not owned by root:root:\n${contents}")
+  fail("files not owned by root:root:\n${contents}")
 endif()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${deb} Package Version Depends
@@ -53,6 +62,7 @@ foreach(expected IN ITEMS
     "libsqlite3-0")
   string(FIND "${fields}" "${expected}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the package's fields lack ${expected}:\n${fields}")
+    fail("the package's fields lack ${expected}:\n${fields}")
   endif()
 endforeach()
+file(REMOVE_RECURSE ${WORK_DIR})

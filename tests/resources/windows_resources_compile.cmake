@@ -1,19 +1,28 @@
 # SPDX-License-Identifier: MIT
 # Compiles velmoro.rc with windres as the Windows build does, then reads the result back
 # and checks that it holds the icon, the manifest and the version information.
+# Each run works in a folder of its own under WORK_DIR, removed at the end,
+# also when a check fails, so that two runs in one build folder do not meet.
+string(RANDOM LENGTH 12 run)
+string(TIMESTAMP started "%Y%m%d%H%M%S")
+set(WORK_DIR ${WORK_DIR}/run-${started}-${run})
 file(MAKE_DIRECTORY ${WORK_DIR})
+function(fail text)
+  file(REMOVE_RECURSE ${WORK_DIR})
+  message(FATAL_ERROR "${text}")
+endfunction()
 execute_process(
   COMMAND ${WINDRES} -DVELMORO_EMBED_MANIFEST -I ${SOURCE_DIR} -O coff
           -i ${SOURCE_DIR}/velmoro.rc -o ${WORK_DIR}/velmoro.res
   RESULT_VARIABLE compiled ERROR_VARIABLE errors)
 if(NOT compiled EQUAL 0)
-  message(FATAL_ERROR "windres could not compile velmoro.rc: ${errors}")
+  fail("windres could not compile velmoro.rc: ${errors}")
 endif()
 execute_process(
   COMMAND ${WINDRES} -J coff -O rc -i ${WORK_DIR}/velmoro.res
   RESULT_VARIABLE listed OUTPUT_VARIABLE script ERROR_VARIABLE errors)
 if(NOT listed EQUAL 0)
-  message(FATAL_ERROR "windres could not read the compiled resources back: ${errors}")
+  fail("windres could not read the compiled resources back: ${errors}")
 endif()
 foreach(expected IN ITEMS
     "\"IDI_ICON1\" 14"
@@ -26,6 +35,7 @@ foreach(expected IN ITEMS
     "VALUE \"Translation\", 0x410, 1252")
   string(FIND "${script}" "${expected}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the compiled resources lack ${expected}:\n${script}")
+    fail("the compiled resources lack ${expected}:\n${script}")
   endif()
 endforeach()
+file(REMOVE_RECURSE ${WORK_DIR})

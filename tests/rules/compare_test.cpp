@@ -6,6 +6,9 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "rules/code_body.h"
 
 namespace velmoro::rules {
 namespace {
@@ -66,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"Month", "PRVSMP80B01H501R", CodeVerdict::Different, {data}},
         CompareCase{"Day", "PRVSMP80A02H501R", CodeVerdict::Different, {data}},
         CompareCase{"SexAloneIsTheDayPlus40", "PRVSMP80A41H501R", CodeVerdict::Different, {sesso}},
-        CompareCase{"SexAndDay", "PRVSMP80A51H501R", CodeVerdict::Different, {data, sesso}},
+        CompareCase{
+            "SexAndDayInOneCharacterIsTheDay", "PRVSMP80A51H501R", CodeVerdict::Different, {data}},
+        CompareCase{"SexAndDay", "PRVSMP80A52H501R", CodeVerdict::Different, {data, sesso}},
+        CompareCase{"PlaceLetterForAnotherDigit",
+                    "PRVSMP80A01H5M1R",
+                    CodeVerdict::Different,
+                    {comune},
+                    "H511"},
+        CompareCase{
+            "PlaceDigitForALetter", "PRVSMP80A01H5L1R", CodeVerdict::Different, {controllo}},
         CompareCase{"DayThatIsNoNumber", "PRVSMP80AX1H501R", CodeVerdict::Different, {data}},
         CompareCase{"Place", "PRVSMP80A01H502R", CodeVerdict::Different, {comune}, "H502"},
         CompareCase{"PlaceLetter", "PRVSMP80A01F501R", CodeVerdict::Different, {comune}, "F501"},
@@ -101,6 +113,83 @@ INSTANTIATE_TEST_SUITE_P(
                     {cognome, nome, data, sesso, comune, controllo},
                     "Z999"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// One wrong character, wherever it stands and whatever it is, names exactly
+// one part: the part of its position, or the check character when it is a
+// digit's own omocodia letter (or the digit for it), which leaves every part
+// as it was.
+class OneWrongCharacterTest : public ::testing::TestWithParam<int> {};
+
+// Codes of two people, plain and with omocodia letters, each with its own
+// check character: the declared codes a wrong character is written into.
+struct Person {
+    std::string computed;
+    std::vector<std::string> declared;
+};
+
+const std::vector<Person>& People() {
+    static const std::vector<Person> people = {
+        {"PRVSMP80A01H501R", {"PRVSMP80A01H501R", "PRVSMP80A01H50MJ", "PRVSMPULALMHRLMA"}},
+        {"RSSMRA03T49F205U", {"RSSMRA03T49F205U", "RSSMRA0PT4VF2L5X"}},
+    };
+    return people;
+}
+
+CodePart PartOfPosition(int index) {
+    return index < 3    ? cognome
+           : index < 6  ? nome
+           : index < 9  ? data
+           : index < 11 ? data  // or sesso: the day field
+           : index < 15 ? comune
+                        : controllo;
+}
+
+TEST_P(OneWrongCharacterTest, NamesExactlyOnePart) {
+    const int index = GetParam();
+    // Every class: digits, the omocodia letters, the other letters, a blank,
+    // a sign.
+    const std::string characters = "0123456789LMNPQRSTUVABCDEFGHIJKOWXYZ #";
+    int tried = 0;
+    for (Person person : People()) {
+        // The variants' own check characters.
+        for (std::string declared : person.declared) {
+            declared[15] = CheckCharacter(declared.substr(0, 15));
+            for (const char c : characters) {
+                if (c == declared[index]) {
+                    continue;
+                }
+                std::string wrong = declared;
+                wrong[index] = c;
+                const CodeComparison comparison = CompareCodes(wrong, person.computed);
+                std::set<CodePart> parts;
+                for (int part = 0; part < CodePartCount; ++part) {
+                    if (comparison.differs[part]) {
+                        parts.insert(static_cast<CodePart>(part));
+                    }
+                }
+                ++tried;
+                ASSERT_EQ(comparison.verdict, CodeVerdict::Different) << wrong;
+                ASSERT_EQ(parts.size(), 1u) << wrong << " for " << person.computed;
+                const bool sameValue =
+                    PlainForm(wrong).substr(0, 15) == PlainForm(declared).substr(0, 15);
+                const CodePart part = *parts.begin();
+                if (sameValue) {
+                    EXPECT_EQ(part, controllo) << wrong;
+                } else if (index == 9 || index == 10) {
+                    EXPECT_TRUE(part == data || part == sesso) << wrong;
+                } else {
+                    EXPECT_EQ(part, PartOfPosition(index)) << wrong;
+                }
+            }
+        }
+    }
+    EXPECT_GT(tried, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compare, OneWrongCharacterTest, ::testing::Range(0, 16),
+                         [](const auto& info) {
+                             return "Position" + std::to_string(info.param + 1);
+                         });
 
 TEST(PlainFormTest, TurnsTheOmocodiaLettersOfTheDigitPositionsBackIntoDigits) {
     EXPECT_EQ(PlainForm("PRVSMPULALMHRLMA"), "PRVSMP80A01H501A");

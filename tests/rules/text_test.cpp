@@ -167,5 +167,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8FormCase{"LastBeforeTheSurrogates", "\xED\x9F\xBF", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A text of a file in a message: no control a terminal acts on, and a long
+// one cut on a character boundary.
+struct ShownCase {
+    const char* label;
+    std::string text;
+    std::size_t longest;
+    std::string shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ShownTextTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownTextTest, LeavesOutControlsAndCutsBetweenCharacters) {
+    const std::string shown = ShownText(GetParam().text, GetParam().longest);
+    EXPECT_EQ(shown, GetParam().shown);
+    EXPECT_TRUE(IsUtf8(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, ShownTextTest,
+    ::testing::Values(
+        ShownCase{"ShortTextAsItIs", "ROMA", 24, "ROMA"},
+        ShownCase{"LongTextCut", "ABCDEFGHIJ", 4, "ABCD..."},
+        ShownCase{"ExactlyTheLongest", "ABCD", 4, "ABCD"},
+        ShownCase{"CutBeforeATwoByteCharacter", "ABCÈ", 4, "ABC..."},
+        ShownCase{"CutBeforeAThreeByteCharacter", "AB€", 4, "AB..."},
+        ShownCase{"CutBeforeAFourByteCharacter", "A\xF0\x9F\x98\x80", 4, "A..."},
+        ShownCase{"TwentyFourBytesOfAccents", std::string(12, 'A') + "ÈÈÈÈÈÈÈ", 24,
+                  std::string(12, 'A') + "ÈÈÈÈÈÈ..."},
+        ShownCase{"EscapeSequenceLeftOut", "ROMA\x1B[2J\x1B]0;X\x07", 100, "ROMA[2J]0;X"},
+        ShownCase{"C1ControlsLeftOut",
+                  "RO\xC2\x9B"
+                  "31mMA\xC2\x85",
+                  100, "RO31mMA"},
+        ShownCase{"CarriageReturnAndDeleteLeftOut",
+                  "A\rB\x7F"
+                  "C\tD",
+                  100, "ABCD"},
+        ShownCase{"LineFeedsKept", "A\nB", 100, "A\nB"},
+        ShownCase{"BytesThatAreNoUtf8AreQuestionMarks",
+                  "A\xC8\xFF"
+                  "B",
+                  100, "A??B"},
+        ShownCase{"NoLimit", std::string(300, 'X'), std::string::npos, std::string(300, 'X')}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace velmoro::rules
