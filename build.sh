@@ -16,7 +16,7 @@ packages=(
   cmake g++ make
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-translations-l10n
   fonts-wine
   xvfb
   bash-completion desktop-file-utils appstream dpkg-dev file man-db

@@ -316,18 +316,7 @@ std::string Summary(std::string_view code, const rules::VerifyOutcome& outcome) 
     if (outcome.codeError) {
         out += rules::CodeErrorSuffix;
     }
-    out += "\nEsito:            ";
-    if (outcome.codeError) {
-        out += "errato";
-        if (outcome.checkMismatch) {
-            out += ", carattere di controllo sbagliato";
-        }
-        if (outcome.dateInvalid) {
-            out += ", data di nascita non valida";
-        }
-    } else {
-        out += outcome.omocodiaWarning ? "corretto, in omocodia" : "corretto";
-    }
+    out += "\nEsito:            " + rules::VerdictText(outcome);
     out += "\nFormale:          " + rules::FormalCheckText(outcome.formal);
     out += "\nCognome:          " + Utf8(outcome.surnameShown);
     out += "\nNome:             " + Utf8(outcome.nameShown);

@@ -156,26 +156,36 @@ struct MunicipalityRegister::Impl {
     }
 
     bool listHasPeriods = false;
+    // How many lookups are under way, one inside another.
+    int lookupDepth = 0;
 };
 
 namespace {
 
 // Opens the connection for one lookup and closes it when the lookup ends,
 // whatever else is open and whether or not the lookup succeeded.
+// A lookup that the place rule makes inside another (the rows of a code, its
+// successions) shares the connection, which the outermost one closes.
 class LookupScope {
   public:
-    explicit LookupScope(Connection& connection, const fs::path& dataFile)
-        : connection_(connection) {
+    LookupScope(Connection& connection, int& depth, const fs::path& dataFile)
+        : connection_(connection), depth_(depth) {
         if (!connection_.IsOpen()) {
             connection_ = Connection(dataFile);
         }
+        ++depth_;
     }
-    ~LookupScope() { connection_.Close(); }
+    ~LookupScope() {
+        if (--depth_ == 0) {
+            connection_.Close();
+        }
+    }
     LookupScope(const LookupScope&) = delete;
     LookupScope& operator=(const LookupScope&) = delete;
 
   private:
     Connection& connection_;
+    int& depth_;
 };
 
 }  // namespace
@@ -191,7 +201,7 @@ const fs::path& MunicipalityRegister::DataFile() const {
 }
 
 rules::NameMatch MunicipalityRegister::FindByNameOnce(const Text& name, rules::Date birthDate) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     // Every row of the codes that carry the name, marked when it carries it
     // itself (compared as the table compares names), so that each code's life
@@ -228,7 +238,7 @@ rules::NameMatch MunicipalityRegister::FindByNameOnce(const Text& name, rules::D
 }
 
 rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::Date birthDate) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     Statement statement(impl_->connection,
                         periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
@@ -249,7 +259,7 @@ rules::CodeMatch MunicipalityRegister::FindByCodeOnce(const Text& code, rules::D
 }
 
 std::vector<rules::Succession> MunicipalityRegister::SuccessionsOnce(const Text& code) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
     std::vector<rules::Succession> successions;
     if (!HasSuccessions(impl_->connection)) {
         return successions;
@@ -288,7 +298,7 @@ std::vector<MunicipalityRow> ReadRows(const Connection& connection, bool periods
 }  // namespace
 
 std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& code) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
     const bool periods = HasPeriods(impl_->connection);
     return ReadRows(impl_->connection, periods,
                     periods ? "select comune, provincia, codice, dal, al, rowid from comuni1 "
@@ -300,7 +310,7 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& co
 
 std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(const Text& begun,
                                                                                const Text& ended) {
-    const LookupScope scope(impl_->connection, impl_->dataFile);
+    const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
     if (!HasPeriods(impl_->connection)) {
         return {};
     }
@@ -343,7 +353,7 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEnded(const
 
 Text MunicipalityRegister::NewestChange() {
     return RetryWhileWritten([&]() -> Text {
-        const LookupScope scope(impl_->connection, impl_->dataFile);
+        const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
         if (!HasPeriods(impl_->connection)) {
             return {};
         }

@@ -4,6 +4,20 @@
 #include "rules/dates.h"
 
 namespace velmoro::rules {
+
+std::string VerdictText(const VerifyOutcome& outcome) {
+    if (!outcome.codeError) {
+        return outcome.omocodiaWarning ? "corretto, in omocodia" : "corretto";
+    }
+    std::string text = "errato";
+    if (outcome.checkMismatch) {
+        text += ", carattere di controllo sbagliato";
+    }
+    if (outcome.dateInvalid) {
+        text += ", data di nascita non valida";
+    }
+    return text;
+}
 namespace {
 
 // A stored day as the user reads it, 27/09/1931.

@@ -34,6 +34,11 @@ inline constexpr std::array<std::string_view, 3> OmocodiaNoticeLines = {
     "base ai criteri indicati dall'Art. 6 del D.M. 23/12/1976.",
 };
 
+// A verified code's verdict in words: "corretto", "corretto, in omocodia", or
+// "errato" with what is wrong (", carattere di controllo sbagliato", ", data di
+// nascita non valida").
+std::string VerdictText(const VerifyOutcome& outcome);
+
 // Why a code fails the formal check: "una cifra dove serve una lettera".
 std::string_view FormalFaultText(FormalFault fault);
 

@@ -26,6 +26,7 @@
 #include "rules/verify.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/controls/accessibility.h"
 #include "ui/controls/failure.h"
 #include "ui/controls/focus.h"
 #include "ui/controls/text1252.h"
@@ -147,16 +148,17 @@ void TForm1::createControls() {
 
     SpeedButton1 = Placed(new SpeedButton(this), "SpeedButton1", QRect(75, 134, 23, 23));
     SpeedButton1->setPicture(LoadPicture(QStringLiteral(":/velmoro/ledger.svg"), QSize(18, 18)));
-    SpeedButton1->setToolTip(QStringLiteral("Calcola/Verifica"));
+    SpeedButton1->setHint(QStringLiteral("Calcola/Verifica"), QKeySequence(Qt::Key_F2));
 
     SpeedButton2 = Placed(new SpeedButton(this), "SpeedButton2", QRect(407, 105, 16, 19));
     SpeedButton2->setText(QStringLiteral("..."));
-    SpeedButton2->setToolTip(QStringLiteral("Varianti - Art. 6 D.M. 23/12/1976"));
+    SpeedButton2->setHint(QStringLiteral("Varianti - Art. 6 D.M. 23/12/1976"),
+                          QKeySequence(Qt::Key_F4));
     SpeedButton2->hide();
 
     partitaiva = Placed(new SpeedButton(this), "partitaiva", QRect(75, 104, 23, 23));
     partitaiva->setPicture(LoadPicture(QStringLiteral(":/velmoro/iva.svg"), QSize(18, 18)));
-    partitaiva->setToolTip(QStringLiteral("Partita I.V.A."));
+    partitaiva->setHint(QStringLiteral("Partita I.V.A."), QKeySequence(Qt::Key_F3));
 
     Memo1 = Placed(
         new Notice(
@@ -259,6 +261,32 @@ void TForm1::createControls() {
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     }
+
+    // What a screen reader reads: each field by its caption on the card, each
+    // result label by what it shows (the code's own by the face it is on).
+    const std::pair<QWidget*, const char*> readNames[] = {
+        {Image1, "Tessera sanitaria"},
+        {Cognome, "Cognome"},
+        {Nome, "Nome"},
+        {comune, "Luogo di nascita"},
+        {datanasc, "Data di nascita"},
+        {sesso, "Sesso"},
+        {MaskEdit1, "Codice fiscale"},
+        {DBGrid1, "Comuni"},
+        {StaticText1, "Codice fiscale calcolato"},
+        {StaticText2, "Provincia"},
+        {statictextcognome, "Cognome"},
+        {StaticTextnome, "Nome"},
+        {StaticTextluogo, "Luogo di nascita"},
+        {StaticTextdata, "Data di nascita"},
+        {StaticTextsesso, "Sesso"},
+        {Memo1, "Avviso"},
+        {Memo2, "Avviso di omocodia"},
+    };
+    for (const auto& [control, name] : readNames) {
+        control->setAccessibleName(QString::fromUtf8(name));
+    }
+    Memo2->setAlert(true);
 }
 
 void TForm1::connectHandlers() {
@@ -280,6 +308,7 @@ void TForm1::connectHandlers() {
     ConnectHandler(comune, &UpperCaseEdit::focusEntered, this, &TForm1::comuneEnter);
     ConnectHandler(comune, &UpperCaseEdit::focusLeft, this, &TForm1::comuneExit);
     ConnectHandler(comune, &UpperCaseEdit::keyUp, this, &TForm1::comuneKeyUp);
+    ConnectHandler(comune, &UpperCaseEdit::keyDown, this, &TForm1::comuneKeyDown);
     ConnectHandler(comune, &UpperCaseEdit::changedWithoutKey, this, &TForm1::comuneChange);
     ConnectGuarded(DBGrid1, &DataGrid::cellClicked, this,
                    [this](int, int column) { DBGrid1CellClick(column); });
@@ -608,7 +637,10 @@ void TForm1::BitBtn1Click(QObject*) {
     StaticTextluogo->setText(FromWindows1252(outcome.shownData.comune));
     StaticTextdata->setText(FromWindows1252(outcome.shownData.datanasc));
     StaticTextsesso->setText(FromWindows1252(outcome.shownData.sesso));
+    StaticText1->setAccessibleName(QStringLiteral("Codice fiscale calcolato"));
+    StaticText1->setAccessibleDescription(QString());
     showComputeResult();
+    Announce(StaticText1);
     // With the result, in one box: the later name of the place that carried
     // the name, and a birth after the register's newest change.
     QStringList notices;
@@ -665,7 +697,15 @@ void TForm1::BitBtn4Click(QObject*) {
         StaticText1->setColor(Green);
     }
     StaticText1->setText(outcome.codeError ? code + SharedText(rules::CodeErrorSuffix) : code);
+    // The verdict that the colour shows, in words.
+    StaticText1->setAccessibleName(QStringLiteral("Codice fiscale verificato"));
+    StaticText1->setAccessibleDescription(QStringLiteral("Esito: ") +
+                                          QString::fromStdString(rules::VerdictText(outcome)));
     showVerifyResult();
+    Announce(StaticText1);
+    if (IsShown(Memo2)) {
+        Announce(Memo2);
+    }
     if (outcome.placeFound) {
         if (const QString warning = dataDateWarning(outcome.birthDate); !warning.isEmpty()) {
             ShowMessage(warning);
@@ -734,6 +774,17 @@ void TForm1::comuneExit(QObject*) {
         StaticText2->setText(FromWindows1252(municipalityRegister.CurrentProvincia()));
     }
     closeSuggestions();
+}
+
+// The Down arrow moves from the field into the open list, on its first row,
+// from where Enter or the space bar picks the current row as a click does.
+void TForm1::comuneKeyDown(QObject*, QKeyEvent* Key) {
+    const Qt::KeyboardModifiers modifiers = Key->modifiers() & ~Qt::KeypadModifier;
+    if (Key->key() == Qt::Key_Down && modifiers == Qt::NoModifier && IsShown(DBGrid1) &&
+        DBGrid1->rowCount() > 0) {
+        Key->accept();
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm1::comuneKeyUp(QObject*, QKeyEvent* Key) {

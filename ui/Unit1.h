@@ -48,6 +48,7 @@ class TForm1 : public FormWindow {
     void comuneEnter(QObject* Sender);
     void comuneExit(QObject* Sender);
     void comuneKeyUp(QObject* Sender, QKeyEvent* Key);
+    void comuneKeyDown(QObject* Sender, QKeyEvent* Key);
     void comuneChange(QObject* Sender);
     void DBGrid1CellClick(int Column);
     void DBGrid1Exit(QObject* Sender);

@@ -10,6 +10,7 @@ namespace velmoro::ui {
 
 TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 218)) {
     setObjectName(QStringLiteral("Form2"));
+    setDialog(true);
 
     Memo1 = new TextArea(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -18,6 +19,7 @@ TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 2
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("Varianti"));
 
     BitBtn1 = new BitButton(QStringLiteral("Chiudi"),
                             LoadPicture(QStringLiteral(":/velmoro/chiudi.svg")), this);
@@ -34,6 +36,7 @@ TForm2::TForm2() : FormWindow(QStringLiteral("Possibili varianti"), QSize(419, 2
                                       "al soggetto."),
                        this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setAccessibleName(QStringLiteral("Avviso"));
     Memo2->setGeometry(207, 8, 204, 123);
 
     BitBtn2 = new BitButton(QStringLiteral("Copia tutto"),

@@ -7,6 +7,7 @@
 
 #include "rules/messages.h"
 #include "rules/vat_number.h"
+#include "ui/controls/accessibility.h"
 #include "ui/controls/failure.h"
 #include "ui/controls/focus.h"
 #include "ui/controls/labels.h"
@@ -16,6 +17,7 @@ namespace velmoro::ui {
 
 TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(339, 124)) {
     setObjectName(QStringLiteral("Form3"));
+    setDialog(true);
 
     Label1 = new QLabel(
         QStringLiteral(
@@ -30,6 +32,7 @@ TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(3
     Label2->setGeometry(159, 38, 5, 19);
     Label2->setFont(tahoma(16));
     Label2->hide();
+    Label2->setAccessibleName(QStringLiteral("Esito"));
 
     // The office notice, beside the verdict in the room the window has left.
     Label3 = new QLabel(this);
@@ -42,6 +45,7 @@ TForm3::TForm3() : FormWindow(QStringLiteral("Verifica Partita I.V.A."), QSize(3
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setGeometry(8, 35, 145, 27);
     MaskEdit1->setFont(tahoma(16));
+    MaskEdit1->setAccessibleName(QStringLiteral("Partita IVA"));
 
     const QPixmap okPicture = LoadPicture(QStringLiteral(":/velmoro/ok.svg"));
     BitBtn1 = new BitButton(QStringLiteral("Verifica"), okPicture, this);
@@ -117,6 +121,11 @@ void TForm3::BitBtn1Click(QObject*) {
     BitBtn3->show();
     BitBtn1->hide();
     BitBtn2->hide();
+    Label2->setAccessibleDescription(Label2->text());
+    Announce(Label2);
+    if (Label3->isVisible()) {
+        Announce(Label3);
+    }
 }
 
 void TForm3::BitBtn3Click(QObject*) {

@@ -89,6 +89,12 @@ class FocusAndKeysTest : public QObject {
     void bothRedoKeysRedoInEveryField();
     void fieldMenusShowCtrlYForRedo_data();
     void fieldMenusShowCtrlYForRedo();
+
+    void speedButtonKeysWorkWhereTheButtonIsOnShow_data();
+    void speedButtonKeysWorkWhereTheButtonIsOnShow();
+    void listRowIsPickedFromTheKeyboard_data();
+    void listRowIsPickedFromTheKeyboard();
+    void faceSwitchFromTheListLeavesNoListOpen();
 };
 
 void FocusAndKeysTest::vatNumberTypedAfterContinuaIsTheOneChecked_data() {
@@ -403,6 +409,134 @@ void FocusAndKeysTest::fieldMenusShowCtrlYForRedo() {
     QVERIFY2(redo.size() == 1, qPrintable(entries.join(QLatin1Char('|'))));
     QCOMPARE(redo.front().section(QLatin1Char('\t'), 1), QStringLiteral("Ctrl+Y"));
     form->hide();
+}
+
+void FocusAndKeysTest::speedButtonKeysWorkWhereTheButtonIsOnShow_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");  // the mode after the key, or the window it opened
+    QTest::newRow("F2 in the compute face: the verify face")
+        << "ComputeEntry" << int(Qt::Key_F2) << "VerifyEntry";
+    QTest::newRow("F2 in the verify face: the compute face")
+        << "VerifyEntry" << int(Qt::Key_F2) << "ComputeEntry";
+    QTest::newRow("F2 with a result shown: nothing")
+        << "ComputeShown" << int(Qt::Key_F2) << "ComputeShown";
+    QTest::newRow("F3 in the compute face: the VAT number window")
+        << "ComputeEntry" << int(Qt::Key_F3) << "Form3";
+    QTest::newRow("F3 in the verify face: the VAT number window")
+        << "VerifyEntry" << int(Qt::Key_F3) << "Form3";
+    QTest::newRow("F3 with a result shown: nothing")
+        << "ComputeShown" << int(Qt::Key_F3) << "ComputeShown";
+    QTest::newRow("F4 with a result shown: the variants")
+        << "ComputeShown" << int(Qt::Key_F4) << "Form2";
+    QTest::newRow("F4 in the compute face: nothing")
+        << "ComputeEntry" << int(Qt::Key_F4) << "ComputeEntry";
+}
+
+void FocusAndKeysTest::speedButtonKeysWorkWhereTheButtonIsOnShow() {
+    QFETCH(QString, mode);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    if (mode == QLatin1String("ComputeShown")) {
+        FillInputs(form, {"ROSSI", "NICOLO'", "01/01/1980", {}, QStringLiteral("ROMA")});
+        Click(form.BitBtn1);
+    } else if (mode == QLatin1String("VerifyEntry")) {
+        Click(form.SpeedButton1);
+    }
+    const auto modeNow = [&] {
+        if (form.BitBtn2->isVisible()) {
+            return QStringLiteral("ComputeShown");
+        }
+        return form.MaskEdit1->isVisible() ? QStringLiteral("VerifyEntry")
+                                           : QStringLiteral("ComputeEntry");
+    };
+    QCOMPARE(modeNow(), mode);
+    QString opened;
+    for (QWidget* window :
+         {static_cast<QWidget*>(windows.form2.get()), static_cast<QWidget*>(windows.form3.get())}) {
+        WhenModal(*window, [&opened, window] {
+            opened = window->objectName();
+            window->close();
+        });
+    }
+    StrikeInFocus(Qt::Key(key));
+    // Windows that the key did not open are still waited for: let their checks end.
+    QTest::qWait(50);
+    if (after.startsWith(QLatin1String("Form"))) {
+        QCOMPARE(opened, after);
+        QCOMPARE(modeNow(), mode);
+    } else {
+        QCOMPARE(opened, QString());
+        QCOMPARE(modeNow(), after);
+    }
+    QVERIFY(windows.boxes.failures.isEmpty());
+}
+
+void FocusAndKeysTest::listRowIsPickedFromTheKeyboard_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("comune");
+    QTest::addColumn<QString>("provincia");
+    QTest::newRow("Down into the list, Enter: the first row") << 1 << int(Qt::Key_Return) << "ROMA"
+                                                              << "RM";
+    QTest::newRow("Down twice, Enter: the second row")
+        << 2 << int(Qt::Key_Return) << "ROMAGNANO SESIA"
+        << "NO";
+    QTest::newRow("Down three times, the space bar: the third row")
+        << 3 << int(Qt::Key_Space) << "ROMANO D'EZZELINO"
+        << "VI";
+    QTest::newRow("Enter on the keypad") << 2 << int(Qt::Key_Enter) << "ROMAGNANO SESIA"
+                                         << "NO";
+}
+
+void FocusAndKeysTest::listRowIsPickedFromTheKeyboard() {
+    QFETCH(int, downs);
+    QFETCH(int, key);
+    QFETCH(QString, comune);
+    QFETCH(QString, provincia);
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    TabIntoBirthplace(form);
+    TypeIntoFocus(QStringLiteral("rom"));
+    QCOMPARE(form.DBGrid1->rowCount(), 3);
+    for (int i = 0; i < downs; ++i) {
+        StrikeInFocus(Qt::Key_Down);
+    }
+    QCOMPARE(FocusedName(), QStringLiteral("DBGrid1"));
+    QCOMPARE(form.DBGrid1->currentRow(), downs - 1);
+    // The field is as typed while the user moves in the list.
+    QCOMPARE(form.comune->text(), QStringLiteral("ROM"));
+    StrikeInFocus(Qt::Key(key),
+                  key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::KeyboardModifiers());
+    QCOMPARE(form.comune->text(), comune);
+    QCOMPARE(form.StaticText2->text(), provincia);
+    QVERIFY(!form.DBGrid1->isVisible());
+    QCOMPARE(FocusedName(), QStringLiteral("datanasc"));
+    // Enter picked; it did not compute.
+    QVERIFY(form.BitBtn1->isVisible());
+    QVERIFY(windows.boxes.failures.isEmpty());
+}
+
+void FocusAndKeysTest::faceSwitchFromTheListLeavesNoListOpen() {
+    RegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    TabIntoBirthplace(form);
+    TypeIntoFocus(QStringLiteral("rom"));
+    StrikeInFocus(Qt::Key_Down);
+    QCOMPARE(FocusedName(), QStringLiteral("DBGrid1"));
+    StrikeInFocus(Qt::Key_F2);
+    QCOMPARE(ShownControls(form),
+             Sorted({"Image1", "SpeedButton1", "partitaiva", "MaskEdit1", "BitBtn4", "BitBtn5"}));
+    QCOMPARE(FocusedName(), QStringLiteral("MaskEdit1"));
+    StrikeInFocus(Qt::Key_F2);
+    QVERIFY(!form.DBGrid1->isVisible());
+    QCOMPARE(form.comune->text(), QString());
+    QVERIFY(windows.boxes.failures.isEmpty());
 }
 
 QTEST_MAIN(FocusAndKeysTest)

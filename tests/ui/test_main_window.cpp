@@ -170,9 +170,10 @@ void MainWindowTest::startsInComputeEntry() {
     const QObjectList& stack = form_->children();
     QVERIFY(stack.indexOf(form_->DBGrid1) > stack.indexOf(form_->datanasc));
     QVERIFY(stack.indexOf(form_->DBGrid1) > stack.indexOf(form_->StaticText2));
-    QCOMPARE(form_->SpeedButton1->toolTip(), QStringLiteral("Calcola/Verifica"));
-    QCOMPARE(form_->SpeedButton2->toolTip(), QStringLiteral("Varianti - Art. 6 D.M. 23/12/1976"));
-    QCOMPARE(form_->partitaiva->toolTip(), QStringLiteral("Partita I.V.A."));
+    QCOMPARE(form_->SpeedButton1->toolTip(), QStringLiteral("Calcola/Verifica (F2)"));
+    QCOMPARE(form_->SpeedButton2->toolTip(),
+             QStringLiteral("Varianti - Art. 6 D.M. 23/12/1976 (F4)"));
+    QCOMPARE(form_->partitaiva->toolTip(), QStringLiteral("Partita I.V.A. (F3)"));
     QCOMPARE(form_->SpeedButton2->text(), QStringLiteral("..."));
 }
 

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include "ui/controls/accessibility.h"
 #include "ui/controls/form_window.h"
 
 namespace velmoro::ui {
@@ -54,6 +55,7 @@ QPalette LightPalette() {
 
 void PrepareApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Velmoro"));
+    InstallAccessibleInterfaces();
     // The windows lie on the light card and keep its colours under any
     // desktop theme: a dark one would put light text on the fields that the
     // computation paints white.

@@ -7,8 +7,8 @@ class QPalette;
 namespace velmoro::ui {
 
 // Names the application, gives it the light palette, loads the Tahoma font
-// where the system has it outside the font folders, sets the default font and
-// installs Qt's Italian texts.
+// where the system has it outside the font folders, sets the default font,
+// installs Qt's Italian texts and the controls' accessible interfaces.
 void PrepareApplication(QApplication& app);
 
 // The colours of the windows whatever the desktop's theme: black on white

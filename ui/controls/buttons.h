@@ -1,6 +1,7 @@
 // Buttons: buttons with a picture (some of them default buttons) and speed buttons.
 #pragma once
 
+#include <QKeySequence>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -25,13 +26,20 @@ class BitButton : public QPushButton {
     bool closesWindow_ = false;
 };
 
-// A small button for the mouse: picture or caption, a hint, a hand cursor; it
-// never takes the focus.
+// A small button: picture or caption, a hint, a hand cursor; it never takes the
+// focus. A key, when it has one, works it while it is on show in the active
+// window, and the hint names the key.
 class SpeedButton : public QToolButton {
     Q_OBJECT
   public:
     explicit SpeedButton(QWidget* parent = nullptr);
     void setPicture(const QPixmap& picture);
+    // The hint, which also names the button for assistive technology.
+    void setHint(const QString& hint, const QKeySequence& key = QKeySequence());
+    QKeySequence key() const { return key_; }
+
+  private:
+    QKeySequence key_;
 };
 
 }  // namespace velmoro::ui

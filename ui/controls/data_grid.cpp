@@ -3,6 +3,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include "ui/controls/failure.h"
 
@@ -123,6 +124,19 @@ void DataGrid::focusMoved(bool entered) {
     } else {
         emit focusLeft();
     }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    const bool picks = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (picks && modifiers == Qt::NoModifier && currentIndex().isValid()) {
+        const QModelIndex current = currentIndex();
+        event->accept();
+        Guarded([&] { emit cellClicked(current.row(), current.column()); });
+        return;
+    }
+    InputControl<QTableView>::keyPressEvent(event);
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -33,7 +33,7 @@ class TextRowsModel : public QAbstractTableModel {
 
 // The grid shows the rows it is given; the current row is marked in the
 // indicator column. A click on a data cell emits cellClicked after the row
-// became current.
+// became current; so do Enter and the space bar on the current cell.
 class DataGrid : public InputControl<QTableView> {
     Q_OBJECT
   public:
@@ -55,6 +55,7 @@ class DataGrid : public InputControl<QTableView> {
 
   protected:
     void focusMoved(bool entered) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:

@@ -173,6 +173,12 @@ void UpperCaseEdit::keyReleased(QKeyEvent* event) {
 
 void UpperCaseEdit::keyPressEvent(QKeyEvent* event) {
     Guarded([&] {
+        event->ignore();
+        emit keyDown(event);
+        if (event->isAccepted()) {
+            return;
+        }
+        event->accept();
         if (event->matches(QKeySequence::Undo)) {
             undo();
             return;

@@ -52,6 +52,9 @@ class UpperCaseEdit : public InputControl<QLineEdit> {
     void focusEntered();
     void focusLeft();
     void keyUp(QKeyEvent* event);
+    // A key pressed in the field, before the field acts on it; a receiver that
+    // takes the key accepts the event, and the field then leaves it alone.
+    void keyDown(QKeyEvent* event);
     // The user changed the text with the menu, the middle button or a drop.
     void changedWithoutKey();
 

@@ -2,6 +2,7 @@
 #include "ui/controls/form_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -194,7 +195,8 @@ bool FormWindow::releaseWithoutPress(const QKeyEvent* key) {
 }
 
 // Enter on a button presses it; in a field, on a closed list or on no control
-// it works the visible default button. A multi-line text keeps Enter for itself.
+// it works the visible default button. A multi-line text keeps Enter for
+// itself, and so does a grid, where it picks the current row.
 bool FormWindow::dispatchEnter(QWidget* receiver, quint64 timestamp) {
     if (auto* button = qobject_cast<QAbstractButton*>(receiver)) {
         if (button->isEnabled() && !shownByTheLastClick(button, timestamp)) {
@@ -203,6 +205,9 @@ bool FormWindow::dispatchEnter(QWidget* receiver, quint64 timestamp) {
         return true;
     }
     for (QWidget* w = receiver; w != nullptr && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(w) != nullptr) {
+            return false;
+        }
         if (auto* plain = qobject_cast<QPlainTextEdit*>(w); plain && !plain->isReadOnly()) {
             return false;
         }

@@ -28,6 +28,9 @@ class FormWindow : public QWidget {
     // Shows the window modally and returns when it is hidden again.
     void showModal();
     bool isShownModally() const { return modalLoop_ != nullptr; }
+    // A dialog to assistive technology, rather than a frame.
+    void setDialog(bool dialog) { dialog_ = dialog; }
+    bool isDialog() const { return dialog_; }
 
     // The default font of the windows: Tahoma at the given character height.
     static QFont tahoma(int pixelSize);
@@ -51,6 +54,7 @@ class FormWindow : public QWidget {
     bool shownByTheLastClick(const QAbstractButton* button, quint64 timestamp) const;
 
     QEventLoop* modalLoop_ = nullptr;
+    bool dialog_ = false;
     bool activationPending_ = true;
     // Keys pressed in this window and not yet released.
     QSet<quint64> pressedKeys_;

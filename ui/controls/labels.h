@@ -35,10 +35,16 @@ class StaticText : public QWidget {
 };
 
 // A read-only, disabled multi-line notice: word-wrapped, no scroll bars.
+// An alert notice is read out by assistive technology as an alert.
 class Notice : public QPlainTextEdit {
     Q_OBJECT
   public:
     explicit Notice(const QString& text, QWidget* parent = nullptr);
+    void setAlert(bool alert) { alert_ = alert; }
+    bool isAlert() const { return alert_; }
+
+  private:
+    bool alert_ = false;
 };
 
 // A picture drawn at its natural size from the top-left corner, cut off by the
