@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "fixture_register.h"
 #include "ui/controls/failure.h"
@@ -81,6 +82,8 @@ class FocusAndKeysTest : public QObject {
     void redFieldFocusedByCalcolaTakesTheTypedText_data();
     void redFieldFocusedByCalcolaTakesTheTypedText();
     void reopenedVatWindowTakesTheTypedNumber();
+    void keyTypedPastAFullFieldIsTold_data();
+    void keyTypedPastAFullFieldIsTold();
 
     void anotherWindowLeavesTheOpenListAsItWas_data();
     void anotherWindowLeavesTheOpenListAsItWas();
@@ -238,6 +241,34 @@ void FocusAndKeysTest::reopenedVatWindowTakesTheTypedNumber() {
     Click(windows.form1->partitaiva);
     QCOMPARE(checked, QStringLiteral("12345678960"));
     QCOMPARE(verdict, QStringLiteral("Corretta!"));
+}
+
+void FocusAndKeysTest::keyTypedPastAFullFieldIsTold_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("eleven digits fill the number") << "12345678903" << false;
+    QTest::newRow("a twelfth digit finds no room") << "123456789031" << true;
+}
+
+void FocusAndKeysTest::keyTypedPastAFullFieldIsTold() {
+    QFETCH(QString, typed);
+    QFETCH(bool, told);
+    Windows windows;
+    QVERIFY(windows.started);
+    TForm3& vat = *windows.form3;
+    QString text;
+    bool tip = false;
+    WhenModal(vat, [&] {
+        TypeIntoFocus(typed);
+        text = vat.MaskEdit1->text();
+        tip = QToolTip::isVisible() &&
+              QToolTip::text().startsWith(QStringLiteral("Il campo è completo"));
+        QToolTip::hideText();
+        vat.close();
+    });
+    Click(windows.form1->partitaiva);
+    QCOMPARE(text, QStringLiteral("12345678903"));
+    QCOMPARE(tip, told);
 }
 
 void FocusAndKeysTest::anotherWindowLeavesTheOpenListAsItWas_data() {

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
 
 #include "ui/controls/failure.h"
 #include "ui/controls/focus.h"
@@ -16,6 +17,10 @@
 
 namespace velmoro::ui {
 namespace {
+
+const QString FullFieldHint = QStringLiteral(
+    "Il campo è completo: selezionatene il testo (Maiuscolo+Home) o "
+    "cancellatelo per scriverne un altro.");
 
 const QString kInvalidInput =
     QStringLiteral("Invalid input value.  Use escape key to abandon changes");
@@ -295,8 +300,10 @@ void MaskedEdit::typeText(const QString& typed) {
         clearRange(caret, caret + selectedText().size());
     }
     bool changed = false;
+    bool noRoom = false;
     for (const QChar c : typed) {
         const int at = nextEditable(caret);
+        noRoom = noRoom || at < 0;
         if (at >= 0 && accepts(at, c)) {
             values_[at] = cased(at, c);
             changed = true;
@@ -330,6 +337,11 @@ void MaskedEdit::typeText(const QString& typed) {
         edited_ = true;
     }
     refresh(caret);
+    // A key typed past the last position is not lost without a word: the beep
+    // may not be heard.
+    if (noRoom) {
+        QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), FullFieldHint, this);
+    }
 }
 
 void MaskedEdit::clearRange(int from, int to) {
