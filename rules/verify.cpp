@@ -90,9 +90,7 @@ bool IsPlaceLetter(char c) {
 }  // namespace
 
 FormalCheck CheckFormal(std::string_view code) {
-    std::array<char, 16> c;
-    c.fill(' ');
-    code.substr(0, 16).copy(c.data(), 16);
+    const CodeCharacters c = PaddedCode(code);
     FormalCheck check;
     const auto fault = [&check](FormalFault why, int first, int last) {
         check.fault = why;

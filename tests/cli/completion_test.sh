@@ -45,7 +45,8 @@ check 'velmoro-cli calcola --cognome ' ''
 check 'velmoro-cli verifica --' '--dati --json'
 check 'velmoro-cli verifica ' '-'
 check 'velmoro-cli confronta --' '--csv --dati --json'
-check 'velmoro-cli iva --' '--dati'
+check 'velmoro-cli iva --' '--dati --json'
+check 'velmoro-cli iva ' '-'
 check 'velmoro-cli info --' '--dati'
 check "velmoro-cli --dati $folder/" "$folder/archivi $folder/comuni.db"
 check "velmoro-cli --dati $folder/archivi/../co" "$folder/archivi/../comuni.db"

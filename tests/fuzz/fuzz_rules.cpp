@@ -9,6 +9,8 @@
 #include "rules/compute.h"
 #include "rules/dates.h"
 #include "rules/fake_places.h"
+#include "rules/messages.h"
+#include "rules/name_text.h"
 #include "rules/omocodia.h"
 #include "rules/text.h"
 #include "rules/vat_number.h"
@@ -58,6 +60,17 @@ bool IsUpperLetter(char c) {
     Require(out.omocodiaWarning == (out.hasOmocodia && !out.codeError));
     Require(out.dateInvalid == out.dateText.empty());
     Require(!out.sex.empty() || out.codeError);
+    // The formal check: none or one part at fault, within the code, with its reason.
+    const FormalCheck formal = CheckFormal(input);
+    Require(out.formal.fault == formal.fault && out.formal.position == formal.position);
+    if (formal.Passes()) {
+        Require(formal.position == 0 && formal.lastPosition == 0);
+        Require(FormalNoticeText(formal).empty());
+    } else {
+        Require(formal.position >= 1 && formal.position <= formal.lastPosition &&
+                formal.lastPosition <= 15);
+        Require(!FormalFaultText(formal.fault).empty());
+    }
 }
 
 [[maybe_unused]] void FuzzComputeCode(std::string_view input) {
@@ -76,6 +89,12 @@ bool IsUpperLetter(char c) {
         Require(verified.sex == data.sesso);
         const auto variants = BuildVariants(out.body);
         Require(variants[0] == out.code);
+        // A code made of register codes that pass the check keeps passing in every variant.
+        if (CheckFormal(out.code).Passes()) {
+            for (const Text& variant : variants) {
+                Require(CheckFormal(variant).Passes());
+            }
+        }
     } else {
         Require(out.code.empty());
     }
@@ -95,6 +114,14 @@ bool IsUpperLetter(char c) {
     if (CheckVatNumber(input)) {
         Require(input.size() >= 11 && input[10] >= '0' && input[10] <= '9');
     }
+    // The numeric code's rules: each kind of valid number implies the checks below it.
+    const NumericCodeCheck check = CheckNumericCode(input);
+    Require(check.checkDigitRight == CheckVatNumber(input));
+    Require(!check.IsValidVatNumber() || check.IsValidCode());
+    Require(!check.IsValidCode() || (IsElevenDigits(input) && check.checkDigitRight));
+    Require((check.kind == NumericCodeKind::VatNumber) == IsVatOffice(check.office));
+    Require(check.office >= 0 && check.office <= 999);
+    Require(VatNumberNotice(check).empty() == (!check.checkDigitRight || check.IsValidVatNumber()));
 }
 
 [[maybe_unused]] void FuzzReplaceAccentKey(std::string_view input) {
@@ -125,6 +152,24 @@ bool IsUpperLetter(char c) {
     Require(Utf8ToText(utf8) == input);
     const Text upper = UpperCase1252(input);
     Require(upper.size() == input.size() && UpperCase1252(upper) == upper);
+}
+
+// The name fields' rule: typing again changes nothing, pasting gives no lower
+// case of the code page, and the fields' own reading is the pasted text.
+[[maybe_unused]] void FuzzNameText(std::string_view input) {
+    const std::u32string text = IsUtf8(input) ? Utf8ToCodePoints(input) : TextToCodePoints(input);
+    const std::u32string typed = TypedNameText(text);
+    Require(TypedNameText(typed) == typed);
+    const std::u32string pasted = PastedNameText(text);
+    Require(TypedNameText(pasted) == pasted);
+    Require(NameInReading(text, {}) == CodePointsToText(pasted));
+    for (const char c : CodePointsToText(pasted)) {
+        Require(!(c >= 'a' && c <= 'z'));
+    }
+    for (const NameReading& reading : OtherNameReadings) {
+        const Text other = NameInReading(text, reading);
+        Require(SurnameTriplet(other).size() == 3 && NameTriplet(other).size() == 3);
+    }
 }
 
 }  // namespace

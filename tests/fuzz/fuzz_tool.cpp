@@ -35,7 +35,11 @@ const std::string& DataFile() {
                                                {"CASTRO", "BG", "C337"},
                                                {"CASTRO", "LE", "M261"},
                                                {"L'AQUILA", "AQ", "A345"},
-                                               {"AGLIÈ", "TO", "A074"}});
+                                               {"AGLIÈ", "TO", "A074"},
+                                               {"JUGOSLAVIA", "EE", "Z118"},
+                                               {"CROAZIA", "EE", "Z149"}});
+        // A state and its successor, for confronta's readings of the birthplace.
+        velmoro::testing::WriteSuccessions(path, {{"Z118", "2003-12-31", "Z149"}});
         return path.string();
     }();
     return file;
@@ -289,6 +293,11 @@ void Run(const Command& command, const std::uint8_t* data, std::size_t size) {
 [[maybe_unused]] void FuzzCompareRows(const std::uint8_t* data, std::size_t size) {
     Run({{"confronta", "--csv", "-"}, true, 6, false, true}, data, size);
     Run({{"confronta", "--csv", "-", "--json"}, true, 6, true, false}, data, size);
+}
+
+// iva -: a header of its own (PARTITA), so only its rows are counted here.
+[[maybe_unused]] void FuzzVatList(const std::uint8_t* data, std::size_t size) {
+    Run({{"iva", "-"}, false, 1, false, false}, data, size);
 }
 
 [[maybe_unused]] void FuzzVariantsList(const std::uint8_t* data, std::size_t size) {

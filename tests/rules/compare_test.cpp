@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "rules/code_body.h"
+
+#include "fake_places.h"
 
 namespace velmoro::rules {
 namespace {
@@ -205,6 +208,94 @@ TEST(PartNameTest, NamesEveryPart) {
                                               PartName(comune),  PartName(controllo)};
     EXPECT_EQ(names, (std::set<std::string_view>{"cognome", "nome", "data", "sesso", "comune",
                                                  "controllo"}));
+}
+
+// The successions of a state: the state of the birth date or its successor.
+struct StateCase {
+    const char* label;
+    const char* declared;
+    const char* computed;
+    Date birthDate;
+    StateReading reading;
+};
+
+inline void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class StateRelationTest : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(StateRelationTest, FollowsTheSuccessionsEitherWay) {
+    testing::FakePlaces places({});
+    places.successions = {{"G702", "1947-09-15", "Z118"},
+                          {"Z118", "2003-12-31", "Z149"},
+                          {"Z135", "1991-12-31", "Z138"},
+                          {"Z135", "1991-12-31", "Z154"},
+                          {"A558", "2015-12-31", "M369"},
+                          // A loop in the data ends the search instead of running on.
+                          {"Z901", "2000-12-31", "Z902"},
+                          {"Z902", "2001-12-31", "Z901"}};
+    EXPECT_EQ(StateRelation(GetParam().declared, GetParam().computed, GetParam().birthDate, places),
+              GetParam().reading);
+}
+
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+
+INSTANTIATE_TEST_SUITE_P(
+    Successions, StateRelationTest,
+    ::testing::Values(StateCase{"StateOfThen", "Z118", "Z149", year{1984} / month{1} / day{1},
+                                StateReading::OfThen},
+                      StateCase{"StateOfThenOnItsLastDay", "Z118", "Z149",
+                                year{2003} / month{12} / day{31}, StateReading::OfThen},
+                      StateCase{"StateEndedTheDayBefore", "Z118", "Z149",
+                                year{2004} / month{1} / day{1}, StateReading::None},
+                      StateCase{"Successor", "Z138", "Z135", year{1980} / month{1} / day{1},
+                                StateReading::Successor},
+                      StateCase{"OtherSuccessor", "Z154", "Z135", year{1980} / month{1} / day{1},
+                                StateReading::Successor},
+                      StateCase{"SistersAreNoReading", "Z154", "Z138",
+                                year{1980} / month{1} / day{1}, StateReading::None},
+                      StateCase{"CededMunicipalitysState", "Z118", "G702",
+                                year{1940} / month{1} / day{1}, StateReading::Successor},
+                      StateCase{"TwoStepsOn", "Z149", "G702", year{1940} / month{1} / day{1},
+                                StateReading::Successor},
+                      StateCase{"MunicipalityIsNoState", "M369", "A558",
+                                year{1980} / month{1} / day{1}, StateReading::None},
+                      StateCase{"SamePlace", "Z118", "Z118", year{1980} / month{1} / day{1},
+                                StateReading::None},
+                      StateCase{"LoopInTheData", "Z903", "Z901", year{1980} / month{1} / day{1},
+                                StateReading::None}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A code the Agenzia's formal check refuses never agrees.
+TEST(CompareCodesTest, CodeFailingTheFormalCheckNeverAgrees) {
+    const CodeComparison same = CompareCodes("PRVSMP80A01H000G", "PRVSMP80A01H000G");
+    EXPECT_EQ(same.verdict, CodeVerdict::Different);
+    EXPECT_EQ(same.formal.fault, FormalFault::PlaceNumberZero);
+    EXPECT_EQ(std::count(same.differs.begin(), same.differs.end(), true), 0);
+    const CodeComparison variant = CompareCodes("PRVSMP80A01H00LS", "PRVSMP80A01H000G");
+    EXPECT_EQ(variant.verdict, CodeVerdict::Different);
+    EXPECT_TRUE(CompareCodes("PRVSMP80A01H501R", "PRVSMP80A01H501R").formal.Passes());
+}
+
+// Another reading of the names, as the tool gives them.
+TEST(CompareSecondReadingsTest, AgreesWithTheOtherReadingOfALetterOutsideTheTable) {
+    testing::FakePlaces places({});
+    CodeComparison comparison = CompareCodes("BTNNNA72D42H501X", "BTENNA72D42H501M");
+    ASSERT_EQ(comparison.verdict, CodeVerdict::Different);
+    CompareSecondReadings(comparison, "BTNNNA72D42H501X", "BTENNA72D42H501M", U"Betaña", U"Anna",
+                          year{1972} / month{4} / day{2}, places);
+    EXPECT_EQ(comparison.verdict, CodeVerdict::Same);
+    EXPECT_TRUE(comparison.otherNameReading);
+    EXPECT_EQ(comparison.state, StateReading::None);
+
+    CodeComparison other = CompareCodes("BTXNNA72D42H501X", "BTENNA72D42H501M");
+    CompareSecondReadings(other, "BTXNNA72D42H501X", "BTENNA72D42H501M", U"Betaña", U"Anna",
+                          year{1972} / month{4} / day{2}, places);
+    EXPECT_EQ(other.verdict, CodeVerdict::Different);
+    EXPECT_FALSE(other.otherNameReading);
 }
 
 }  // namespace
