@@ -7,8 +7,10 @@
 #                     again under the address and undefined-behaviour sanitizers
 #   ./build.sh test_sanitized   the sanitizer pass alone
 #   ./build.sh test_fuzz        the fuzz targets alone
-#   ./build.sh windows   optional: the core and the tool cross-built for Windows,
-#                        their tests run under wine (tools/windows/build-windows.sh)
+#   ./build.sh windows [--archive URI]
+#                     optional: the window, the tool and the importer cross-built
+#                     for Windows with Qt built from Debian's sources, their tests
+#                     run under wine, an installer and a zip (tools/windows/build-windows.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,14 +25,17 @@ packages=(
   clang-format clang libclang-rt-14-dev
 )
 
-# For ./build.sh windows only: MinGW-w64, wine, GoogleTest's sources, and what
-# building SQLite from Debian's source package needs.
+# For ./build.sh windows only: MinGW-w64, wine and an X server for it, GoogleTest's
+# sources, what building SQLite and Qt from Debian's source packages needs (the
+# host's Qt of the same version lends its tools), Qt's translations, NSIS and zip.
 windows_packages=(
-  cmake g++ make
+  cmake g++ make ninja-build pkg-config
   g++-mingw-w64-x86-64-posix
-  wine wine64
+  wine wine64 xvfb
   googletest
   dpkg-dev tcl
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
+  nsis zip
 )
 
 setup() {
@@ -114,7 +119,7 @@ case "${1:-}" in
   windows)
     packages=("${windows_packages[@]}")
     setup
-    exec tools/windows/build-windows.sh build-windows
+    exec tools/windows/build-windows.sh "${@:2}" build-windows
     ;;
   *)
     echo "usage: $0 run|test|test_sanitized|test_fuzz|windows" >&2

@@ -156,6 +156,17 @@ void AppendRecordCells(std::string& out, const RecordReader::Record& record, cha
     }
 }
 
+void AppendHeaderRow(std::string& out, const RecordReader::Record& record, char separator,
+                     std::span<const std::string_view> columns, std::string_view lineEnd,
+                     std::string& scratch) {
+    AppendRecordCells(out, record, separator, scratch);
+    for (const std::string_view column : columns) {
+        out += separator;
+        out += column;
+    }
+    out += lineEnd;
+}
+
 void AppendInputCellsOfFailure(std::string& out, const RecordReader::Record& record,
                                std::size_t width, char separator, std::string& scratch) {
     if (record.tooLong) {

@@ -65,6 +65,12 @@ void DropEmptyCellsAfter(std::vector<std::string_view>& cells, std::size_t field
 void AppendRecordCells(std::string& out, const RecordReader::Record& record, char separator,
                        std::string& scratch);
 
+// Appends a header row: the record's cells, the names of the result columns
+// after them, and the line end.
+void AppendHeaderRow(std::string& out, const RecordReader::Record& record, char separator,
+                     std::span<const std::string_view> columns, std::string_view lineEnd,
+                     std::string& scratch);
+
 // Appends the input's part of a failure row: the record's cells, or for a
 // record too long to keep as many empty cells as the header has
 // (`width`), each followed by the separator.

@@ -242,12 +242,8 @@ int RunConfronta(Context& context) {
         if (header && IsHeaderRow(record)) {
             width = cells.size();
             if (!json) {
-                AppendRecordCells(out, record, separator, scratch);
-                out += separator;
-                out += "codice calcolato";
-                out += separator;
-                out += "esito";
-                out += reader.LineEnd();
+                constexpr std::string_view resultColumns[] = {"codice calcolato", "esito"};
+                AppendHeaderRow(out, record, separator, resultColumns, reader.LineEnd(), scratch);
                 context.out.Written();
             }
             continue;

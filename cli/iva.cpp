@@ -85,12 +85,7 @@ int CheckBatch(Context& context) {
         DropEmptyCellsAfter(record.cells, 1);
         if (header && IsVatHeader(record)) {
             if (!json) {
-                AppendRecordCells(out, record, separator, scratch);
-                for (const std::string_view column : resultColumns) {
-                    out += separator;
-                    out += column;
-                }
-                out += reader.LineEnd();
+                AppendHeaderRow(out, record, separator, resultColumns, reader.LineEnd(), scratch);
                 context.out.Written();
             }
             continue;

@@ -119,12 +119,7 @@ int VerifyBatch(Context& context) {
         if (first && IsCodeHeader(record)) {
             // The column name, followed by those of the results; no object in JSON.
             if (!json) {
-                AppendRecordCells(out, record, separator, scratch);
-                for (const std::string_view column : resultColumns) {
-                    out += separator;
-                    out += column;
-                }
-                out += reader.LineEnd();
+                AppendHeaderRow(out, record, separator, resultColumns, reader.LineEnd(), scratch);
                 context.out.Written();
             }
             continue;

@@ -40,25 +40,46 @@ void WriteAll(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// XDG_DATA_HOME set to a folder of the test's own while it runs.
+#ifdef _WIN32
+// On Windows the user's register lives under %APPDATA%\Velmoro.
+constexpr const char* UserDataVariable = "APPDATA";
+constexpr const char* UserDataFolder = "Velmoro";
+void SetVariable(const char* name, const std::string& value) {
+    _putenv_s(name, value.c_str());
+}
+void UnsetVariable(const char* name) {
+    _putenv_s(name, "");
+}
+#else
+constexpr const char* UserDataVariable = "XDG_DATA_HOME";
+constexpr const char* UserDataFolder = "velmoro";
+void SetVariable(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+void UnsetVariable(const char* name) {
+    unsetenv(name);
+}
+#endif
+
+// XDG_DATA_HOME (APPDATA on Windows) set to a folder of the test's own while it runs.
 class AggiornaTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        if (const char* old = std::getenv(UserDataVariable)) {
             saved = old;
         }
-        setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+        SetVariable(UserDataVariable, folder.Path().string());
     }
     void TearDown() override {
         if (saved) {
-            setenv("XDG_DATA_HOME", saved->c_str(), 1);
+            SetVariable(UserDataVariable, *saved);
         } else {
-            unsetenv("XDG_DATA_HOME");
+            UnsetVariable(UserDataVariable);
         }
     }
 
     TemporaryFolder folder;
-    fs::path userRegister = folder / "velmoro" / "comuni.db";
+    fs::path userRegister = folder / UserDataFolder / "comuni.db";
     std::optional<std::string> saved;
 };
 

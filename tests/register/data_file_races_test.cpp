@@ -106,8 +106,9 @@ class Writer {
     std::thread thread_;
 };
 
-// An even number of rows over some pages.
-std::vector<testing::StoredRow> ManyRows() {
+// An even number of rows over some pages, for the tests with a writer process
+// of their own (not built on Windows).
+[[maybe_unused]] std::vector<testing::StoredRow> ManyRows() {
     std::vector<testing::StoredRow> rows;
     for (int i = 0; i < 1000; ++i) {
         rows.push_back({"COMUNE " + std::to_string(i), "AA", "A" + std::to_string(100 + i % 900)});

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#ifdef VELMORO_HAVE_QT_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTest>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ const QColor kBoxBottom(192, 205, 212);
 const QColor kCaption(90, 120, 160);
 
 QImage renderCard() {
+#ifdef VELMORO_HAVE_QT_SVG
     QSvgRenderer renderer(QStringLiteral(":/velmoro/card.svg"));
     QImage image(532, 340, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -29,6 +32,12 @@ QImage renderCard() {
     renderer.render(&painter);
     painter.end();
     return image;
+#else
+    // Drawn at build time, without Qt's SVG renderer.
+    return velmoro::resources::picture(QStringLiteral(":/velmoro/card.svg"))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+#endif
 }
 
 const QImage& card() {

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "ui/accent_key_code.h"
+
 namespace velmoro::ui::testing {
 
 const std::vector<velmoro::testing::StoredRow>& StandardRows() {
@@ -87,11 +89,36 @@ QStringList RedInputs(const TForm1& form) {
     return names;
 }
 
+namespace {
+
+// On Windows a key's place is told by its virtual key: those of the Italian layout's
+// accent keys, named here by their XKB key codes as the tests name them.
+quint32 WindowsVirtualKeyAt(quint32 xkbKeyCode) {
+    switch (xkbKeyCode) {
+        case 34:
+            return 186;  // è
+        case 51:
+            return 191;  // ù
+        case 47:
+            return 192;  // ò
+        case 21:
+            return 221;  // ì
+        case 48:
+            return 222;  // à
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 void SendNativeKey(QWidget* control, QEvent::Type type, quint32 scanCode, const QString& typed,
                    bool shift, bool autoRepeat) {
     // Qt's key of a Latin-1 letter is its capital's code point.
     const int key = typed.isEmpty() ? int(Qt::Key_unknown) : int(typed.front().toUpper().unicode());
-    QKeyEvent event(type, key, shift ? Qt::ShiftModifier : Qt::NoModifier, scanCode, 0,
+    const quint32 virtualKey =
+        platformKeyCodes() == NativeKeyCodes::WindowsVirtualKey ? WindowsVirtualKeyAt(scanCode) : 0;
+    QKeyEvent event(type, key, shift ? Qt::ShiftModifier : Qt::NoModifier, scanCode, virtualKey,
                     shift ? 1 : 0, typed, autoRepeat);
     QApplication::sendEvent(control, &event);
 }

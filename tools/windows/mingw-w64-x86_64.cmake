@@ -9,15 +9,19 @@ set(CMAKE_C_COMPILER ${VELMORO_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VELMORO_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${VELMORO_MINGW}-windres)
 
-# VELMORO_WINDOWS_DEPS: a prefix holding libraries built for Windows (SQLite, GoogleTest).
+# VELMORO_WINDOWS_DEPS: prefixes holding libraries built for Windows (SQLite, GoogleTest, Qt).
 set(CMAKE_FIND_ROOT_PATH /usr/${VELMORO_MINGW} ${VELMORO_WINDOWS_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One executable that needs no MinGW DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# VELMORO_MINGW_SHARED_RUNTIME: link MinGW's runtime (libstdc++, libgcc, winpthread) as
+# DLLs, as Qt's own DLLs do. Otherwise one executable that needs no MinGW DLL beside it.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VELMORO_MINGW_SHARED_RUNTIME VELMORO_WINDOWS_DEPS)
+if(NOT VELMORO_MINGW_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 find_program(VELMORO_WINE wine)
 if(VELMORO_WINE AND VELMORO_WINEPREFIX)

@@ -22,8 +22,10 @@ class CentredOn : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == box_ && owner_ != nullptr &&
             (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            // The frames count: Windows puts a title bar above the box's contents.
             const QPoint centre = owner_->frameGeometry().center();
-            box_->move(centre - QPoint(box_->width() / 2, box_->height() / 2));
+            const QSize outer = box_->frameGeometry().size();
+            box_->move(centre - QPoint(outer.width() / 2, outer.height() / 2));
         }
         return false;
     }

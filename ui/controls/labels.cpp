@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QPainter>
 #include <QScrollBar>
+#ifdef VELMORO_HAVE_QT_SVG
 #include <QSvgRenderer>
+#else
+#include "resources/pictures.h"
+#endif
 
 #include "ui/controls/failure.h"
 
@@ -85,6 +89,13 @@ void Picture::paintEvent(QPaintEvent*) {
 }
 
 QPixmap LoadPicture(const QString& path, QSize size) {
+#ifndef VELMORO_HAVE_QT_SVG
+    // A Qt without its SVG renderer: the pictures the build drew from the SVG ones.
+    if (path.endsWith(QLatin1String(".svg"))) {
+        return resources::picture(path, size);
+    }
+    return QPixmap(path);
+#else
     if (!QFile::exists(path)) {
         return {};
     }
@@ -98,6 +109,7 @@ QPixmap LoadPicture(const QString& path, QSize size) {
     QPainter painter(&pixmap);
     renderer.render(&painter);
     return pixmap;
+#endif
 }
 
 }  // namespace velmoro::ui

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Pictures of velmoro.exe's windows under wine, for the README: the main window
+# with a computed code, the variants window and the VAT window. The keys are
+# typed with xdotool on an X server of the script's own, each window taken with
+# ImageMagick's import:
+#   tools/windows/screenshots.sh WINEPREFIX PROGRAM_FOLDER OUTPUT_FOLDER
+set -euo pipefail
+export WINEPREFIX=$1 WINEDEBUG=-all
+folder=$(realpath "$2")
+out=$(realpath -m "$3")
+mkdir -p "$out"
+
+screen=90
+while [[ -e /tmp/.X$screen-lock || -e /tmp/.X11-unix/X$screen ]]; do screen=$((screen + 1)); done
+Xvfb ":$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$screen"
+trap 'wine taskkill /IM velmoro.exe /F >/dev/null 2>&1 || true; kill $xvfb' EXIT
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$screen ]] && break; sleep 0.1; done
+
+# The X window of the wine window whose title is $1, once it is shown.
+window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1$" 2>/dev/null | tail -n 1 || true)
+    [[ -n $id ]] && break
+    sleep 0.2
+  done
+  [[ -n $id ]] || { echo "screenshots: no window '$1'" >&2; exit 1; }
+  echo "$id"
+}
+
+shot() {
+  sleep 1
+  import -window "$1" "$out/$2.png"
+  echo "$out/$2.png"
+}
+
+# A click at x,y of the window's client area.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.5
+}
+
+(cd "$folder" && wine velmoro.exe </dev/null >/dev/null 2>&1 &)
+main=$(window "Calcolo Velmoro.*")
+sleep 2
+# Surname, given name, birthplace, date and sex, clicked and typed; Calcola.
+click "$main" 300 156
+xdotool type --delay 80 "DE ANDRE'"
+click "$main" 300 186
+xdotool type --delay 80 "NICOLO'"
+click "$main" 300 217
+xdotool type --delay 80 "FORLI' DEL SANNIO"
+xdotool key Escape
+click "$main" 260 276
+xdotool type --delay 80 "18021985"
+click "$main" 50 291
+shot "$main" windows_compute_shown
+
+# The variants: the "..." button beside the code.
+click "$main" 414 114
+variants=$(window "Possibili varianti")
+shot "$variants" windows_form2_variants
+xdotool key Escape
+sleep 1
+
+# The VAT window: Continua back to the entry, then IVA on the card's chip.
+click "$main" 50 291
+click "$main" 86 115
+vat=$(window "Verifica Partita I.V.A.")
+xdotool type --delay 80 "12345678903"
+xdotool key Return
+shot "$vat" windows_form3_vat_result
