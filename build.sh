@@ -3,8 +3,9 @@
 # Sets up a Debian or Ubuntu machine, builds Velmoro, then runs it or its tests.
 #   ./build.sh run    install what is missing, build, start the program
 #   ./build.sh test   install what is missing, build, run every test (the format,
-#                     layering and warnings checks among them), then run them all
-#                     again under the address and undefined-behaviour sanitizers
+#                     layering and warnings checks among them), run them all again
+#                     under the address and undefined-behaviour sanitizers, then
+#                     build the fuzz targets with clang and fuzz each for a few seconds
 #   ./build.sh test_sanitized   the sanitizer pass alone
 #   ./build.sh test_fuzz        the fuzz targets alone
 #   ./build.sh windows [--archive URI]
@@ -107,6 +108,7 @@ case "${1:-}" in
     build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     test_sanitized
+    test_fuzz
     ;;
   test_sanitized)
     setup

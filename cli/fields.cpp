@@ -136,7 +136,10 @@ bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength
     std::uint64_t second = 0;
     std::memcpy(&first, bytes, 8);
     std::memcpy(&second, bytes + 8, 8);
-    const bool read = UpperCodeWord(first) & UpperCodeWord(second);
+    // Both words are raised, whatever the first gives.
+    const bool firstRead = UpperCodeWord(first);
+    const bool secondRead = UpperCodeWord(second);
+    const bool read = firstRead && secondRead;
     std::memcpy(bytes, &first, 8);
     std::memcpy(bytes + 8, &second, 8);
     code.resize(text.size());

@@ -2,6 +2,7 @@
 #include "register/loaded_register.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -98,6 +99,26 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     }
 }
 
+namespace {
+
+// A hash of a folded name, eight bytes at a time.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, name.data() + i, name.size() - i);
+    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
 void LoadedRegister::IndexNames() {
     namesIndexed_ = true;
     const std::vector<rules::Period>& lives = Lives();
@@ -107,7 +128,7 @@ void LoadedRegister::IndexNames() {
         rules::FoldName(row.comune, folded);
         const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
-            names_.push_back({folded, {}, {}});
+            names_.push_back({folded, {}, {}, {}, 0});
         }
         names_[entry->second].candidates.push_back(
             {&row, lives[static_cast<std::size_t>(FlatSlot(row.codice))]});
@@ -116,7 +137,7 @@ void LoadedRegister::IndexNames() {
     while (slots < names_.size() * 2) {
         slots *= 2;
     }
-    nameSlots_.assign(slots, 0);
+    nameSlots_.assign(slots, NameSlot{});
     for (std::size_t index = 0; index < names_.size(); ++index) {
         Name& name = names_[index];
         std::vector<rules::Period> periods;
@@ -124,26 +145,49 @@ void LoadedRegister::IndexNames() {
             periods.push_back({candidate.row->dal, candidate.row->al});
         }
         name.periods = rules::JoinedPeriods(periods);
-        std::size_t slot = std::hash<std::string_view>{}(name.name) & (slots - 1);
-        while (nameSlots_[slot] != 0) {
+        for (const rules::NameCandidate& candidate : name.candidates) {
+            // ReadStoredRow lets no other day through.
+            name.rowPeriods.push_back(rules::DayPeriodOf(candidate.row->dal, candidate.row->al)
+                                          .value_or(rules::DayPeriod{}));
+        }
+        name.hash = NameHash(name.name);
+        std::size_t slot = name.hash & (slots - 1);
+        while (nameSlots_[slot].index != 0) {
             slot = (slot + 1) & (slots - 1);
         }
-        nameSlots_[slot] = static_cast<std::uint32_t>(index + 1);
+        nameSlots_[slot] = {static_cast<std::uint32_t>(index + 1),
+                            static_cast<std::uint32_t>(name.hash >> 32)};
     }
 }
 
 const LoadedRegister::Name* LoadedRegister::FindName(std::string_view asked) const {
-    thread_local Text name;
-    rules::FoldName(asked, name);
-    const std::size_t mask = nameSlots_.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask; nameSlots_[slot] != 0;
-         slot = (slot + 1) & mask) {
-        const Name& entry = names_[nameSlots_[slot] - 1];
-        if (entry.name == name) {
-            return &entry;
+    for (std::size_t i = 0; i < recentKept_; ++i) {
+        if (recent_[i].asked == asked) {
+            return recent_[i].entry;
         }
     }
-    return nullptr;
+    thread_local Text name;
+    rules::FoldName(asked, name);
+    const std::uint64_t hash = NameHash(name);
+    const std::size_t mask = nameSlots_.size() - 1;
+    const Name* found = nullptr;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t slot = hash & mask; nameSlots_[slot].index != 0; slot = (slot + 1) & mask) {
+        if (nameSlots_[slot].tag != tag) {
+            continue;
+        }
+        const Name& entry = names_[nameSlots_[slot].index - 1];
+        if (entry.name == name) {
+            found = &entry;
+            break;
+        }
+    }
+    RecentName& kept = recent_[nextRecent_];
+    kept.asked.assign(asked);
+    kept.entry = found;
+    nextRecent_ = (nextRecent_ + 1) % RecentNames;
+    recentKept_ = std::max(recentKept_, nextRecent_ == 0 ? RecentNames : nextRecent_);
+    return found;
 }
 
 rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthDate) {
@@ -154,7 +198,8 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
     if (entry == nullptr) {
         return {};
     }
-    return rules::ChooseByName(entry->candidates, entry->periods, birthDate, *this);
+    return rules::ChooseByName(entry->candidates, entry->periods, entry->rowPeriods, birthDate,
+                               *this);
 }
 
 LoadedRegister::CodePlace LoadedRegister::PlaceOfCode(std::string_view code,

@@ -1,6 +1,7 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +71,8 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         Text name;  // ASCII letters in capitals
         std::vector<rules::NameCandidate> candidates;
         std::vector<rules::Period> periods;
+        std::vector<rules::DayPeriod> rowPeriods;  // of each candidate's row, as day numbers
+        std::uint64_t hash = 0;                    // NameHash of `name`
     };
 
     // Builds the name index on the first lookup by name: runs over codes
@@ -97,8 +100,24 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
 
     bool namesIndexed_ = false;
     std::vector<Name> names_;
-    // Open addressing over names_: index + 1, 0 for an empty slot; a power of two long.
-    std::vector<std::uint32_t> nameSlots_;
+    // Open addressing over names_, a power of two long: index + 1 (0 for an
+    // empty slot) and the high half of the name's hash, so that probing reads
+    // no entry but the one it finds.
+    struct NameSlot {
+        std::uint32_t index = 0;
+        std::uint32_t tag = 0;
+    };
+    std::vector<NameSlot> nameSlots_;
+    // The last names asked, as asked, with their entries (nullptr for a name
+    // the table lacks): lists often hold the same place row after row.
+    struct RecentName {
+        Text asked;
+        const Name* entry = nullptr;
+    };
+    static constexpr std::size_t RecentNames = 4;
+    mutable std::array<RecentName, RecentNames> recent_{};
+    mutable std::size_t nextRecent_ = 0;
+    mutable std::size_t recentKept_ = 0;
 };
 
 }  // namespace velmoro::registry

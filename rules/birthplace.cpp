@@ -456,6 +456,28 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
     return match;
 }
 
+NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
+                       std::span<const DayPeriod> rowPeriods, Date birthDate,
+                       PlaceHistory& history) {
+    const std::int32_t day = DayNumber(birthDate);
+    std::size_t holding = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < rowPeriods.size() && holding < 2; ++i) {
+        if (Holds(rowPeriods[i].dal, rowPeriods[i].al, day)) {
+            first = holding++ == 0 ? i : first;
+        }
+    }
+    if (holding == 1) {
+        // Step 1 with one row: its code and province, as the texts give them.
+        NameMatch match;
+        match.rowCount = 1;
+        match.codice = rows[first].row->codice;
+        match.provincia = rows[first].row->provincia;
+        return match;
+    }
+    return ChooseByName(rows, joinedPeriods, birthDate, history);
+}
+
 CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate) {
     CodeMatch match;
     match.rowCount = static_cast<int>(rows.size());

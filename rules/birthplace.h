@@ -77,6 +77,14 @@ Text NewestChange(const Text& latestStart, const Text& latestEnd);
 NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
                        Date birthDate, PlaceHistory& history);
 
+// The same for a register that keeps the rows' periods as day numbers too
+// (`rowPeriods`, one for each of `rows`), for runs over many names: step 1
+// looks at day numbers, and when exactly one row holds the day it decides at
+// once, as above; any other case goes the way above.
+NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Period> joinedPeriods,
+                       std::span<const DayPeriod> rowPeriods, Date birthDate,
+                       PlaceHistory& history);
+
 // The name and province of the row of a code, given in table order, whose
 // period holds the birth date, else of the last begun before it, else of the
 // first; the count is that of every row; whether the code existed on the

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "rules/code_body.h"
+#include "rules/code_layout.h"
 
 namespace velmoro::rules {
 namespace {
@@ -75,8 +76,8 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
     const std::string_view yearDigits = std::string_view(data.datanasc).substr(8, 2);
 
     NameMatch match = places.FindByName(data.comune, *outcome.birthDate);
-    outcome.province = match.provincia;
-    outcome.placeCode = match.codice;
+    outcome.province = std::move(match.provincia);
+    outcome.placeCode = std::move(match.codice);
     if (match.rowCount == 0 && !match.periods.empty()) {
         outcome.status = ComputeStatus::PlaceNotValidOnDate;
         outcome.invalidInputs.insert(PersonalField::comune);
@@ -95,10 +96,11 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
         return outcome;
     }
 
-    outcome.body =
-        ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso, match.codice);
+    outcome.body = ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso,
+                                   outcome.placeCode);
     outcome.checkChar = CheckCharacter(outcome.body);
-    outcome.code = outcome.body + outcome.checkChar;
+    outcome.code.reserve(CodeLength);
+    outcome.code.assign(outcome.body).push_back(outcome.checkChar);
     outcome.shownData = data;
     outcome.laterName = std::move(match.laterName);
     outcome.status = ComputeStatus::Computed;

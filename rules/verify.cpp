@@ -218,8 +218,16 @@ CodeReading ReadCode(std::string_view code, Date today) {
         // A date that converts has two characters in each of its three parts.
         out.dateLength = std::min(length, out.dateText.size());
         std::copy_n(dateText.data(), out.dateLength, out.dateText.data());
-        out.birthDate = FullBirthDate(static_cast<int>(converted->year()) % 100,
-                                      converted->month() / converted->day(), today);
+        // The day that picks the place's period is the birth date by the same
+        // century rule whenever it kept the code's month and day (all but a 29
+        // February its year lacks).
+        const bool sameDay = out.placeDate.month() == converted->month() &&
+                             out.placeDate.day() == converted->day() &&
+                             static_cast<int>(out.placeDate.year()) % 100 ==
+                                 static_cast<int>(converted->year()) % 100;
+        out.birthDate = sameDay ? out.placeDate
+                                : FullBirthDate(static_cast<int>(converted->year()) % 100,
+                                                converted->month() / converted->day(), today);
     } else {
         out.dateInvalid = true;
     }

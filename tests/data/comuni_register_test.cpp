@@ -12,6 +12,7 @@
 #include "register/loaded_register.h"
 #include "register/lookup_cases.h"
 #include "register/municipality_register.h"
+#include "register/sqlite_handles.h"
 #include "rules/birthplace.h"
 #include "rules/code_body.h"
 #include "rules/compute.h"
@@ -323,6 +324,56 @@ TEST(ShippedRegisterListTest, GivesACeasedPlaceBesideTheCurrentOneOfItsName) {
               (std::vector<ListLine>{{"BELLAGIO", "CO", "A744"},
                                      {"BELLAGIO", "CO", "M335"},
                                      {"BELLAGIO (CO, 1861-2014)", "CO", "A744"}}));
+}
+
+}  // namespace
+}  // namespace velmoro::data
+
+namespace velmoro::data {
+namespace {
+
+// The loaded register answers a name from its rows' day numbers when one row
+// holds the day, and remembers the last names asked; for one name in sixteen
+// of the shipped table (each asked by SQLite takes about a millisecond) and
+// days across its history it answers as the register that reads the table for
+// each request.
+TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
+    std::vector<rules::Text> names;
+    {
+        const registry::Connection connection(VELMORO_COMUNI_DB);
+        registry::Statement statement(connection,
+                                      "select distinct comune from comuni1 order by rowid");
+        while (statement.Step()) {
+            names.push_back(rules::Utf8ToText(statement.ColumnText(0)));
+        }
+    }
+    ASSERT_GT(names.size(), 10000U);
+    registry::MunicipalityRegister perRequest(VELMORO_COMUNI_DB);
+    registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
+    const rules::Date days[] = {year{1920} / month{6} / day{15}, year{1991} / month{12} / day{31},
+                                year{2017} / month{1} / day{1}};
+    for (const rules::Date date : days) {
+        for (std::size_t i = 0; i < names.size(); i += 16) {
+            // Each name twice in a row, and in lower case, so that the memory answers too.
+            rules::Text name = names[i];
+            if (i % 32 != 0) {
+                for (char& c : name) {
+                    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                }
+            }
+            const rules::NameMatch expected = perRequest.FindByName(name, date);
+            for (int ask = 0; ask < 2; ++ask) {
+                const rules::NameMatch got = loaded.FindByName(name, date);
+                ASSERT_EQ(got.rowCount, expected.rowCount) << name;
+                ASSERT_EQ(got.codice, expected.codice) << name;
+                ASSERT_EQ(got.provincia, expected.provincia) << name;
+                ASSERT_EQ(got.periods, expected.periods) << name;
+                ASSERT_EQ(got.choices, expected.choices) << name;
+                ASSERT_EQ(got.laterName, expected.laterName) << name;
+                ASSERT_EQ(got.refusal, expected.refusal) << name;
+            }
+        }
+    }
 }
 
 }  // namespace

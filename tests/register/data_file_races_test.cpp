@@ -26,7 +26,6 @@ namespace {
 using namespace std::chrono;
 using testing::TemporaryFolder;
 
-constexpr rules::Date BirthDate = year{1980} / month{1} / day{1};
 constexpr int Reads = 300;
 
 // The names of a folder's files.
