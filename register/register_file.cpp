@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -123,6 +124,37 @@ void Sync(const fs::path& path, bool folder) {
 #endif
 }
 
+// The partial files that writers killed before their rename left beside
+// `target`: named after a process that no longer runs.
+void RemoveAbandonedPartials(const fs::path& target) {
+#ifndef _WIN32
+    const std::string prefix = target.filename().string() + ".part-";
+    std::error_code error;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        std::string digits = name.substr(prefix.size());
+        if (digits.ends_with("-journal")) {
+            digits.resize(digits.size() - 8);
+        }
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const pid_t writer = static_cast<pid_t>(std::stol(digits));
+        if (::kill(writer, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(entry.path(), ignored);
+        }
+    }
+#else
+    (void)target;
+#endif
+}
+
 }  // namespace
 
 void ReplaceRegisterFile(const fs::path& target, const std::vector<TableRow>& rows, bool dated,
@@ -134,6 +166,7 @@ void ReplaceRegisterFile(const fs::path& target, const std::vector<TableRow>& ro
 #endif
     const fs::path partial = target.string() + ".part-" + std::to_string(id);
     RemoveQuietly(partial);
+    RemoveAbandonedPartials(target);
     try {
         WriteRegisterDatabase(partial, rows, dated, successions);
         Sync(partial, false);

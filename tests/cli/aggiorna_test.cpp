@@ -207,15 +207,16 @@ TEST_F(AggiornaTest, KilledInTheMiddleLeavesTheOldRegisterIntact) {
         int status = 0;
         waitpid(child, &status, 0);
         killedWhileWriting = killedWhileWriting && WIFSIGNALED(status);
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        fs::remove(partial.string() + "-journal", ignored);
         EXPECT_EQ(ReadAll(userRegister), before) << "attempt " << attempt;
     }
     EXPECT_TRUE(killedWhileWriting) << "never caught it while writing";
-    // And the register still reads.
+    // The register still reads, and the next run clears what the killed ones left.
     const ToolRun run = RunTool({"verifica", "RSSMRA80A01H501U"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(RunTool({"aggiorna", Archive.string()}).exitCode, 0);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(userRegister.parent_path()), fs::directory_iterator()),
+        1);
 }
 #endif
 
