@@ -41,22 +41,31 @@ bool BeginsWith(const RecordReader::Record& record, std::string_view word) {
 bool MayHoldControlCharacter(std::string_view bytes) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
-    const auto holds = [](std::uint64_t word, unsigned char c) {
-        const std::uint64_t v = word ^ (ones * c);
-        return (v - ones) & ~v & highs;
+    const auto suspect = [](std::uint64_t word) {
+        const auto holds = [word](unsigned char c) {
+            const std::uint64_t v = word ^ (ones * c);
+            return (v - ones) & ~v & highs;
+        };
+        return ((word - ones * 0x20) & ~word & highs) | holds(0x7F) | holds(0xC2);
     };
+    if (bytes.size() < 8) {
+        bool found = false;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            found |= b < 0x20 || b == 0x7F || b == 0xC2;
+        }
+        return found;
+    }
+    // Whole words, and the last eight bytes, which may overlap the word before.
     std::uint64_t found = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
+    for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes.data() + i, 8);
-        found |= ((word - ones * 0x20) & ~word & highs) | holds(word, 0x7F) | holds(word, 0xC2);
+        found |= suspect(word);
     }
-    for (; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        found |= static_cast<std::uint64_t>(b < 0x20 || b == 0x7F || b == 0xC2);
-    }
-    return found != 0;
+    std::uint64_t last = 0;
+    std::memcpy(&last, bytes.data() + bytes.size() - 8, 8);
+    return (found | suspect(last)) != 0;
 }
 
 // Whether a name holds a control character between its first and its last
@@ -224,13 +233,16 @@ void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
     out.append(emptyAfter, separator);
 }
 
-std::string ControlCharacterFailure(std::string_view cognome, std::string_view nome,
-                                    std::string_view comune, Encoding encoding) {
+std::string ControlCharacterFailure(const RecordReader::Record& record, char separator) {
+    // Nearly every row holds no control byte at all; a tab may be the separator.
+    if (separator != '\t' && !MayHoldControlCharacter(record.text)) {
+        return {};
+    }
     std::string failure;
     const std::pair<std::string_view, std::string_view> fields[] = {
-        {cognome, "cognome"}, {nome, "nome"}, {comune, "comune"}};
+        {record.cells[0], "cognome"}, {record.cells[1], "nome"}, {record.cells[4], "comune"}};
     for (const auto& [cell, name] : fields) {
-        if (MayHoldControlCharacter(cell) && HoldsControlCharacter(cell, encoding)) {
+        if (MayHoldControlCharacter(cell) && HoldsControlCharacter(cell, record.encoding)) {
             failure += failure.empty() ? "caratteri di controllo nei campi: " : ", ";
             failure += name;
         }

@@ -112,10 +112,10 @@ void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
                           std::string_view problem, std::size_t emptyAfter, bool json,
                           char separator, std::string& scratch);
 
-// The failure of a row whose cognome, nome or comune holds a control
-// character (a line break or a NUL among them) inside its text: "" when
-// none does. Blanks and line breaks at either end are no part of a name.
-std::string ControlCharacterFailure(std::string_view cognome, std::string_view nome,
-                                    std::string_view comune, Encoding encoding);
+// The failure of a row of persons whose cognome, nome or comune (its cells
+// 1, 2 and 5) holds a control character (a line break or a NUL among them)
+// inside its text: "" when none does. Blanks and line breaks at either end
+// are no part of a name.
+std::string ControlCharacterFailure(const RecordReader::Record& record, char separator);
 
 }  // namespace velmoro::cli

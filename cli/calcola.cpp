@@ -113,8 +113,7 @@ int ComputeBatch(Context& context) {
             const std::vector<std::string_view>& cells = record.cells;
             AppendRecordCells(out, record, separator, scratch);
             out += separator;
-            const std::string control =
-                ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);
+            const std::string control = ControlCharacterFailure(record, separator);
             if (!control.empty()) {
                 csv::AppendCell(out, control, separator);
                 anyFailed = true;

@@ -258,7 +258,7 @@ int RunConfronta(Context& context) {
                 PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding);
             codeRead =
                 CodeField(cells[5], declared) && declared.find_last_not_of(' ') == CodeLength - 1;
-            result.failure = ControlCharacterFailure(cells[0], cells[1], cells[4], record.encoding);
+            result.failure = ControlCharacterFailure(record, separator);
             if (result.failure.empty()) {
                 CompareRow(person, cells, record.encoding, declared, codeRead, places, today,
                            birthDate, result);

@@ -1,16 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Makes the Debian package with CPack in a folder of its own, then checks its
-# name, its files and its dependencies. Each run works in a folder of its own
-# under WORK_DIR, removed at the end, also when a check fails, so that two
-# runs of the tests in one build folder do not meet.
-string(RANDOM LENGTH 12 run)
-string(TIMESTAMP started "%Y%m%d%H%M%S")
-set(WORK_DIR ${WORK_DIR}/run-${started}-${run})
-file(MAKE_DIRECTORY ${WORK_DIR})
-function(fail text)
-  file(REMOVE_RECURSE ${WORK_DIR})
-  message(FATAL_ERROR "${text}")
-endfunction()
+# Makes the Debian package with CPack in a work folder of its own, then
+# checks its name, its files and its dependencies.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/work_folder.cmake)
 execute_process(COMMAND ${CPACK} -G DEB --config ${CONFIG} -B ${WORK_DIR}
   RESULT_VARIABLE made OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT made EQUAL 0)

@@ -1,16 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Compiles velmoro.rc with windres as the Windows build does, then reads the result back
 # and checks that it holds the icon, the manifest and the version information.
-# Each run works in a folder of its own under WORK_DIR, removed at the end,
-# also when a check fails, so that two runs in one build folder do not meet.
-string(RANDOM LENGTH 12 run)
-string(TIMESTAMP started "%Y%m%d%H%M%S")
-set(WORK_DIR ${WORK_DIR}/run-${started}-${run})
-file(MAKE_DIRECTORY ${WORK_DIR})
-function(fail text)
-  file(REMOVE_RECURSE ${WORK_DIR})
-  message(FATAL_ERROR "${text}")
-endfunction()
+# It works in a folder of its own.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/work_folder.cmake)
 execute_process(
   COMMAND ${WINDRES} -DVELMORO_EMBED_MANIFEST -I ${SOURCE_DIR} -O coff
           -i ${SOURCE_DIR}/velmoro.rc -o ${WORK_DIR}/velmoro.res
