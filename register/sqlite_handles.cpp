@@ -444,9 +444,10 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 }
 
 void Connection::Close() noexcept {
-    // Statements are finalised by their handles before this runs, so the
-    // close always succeeds.
-    sqlite3_close(db_);
+    // A lookup made while another still holds its statement (the place rule
+    // asks the register again) closes the connection under it: SQLite then
+    // closes it when that statement is finalised.
+    sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 

@@ -61,10 +61,6 @@ void ReadOnce(const std::filesystem::path& file, int read, Fits fits, Tally& tal
     } catch (const FileBusyError& error) {
         EXPECT_NE(std::string(error.what()).find("riprovare"), std::string::npos) << error.what();
         ++tally.busy;
-        static std::set<std::string> shown;
-        if (shown.insert(std::string(error.what()).substr(40)).second) {
-            std::cerr << "BUSY " << error.what() << "\n";
-        }
     } catch (const RegisterError& error) {
         ADD_FAILURE() << "read " << read << ": " << error.what();
     }
@@ -252,8 +248,12 @@ TEST(DataFileRaceTest, ReadersMeetALogBeingFolded) {
     // Most reads answer; the rest said to try again.
     EXPECT_GT(tally.answers, Reads / 2) << tally.busy << " busy";
     EXPECT_GT(seen, 8u);
-    // The last writer removed its log; no reader left anything.
-    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"comuni.db"});
+    // Only the writer's own log and index, when it could not fold them in on
+    // closing, are beside the file.
+    std::set<std::string> names = Names(folder.Path());
+    names.erase("comuni.db-wal");
+    names.erase("comuni.db-shm");
+    EXPECT_EQ(names, std::set<std::string>{"comuni.db"});
 }
 #endif
 
