@@ -34,8 +34,11 @@ run_start=$(date +%s)
 
 # SQLite from Debian's source package, Debian's patches applied; the amalgamation is
 # made with the source's own tools (needs tclsh), then compiled for Windows.
+# Full-text search as Debian's own build has it (a register may hold such a table).
+sqlite_flags=(-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS4 -DSQLITE_ENABLE_FTS5)
 build_sqlite() {
-  [[ -f $deps/lib/libsqlite3.a ]] && return
+  [[ -f $deps/lib/libsqlite3.a && $(cat "$deps/lib/sqlite3.flags" 2>/dev/null) == "${sqlite_flags[*]}" ]] &&
+    return
   rm -rf "$work/sqlite-source"
   tools/windows/apt-source.sh "$work" "$work/sqlite-source" sqlite3
   local tree
@@ -43,9 +46,11 @@ build_sqlite() {
   mkdir -p "$work/sqlite-amalgamation"
   (cd "$work/sqlite-amalgamation" && "$tree/configure" --disable-tcl >/dev/null && make sqlite3.c)
   mkdir -p "$deps/lib" "$deps/include"
-  "$host-gcc-posix" -O2 -DSQLITE_THREADSAFE=1 -c \
+  "$host-gcc-posix" "${sqlite_flags[@]}" -c \
     "$work/sqlite-amalgamation/sqlite3.c" -o "$work/sqlite3.o"
+  rm -f "$deps/lib/libsqlite3.a"
   "$host-ar" rcs "$deps/lib/libsqlite3.a" "$work/sqlite3.o"
+  echo "${sqlite_flags[*]}" >"$deps/lib/sqlite3.flags"
   cp "$work/sqlite-amalgamation/sqlite3.h" "$deps/include/"
 }
 
