@@ -13,29 +13,17 @@
 
 namespace velmoro::cli {
 
-namespace {
-
-// A stored day as the user reads it.
-std::string ShownDay(const rules::Text& day) {
-    const std::optional<rules::Date> date = rules::ParseIsoDate(day);
-    return date ? rules::FormatShortDate(*date) : std::string();
-}
-
-}  // namespace
-
 std::string RegisterDescription(Context& context) {
     const std::filesystem::path file = context.DataFile();
     registry::MunicipalityRegister places(file);
     const rules::Text newest = places.NewestChange();
-    std::string text = "Archivio dei comuni: ";
-    text += context.request.dataFile ? "indicato con --dati" : "distribuito con il programma";
+    const rules::RegisterKind kind = context.request.dataFile ? rules::RegisterKind::Given
+                                     : registry::IsUserRegister(file)
+                                         ? rules::RegisterKind::User
+                                         : rules::RegisterKind::Shipped;
     std::error_code error;
     const std::filesystem::path shown = std::filesystem::absolute(file, error);
-    text += "\nFile: " + registry::PathText(error ? file : shown);
-    text += "\nUltima variazione: ";
-    text += newest.empty() ? "non indicata (archivio senza date)" : ShownDay(newest);
-    text += '\n';
-    return text;
+    return rules::RegisterDescriptionText(kind, registry::PathText(error ? file : shown), newest);
 }
 
 void WarnIfAfterTheRegister(Context& context, const rules::Text& newestChange,

@@ -57,6 +57,12 @@ fs::path LocateDataFile(const fs::path& executableDir) {
                               UserRegisterFile());
 }
 
+bool IsUserRegister(const fs::path& file) {
+    const std::optional<fs::path> user = UserRegisterFile();
+    std::error_code error;
+    return user && fs::equivalent(file, *user, error);
+}
+
 struct MunicipalityRegister::Impl {
     fs::path dataFile;
     Connection connection;

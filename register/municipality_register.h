@@ -32,6 +32,9 @@ std::filesystem::path LocateDataFile(const std::filesystem::path& executableDir,
                                      const std::filesystem::path& dataDirFromExecutable,
                                      const std::filesystem::path& installedDataDir);
 
+// Whether the file is the user's own register (written by `aggiorna`).
+bool IsUserRegister(const std::filesystem::path& file);
+
 class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit MunicipalityRegister(std::filesystem::path dataFile);

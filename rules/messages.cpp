@@ -220,6 +220,29 @@ std::string LaterNameNotice(std::string_view comune, const LaterName& laterName)
     return TextToUtf8(notice);
 }
 
+std::string RegisterDescriptionText(RegisterKind kind, std::string_view file,
+                                    std::string_view newestChange) {
+    std::string text = "Archivio dei comuni: ";
+    switch (kind) {
+        case RegisterKind::Given:
+            text += "indicato con --dati";
+            break;
+        case RegisterKind::User:
+            text += "dell'utente, scritto da aggiorna";
+            break;
+        case RegisterKind::Shipped:
+            text += "distribuito con il programma";
+            break;
+    }
+    text += "\nFile: ";
+    text += file;
+    text += "\nUltima variazione: ";
+    const std::optional<Date> newest = ParseIsoDate(newestChange);
+    text += newest ? FormatShortDate(*newest) : std::string("non indicata (archivio senza date)");
+    text += '\n';
+    return text;
+}
+
 std::string DataDateWarning(Date newestChange) {
     return "l'archivio dei comuni arriva al " + FormatShortDate(newestChange) +
            ": il comune potrebbe essere cambiato";

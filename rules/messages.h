@@ -86,6 +86,17 @@ std::string PlaceAmbiguousText(const std::vector<Text>& choices);
 // later name that ended too, "X si chiamava Y dal 01/01/1930 al 31/12/1960.".
 std::string LaterNameNotice(std::string_view comune, const LaterName& laterName);
 
+// Which register of the places is read: one named by --dati, the user's own
+// (written by `aggiorna`), or the one shipped with the program.
+enum class RegisterKind { Given, User, Shipped };
+
+// The register described in three lines, each ending in "\n": "Archivio dei
+// comuni: distribuito con il programma", "File: PATH", "Ultima variazione:
+// 21/02/2026". `file` is UTF-8; `newestChange` YYYY-MM-DD, or empty for a
+// table without periods.
+std::string RegisterDescriptionText(RegisterKind kind, std::string_view file,
+                                    std::string_view newestChange);
+
 // For a birth date after the newest change of the register: "l'archivio dei
 // comuni arriva al 21/02/2026: il comune potrebbe essere cambiato".
 std::string DataDateWarning(Date newestChange);

@@ -4,13 +4,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <string_view>
+#include <system_error>
 
+#include "register/file_uri.h"
+#include "register/municipality_register.h"
 #include "rules/accent_keys.h"
 #include "rules/compute.h"
 #include "rules/dates.h"
@@ -91,6 +97,29 @@ Control* Placed(Control* control, const char* name, QRect place) {
 
 }  // namespace
 
+namespace {
+
+// Sets a widget's hint just before it is shown, from what it says then.
+class HintWhenShown : public QObject {
+  public:
+    HintWhenShown(QWidget* widget, std::function<void()> update)
+        : QObject(widget), update_(std::move(update)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            update_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> update_;
+};
+
+}  // namespace
+
 TForm1::TForm1(registry::MunicipalityRegister& municipalityRegister)
     : FormWindow(QStringLiteral("Calcolo Velmoro - Dravensi - 2011"), QSize(514, 323)),
       municipalityRegister(municipalityRegister) {
@@ -147,6 +176,7 @@ void TForm1::createControls() {
             this),
         "Memo1", QRect(4, 4, 506, 79));
     Memo1->hide();
+    new HintWhenShown(Image1, [this] { showRegisterHint(); });
 
     StaticTextluogo = resultLabel("StaticTextluogo", QRect(214, 209, 191, 18), 13);
     StaticText1 = resultLabel("StaticText1", QRect(198, 105, 207, 18), 15);
@@ -292,6 +322,37 @@ void TForm1::windowActivated() {
         activatedOnce_ = true;
         FormActivate(this);
     }
+}
+
+// The card's hint tells which register is read and how current it is, as it
+// is when the hint is shown; a register that cannot be read says why there.
+void TForm1::showRegisterHint() {
+    const std::filesystem::path& file = municipalityRegister.DataFile();
+    QString hint;
+    try {
+        std::error_code error;
+        const std::filesystem::path shown = std::filesystem::absolute(file, error);
+        hint =
+            QString::fromStdString(
+                rules::RegisterDescriptionText(
+                    registry::IsUserRegister(file) ? rules::RegisterKind::User
+                                                   : rules::RegisterKind::Shipped,
+                    registry::PathText(error ? file : shown), municipalityRegister.NewestChange()))
+                .trimmed();
+    } catch (const registry::RegisterError& failure) {
+        hint = QStringLiteral("Archivio dei comuni: ") + QString::fromUtf8(failure.what());
+    }
+    Image1->setToolTip(hint);
+}
+
+// The warning for a birth after the register's newest change; empty otherwise.
+QString TForm1::dataDateWarning(const std::optional<rules::Date>& birthDate) {
+    const std::optional<rules::Date> newest =
+        rules::ParseIsoDate(municipalityRegister.NewestChange());
+    if (!newest || !birthDate || *birthDate <= *newest) {
+        return {};
+    }
+    return QString::fromStdString(rules::DataDateWarning(*newest));
 }
 
 void TForm1::closeQuery(bool& canClose) {
@@ -580,10 +641,19 @@ void TForm1::BitBtn1Click(QObject*) {
     StaticText1->setAccessibleDescription(QString());
     showComputeResult();
     Announce(StaticText1);
+    // With the result, in one box: the later name of the place that carried
+    // the name, and a birth after the register's newest change.
+    QStringList notices;
     if (outcome.laterName) {
-        // The code of the place that carried the name, which then had another.
-        ShowMessage(
+        notices.append(
             QString::fromStdString(rules::LaterNameNotice(data.comune, *outcome.laterName)));
+    }
+    if (const QString warning = dataDateWarning(rules::ConvertDate(data.datanasc, Today().year()));
+        !warning.isEmpty()) {
+        notices.append(warning);
+    }
+    if (!notices.isEmpty()) {
+        ShowMessage(notices.join(QLatin1Char('\n')));
     }
 }
 
@@ -635,6 +705,11 @@ void TForm1::BitBtn4Click(QObject*) {
     Announce(StaticText1);
     if (IsShown(Memo2)) {
         Announce(Memo2);
+    }
+    if (outcome.placeFound) {
+        if (const QString warning = dataDateWarning(outcome.birthDate); !warning.isEmpty()) {
+            ShowMessage(warning);
+        }
     }
 }
 

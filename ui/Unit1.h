@@ -1,6 +1,8 @@
 // The main window: the card with its inputs, result labels, buttons and four modes.
 #pragma once
 
+#include <optional>
+
 #include <QRgb>
 
 #include "register/municipality_register.h"
@@ -106,6 +108,8 @@ class TForm1 : public FormWindow {
     void showListRows();
     void requerySuggestions();
     void closeSuggestions();
+    void showRegisterHint();
+    QString dataDateWarning(const std::optional<rules::Date>& birthDate);
 
     bool activatedOnce_ = false;
     AccentKeyWatch* accentKeys_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "register/lookup_cases.h"
 #include "register/municipality_register.h"
 #include "register/sqlite_handles.h"
+#include "rules/birthplace.h"
 #include "rules/code_body.h"
 #include "rules/compute.h"
+#include "rules/messages.h"
 #include "rules/verify.h"
 
 namespace velmoro::data {
@@ -127,6 +130,123 @@ TEST(ShippedRegisterPeriodsTest, PlaceNotValidOnTheDateGivesItsPeriods) {
             {"PROVA", "ESEMPIO", "01/06/2020", "M", "PORRETTA TERME"}, *places, Today);
         EXPECT_EQ(outcome.placePeriods, (std::vector<rules::Period>{{"1931-09-27", "2015-12-31"}}));
     }
+}
+
+// The place rule's answers on the shipped table: the code that existed on the
+// birth date, or why none did, and what is shown beside it.
+struct ShownCase {
+    const char* what;
+    const char* comune;
+    const char* datanasc;
+    const char* placeCode;  // empty when refused or ambiguous
+    const char* shown;      // the refusal, the ambiguity or the notice; empty when none
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ShippedPlaceRuleTest : public ::testing::TestWithParam<std::tuple<Lookup, ShownCase>> {};
+
+TEST_P(ShippedPlaceRuleTest, GivesTheCodeThatExistedOrSaysWhyNone) {
+    const auto& [lookup, c] = GetParam();
+    const rules::PersonalData person{"PROVA", "ESEMPIO", c.datanasc, "M", c.comune};
+    const rules::ComputeOutcome outcome = rules::ComputeCode(person, *ShippedPlaces(lookup), Today);
+    std::string shown;
+    switch (outcome.status) {
+        case ComputeStatus::Computed:
+            EXPECT_EQ(outcome.code.substr(11, 4), c.placeCode);
+            if (outcome.laterName) {
+                shown = rules::LaterNameNotice(person.comune, *outcome.laterName);
+            }
+            break;
+        case ComputeStatus::PlaceNotValidOnDate:
+            EXPECT_STREQ(c.placeCode, "");
+            shown = rules::PlaceNotValidOnDateMessage(person.comune, person.datanasc,
+                                                      outcome.placePeriods, outcome.placeRefusal);
+            break;
+        case ComputeStatus::PlaceAmbiguous:
+            EXPECT_STREQ(c.placeCode, "");
+            shown = rules::PlaceAmbiguousText(outcome.placeChoices);
+            break;
+        default:
+            ADD_FAILURE() << "neither a code nor a reason";
+    }
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Birthplaces, ShippedPlaceRuleTest,
+    ::testing::Combine(
+        ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
+        ::testing::Values(
+            ShownCase{
+                "MadeLaterFromFivePlaces", "VALSAMOGGIA", "05/05/1980", "",
+                "VALSAMOGGIA non era un comune il 05/05/1980: VALSAMOGGIA è un comune dal "
+                "01/01/2014 (prima: BAZZANO, CASTELLO DI SERRAVALLE, CRESPELLANO, MONTEVEGLIO, "
+                "SAVIGNO)."},
+            ShownCase{"MadeLaterFromPartOfRome", "FIUMICINO", "05/05/1980", "",
+                      "FIUMICINO non era un comune il 05/05/1980: FIUMICINO è un comune dal "
+                      "04/04/1992."},
+            ShownCase{"CededNeverTheEarlierNamesake", "FIUME", "01/01/1950", "",
+                      "FIUME non era un comune il 01/01/1950: FIUME (FU) dal 16/09/1947 era in "
+                      "IUGOSLAVIA (Z118)."},
+            ShownCase{"Ceded", "POLA", "01/01/1950", "",
+                      "POLA non era un comune il 01/01/1950: POLA (PL) dal 16/09/1947 era in "
+                      "IUGOSLAVIA (Z118)."},
+            ShownCase{"LastCarrierEnded", "FAEDO", "05/05/2021", "",
+                      "FAEDO non era un comune il 05/05/2021: FAEDO (TN) è cessato il 31/12/2019."},
+            ShownCase{"LaterNameOfTheLastCarrier", "NEGRAR", "01/01/2020", "F861",
+                      "NEGRAR si chiama NEGRAR DI VALPOLICELLA dal 23/02/2019."},
+            ShownCase{"LaterNameOfTheLastOfTwoCarriers", "PERGINE", "01/01/2019", "G452",
+                      "PERGINE si chiama PERGINE VALSUGANA dal 25/01/1929."},
+            ShownCase{"Gap", "MONSERRATO", "01/01/1946", "F383", ""},
+            ShownCase{"EarlierName", "ABANO TERME", "01/01/1920", "A001", ""},
+            ShownCase{"RecordWithoutACode", "TORTOLI'", "01/01/1920", "A355", ""},
+            ShownCase{"PeriodHoldingTheDate", "ANDALO", "01/01/1900", "A273", ""},
+            ShownCase{"BegunOnAnOpeningDay", "TRENTO", "01/01/1910", "L378", ""},
+            ShownCase{"LastDayBeforeAMerger", "MONTALCINO", "31/12/2016", "F402", ""},
+            ShownCase{"FirstDayAfterAMerger", "MONTALCINO", "01/01/2017", "M378", ""},
+            ShownCase{"NameOfAPlaceAndAState", "PALAU", "01/01/2000", "",
+                      "Errore! non ci possono essere più comuni con lo stesso nome.\n"
+                      "Scegliere: PALAU (SS), PALAU (EE)"})),
+    testing::LookupCaseName);
+
+// A code's century from its place: GALLICO ended in 1927, so a code of year 07
+// there is of 1907; ROME lived in both centuries, so today's rule stands.
+TEST(ShippedRegisterCenturyTest, TakesTheCenturyInWhichThePlaceLived) {
+    for (const Lookup lookup : {Lookup::PerRequest, Lookup::Loaded}) {
+        const std::unique_ptr<rules::PlaceLookup> places = ShippedPlaces(lookup);
+        const rules::VerifyOutcome gallico = rules::VerifyCode("MCHFDA07A01D877A", *places, Today);
+        EXPECT_EQ(gallico.municipality, "GALLICO");
+        EXPECT_EQ(gallico.birthDate, rules::Date(year{1907} / month{1} / day{1}));
+        const rules::Text body = rules::ComposeCodeBody("MCH", "FDA", "07", 1, 1, "M", "H501");
+        const rules::VerifyOutcome roma =
+            rules::VerifyCode(body + rules::CheckCharacter(body), *places, Today);
+        EXPECT_EQ(roma.birthDate, rules::Date(year{2007} / month{1} / day{1}));
+    }
+}
+
+// The archive's opening days, derived from the shipped table.
+TEST(ShippedRegisterOpeningDaysTest, AreTheFiveDaysOnWhichTheArchiveBeginsItsPlaces) {
+    registry::MunicipalityRegister places(VELMORO_COMUNI_DB);
+    std::vector<rules::MunicipalityRow> rows;
+    for (const char first : std::string("ABCDEFGHILMZ")) {
+        for (int number = 0; number < 1000; ++number) {
+            const std::string digits = std::to_string(1000 + number).substr(1);
+            for (rules::MunicipalityRow& row : places.RowsOfCode(std::string(1, first) + digits)) {
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    EXPECT_EQ(rules::OpeningDays(rows),
+              (std::vector<rules::Text>{"1861-03-17", "1866-11-19", "1871-01-15", "1920-10-16",
+                                        "1921-01-05"}));
+    for (const char* day : {"1861-03-17", "1866-11-19", "1871-01-15", "1920-10-16", "1921-01-05"}) {
+        EXPECT_TRUE(places.IsOpeningDay(day)) << day;
+        EXPECT_TRUE(registry::LoadedRegister(VELMORO_COMUNI_DB).IsOpeningDay(day)) << day;
+    }
+    EXPECT_FALSE(places.IsOpeningDay("1927-01-12"));
 }
 
 class ShippedRegisterDecodeTest : public ::testing::TestWithParam<std::tuple<Lookup, DecodeCase>> {

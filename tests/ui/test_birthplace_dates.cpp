@@ -1,5 +1,6 @@
 // The birthplace as it was on the day of birth, as the main window shows it:
 // the box of a place that was none on that day, and the province shown.
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QTest>
 
@@ -28,7 +29,10 @@ class BirthplaceDatesTest : public QObject {
     void placeNotValidOnTheDateShowsOneBoxAndFocusesTheRedBirthplace();
     void placeNotValidOnTheDateBoxHasTheTitleAndOneButton();
     void nameOfTwoPlacesSaysWhichNamesToType();
+    void codeOfALaterNameIsShownWithItsNotice_data();
     void codeOfALaterNameIsShownWithItsNotice();
+    void verifiedCodeAfterTheNewestChangeIsWarnedOf();
+    void cardHintTellsTheRegisterAndItsNewestChange();
     void provinceShownIsTheListsThenThePeriodsOfTheBirthDate_data();
     void provinceShownIsTheListsThenThePeriodsOfTheBirthDate();
 };
@@ -101,19 +105,66 @@ void BirthplaceDatesTest::nameOfTwoPlacesSaysWhichNamesToType() {
     QVERIFY(form.BitBtn1->isVisible());
 }
 
+void BirthplaceDatesTest::codeOfALaterNameIsShownWithItsNotice_data() {
+    QTest::addColumn<QString>("datanasc");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString notice =
+        QStringLiteral("NEGRAR si chiama NEGRAR DI VALPOLICELLA dal 23/02/2019.");
+    // The register's newest change is that rename.
+    QTest::newRow("on the day of the newest change") << "23/02/2019"
+                                                     << "RSSMRA19B23F861C" << QStringList{notice};
+    QTest::newRow("after it, with the warning in the same box")
+        << "01/01/2020"
+        << "RSSMRA20A01F861Q"
+        << QStringList{notice +
+                       QStringLiteral("\nl'archivio dei comuni arriva al 23/02/2019: il comune "
+                                      "potrebbe essere cambiato")};
+}
+
 void BirthplaceDatesTest::codeOfALaterNameIsShownWithItsNotice() {
+    QFETCH(QString, datanasc);
+    QFETCH(QString, code);
+    QFETCH(QStringList, boxes);
     DatedRegisterWindows windows;
     QVERIFY(windows.started);
     TForm1& form = *windows.form1;
-    Fill(form, QStringLiteral("01/01/2020"), QStringLiteral("NEGRAR"));
+    Fill(form, datanasc, QStringLiteral("NEGRAR"));
 
     Click(form.BitBtn1);
 
-    QCOMPARE(form.StaticText1->text(), QStringLiteral("RSSMRA20A01F861Q"));
+    QCOMPARE(form.StaticText1->text(), code);
     QVERIFY(form.StaticText1->isVisible());
+    QCOMPARE(windows.boxes.messages, boxes);
+}
+
+void BirthplaceDatesTest::verifiedCodeAfterTheNewestChangeIsWarnedOf() {
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    TForm1& form = *windows.form1;
+    Click(form.SpeedButton1);
+    TypeText(form.MaskEdit1, QStringLiteral("RSSMRA20A01F861Q"));
+    Click(form.BitBtn4);
+    QCOMPARE(form.StaticTextluogo->text(), QStringLiteral("NEGRAR DI VALPOLICELLA"));
     QCOMPARE(
         windows.boxes.messages,
-        QStringList{QStringLiteral("NEGRAR si chiama NEGRAR DI VALPOLICELLA dal 23/02/2019.")});
+        QStringList{QStringLiteral(
+            "l'archivio dei comuni arriva al 23/02/2019: il comune potrebbe essere cambiato")});
+}
+
+void BirthplaceDatesTest::cardHintTellsTheRegisterAndItsNewestChange() {
+    DatedRegisterWindows windows;
+    QVERIFY(windows.started);
+    // The hint is made when it is about to show.
+    QHelpEvent asked(QEvent::ToolTip, QPoint(10, 10), windows.form1->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(windows.form1->Image1, &asked);
+    const QString hint = windows.form1->Image1->toolTip();
+    QVERIFY2(hint.startsWith(
+                 QStringLiteral("Archivio dei comuni: distribuito con il programma\nFile: ")),
+             qPrintable(hint));
+    QVERIFY2(hint.endsWith(QStringLiteral("comuni.db\nUltima variazione: 23/02/2019")),
+             qPrintable(hint));
 }
 
 void BirthplaceDatesTest::provinceShownIsTheListsThenThePeriodsOfTheBirthDate_data() {
