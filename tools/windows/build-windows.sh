@@ -90,7 +90,11 @@ lay_out_runtime() {
   [[ ! -f $qt/bin/Qt6Svg.dll ]] || cp "$qt/bin/Qt6Svg.dll" "$dir/"
   cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
-  [[ ! -f $qt/plugins/imageformats/qsvg.dll ]] || cp "$qt/plugins/imageformats/qsvg.dll" "$dir/imageformats/"
+  if [[ -f $qt/plugins/imageformats/qsvg.dll ]]; then
+    cp "$qt/plugins/imageformats/qsvg.dll" "$dir/imageformats/"
+  else
+    rmdir "$dir/imageformats" 2>/dev/null || true
+  fi
   cp /usr/share/qt6/translations/qtbase_it.qm "$dir/translations/"
   cp tools/windows/qt.conf "$dir/"
 }
@@ -121,22 +125,26 @@ if command -v wine >/dev/null; then
   # The prefix is made once, before the build runs the importer and lists the tests.
   [[ -d $wine_prefix ]] || WINEPREFIX=$wine_prefix WINEDEBUG=-all wineboot --init
   # One wine server for the whole run, the build's own (a server left to stop
-  # after its last program ends takes down the programs that start meanwhile),
-  # with wine's own services started before any test, so that none of them holds
-  # a test's output open.
+  # after its last program ends takes down the programs that start meanwhile).
   WINEPREFIX=$wine_prefix wineserver --kill 2>/dev/null || true
   WINEPREFIX=$wine_prefix wineserver --persistent
   trap 'WINEPREFIX=$wine_prefix wineserver --kill; [[ -z ${xvfb_pid:-} ]] || kill "$xvfb_pid"' EXIT
-  WINEPREFIX=$wine_prefix WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
   # The windows open on a desktop of wine's own (a virtual desktop), which gives
-  # the keys to the window in front as Windows does without a window manager; its
-  # process is started here, so that it holds no test's output open.
+  # the keys to the window in front as Windows does without a window manager.
+  # Its process, and wine's own services, are started here, before any test, so
+  # that none of them holds a test's output open.
+  for setting in 'Explorer /v Desktop /d Default' 'Explorer\Desktops /v Default /d 1280x1024'; do
+    # shellcheck disable=SC2086
+    WINEPREFIX=$wine_prefix WINEDEBUG=-all wine reg add "HKCU\\Software\\Wine\\"$setting /f \
+      </dev/null >/dev/null 2>&1
+  done
   WINEPREFIX=$wine_prefix WINEDEBUG=-all \
     wine explorer /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &
   for _ in $(seq 50); do
     pgrep -f 'explorer.exe /desktop=Default' >/dev/null && break
     sleep 0.2
   done
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
 fi
 cmake --build "$build" -j "$jobs"
 if command -v wine >/dev/null; then

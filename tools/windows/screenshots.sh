@@ -46,16 +46,17 @@ click() {
 (cd "$folder" && wine velmoro.exe </dev/null >/dev/null 2>&1 &)
 main=$(window "Calcolo Velmoro.*")
 sleep 2
-# Surname, given name, birthplace, date and sex, clicked and typed; Calcola.
+# Surname, given name, date and birthplace, clicked and typed; Calcola.
 click "$main" 300 156
-xdotool type --delay 80 "DE ANDRE'"
+xdotool type --delay 80 "ROSSI"
 click "$main" 300 186
-xdotool type --delay 80 "NICOLO'"
+xdotool type --delay 80 "MARIO"
+click "$main" 230 276
+xdotool key Home
+xdotool type --delay 80 "01011980"
 click "$main" 300 217
-xdotool type --delay 80 "FORLI' DEL SANNIO"
-xdotool key Escape
-click "$main" 260 276
-xdotool type --delay 80 "18021985"
+xdotool type --delay 120 "ROMA"
+sleep 1
 click "$main" 50 291
 shot "$main" windows_compute_shown
 
@@ -63,12 +64,11 @@ shot "$main" windows_compute_shown
 click "$main" 414 114
 variants=$(window "Possibili varianti")
 shot "$variants" windows_form2_variants
-xdotool key Escape
-sleep 1
+click "$variants" 373 197   # Chiudi
 
-# The VAT window: Continua back to the entry, then IVA on the card's chip.
+# The VAT window: Continua back to the entry, then F3 (the IVA button's key).
 click "$main" 50 291
-click "$main" 86 115
+xdotool key F3
 vat=$(window "Verifica Partita I.V.A.")
 xdotool type --delay 80 "12345678903"
 xdotool key Return

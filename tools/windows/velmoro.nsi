@@ -5,7 +5,8 @@
 ;          -DOUTFILE=setup.exe velmoro.nsi
 ; FILES lists what the folder holds (File and Delete lines, made by build-windows.sh),
 ; so that the uninstaller removes exactly what was installed.
-Unicode true
+; A 64-bit installer for the 64-bit program (Unicode).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NAME "Velmoro"
@@ -95,5 +96,13 @@ Section "Uninstall"
   !undef UNINSTALL
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The per-user programs folder that an installation for one user may have made,
+  ; when nothing else is in it.
+  ${If} $MultiUser.InstallMode == "CurrentUser"
+    GetFullPathName $0 "$INSTDIR\.."
+    ${If} $0 == "$LOCALAPPDATA\Programs"
+      RMDir "$0"
+    ${EndIf}
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
