@@ -276,6 +276,13 @@ bool LoadedRegister::IsOpeningDay(const Text& day) {
     return std::binary_search(openingDays_->begin(), openingDays_->end(), day);
 }
 
+Text LoadedRegister::LastOpeningDay() {
+    if (!openingDays_) {
+        openingDays_ = rules::OpeningDays(rows_);
+    }
+    return openingDays_->empty() ? Text() : openingDays_->back();
+}
+
 std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
     std::vector<MunicipalityRow> found;
     const std::ptrdiff_t slot = FlatSlot(code);

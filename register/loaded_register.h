@@ -38,6 +38,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
                                                          const Text& ended) override;
     bool IsOpeningDay(const Text& day) override;
+    Text LastOpeningDay() override;
 
     // The row FindByCode names for a code and a birth date, without copying
     // its texts: `index` is its place in table order, from 0 to RowCount() - 1,

@@ -308,6 +308,16 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodeOnce(const Text& co
                     {rules::TextToUtf8(code)});
 }
 
+std::vector<MunicipalityRow> MunicipalityRegister::AllRowsOnce() {
+    const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
+    if (!HasPeriods(impl_->connection)) {
+        return {};
+    }
+    return ReadRows(impl_->connection, true,
+                    "select comune, provincia, codice, dal, al, rowid from comuni1 order by rowid",
+                    {});
+}
+
 std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(const Text& begun,
                                                                                const Text& ended) {
     const LookupScope scope(impl_->connection, impl_->lookupDepth, impl_->dataFile);
@@ -327,6 +337,12 @@ std::vector<MunicipalityRow> MunicipalityRegister::RowsOfCodesBegunOrEndedOnce(c
 bool MunicipalityRegister::IsOpeningDay(const Text& day) {
     const std::vector<Text> days = rules::OpeningDays(RowsOfCodesBegunOrEnded(day, {}));
     return std::find(days.begin(), days.end(), day) != days.end();
+}
+
+Text MunicipalityRegister::LastOpeningDay() {
+    const std::vector<Text> days =
+        rules::OpeningDays(RetryWhileWritten([&] { return AllRowsOnce(); }));
+    return days.empty() ? Text() : days.back();
 }
 
 // Each lookup reads afresh when a program writing the file disturbed it.

@@ -58,6 +58,7 @@ class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHisto
     std::vector<MunicipalityRow> RowsOfCodesBegunOrEnded(const Text& begun,
                                                          const Text& ended) override;
     bool IsOpeningDay(const Text& day) override;
+    Text LastOpeningDay() override;
 
     // The day of the table's newest change (NewestChange of rules/birthplace.h),
     // YYYY-MM-DD; empty for a table without periods.
@@ -92,6 +93,7 @@ class MunicipalityRegister : public rules::PlaceLookup, public rules::PlaceHisto
     rules::CodeMatch FindByCodeOnce(const Text& code, rules::Date birthDate);
     std::vector<rules::Succession> SuccessionsOnce(const Text& code);
     std::vector<MunicipalityRow> RowsOfCodeOnce(const Text& code);
+    std::vector<MunicipalityRow> AllRowsOnce();
     std::vector<MunicipalityRow> RowsOfCodesBegunOrEndedOnce(const Text& begun, const Text& ended);
 
     struct Impl;

@@ -31,8 +31,8 @@ std::optional<fs::path> UserRegisterFile() {
     }
     return fs::path(appData) / "Velmoro" / "comuni.db";
 #else
-    // A relative XDG_DATA_HOME is invalid and ignored, as the specification of
-    // the XDG base folders says.
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
+    // directory rules say.
     if (const auto dataHome = Variable("XDG_DATA_HOME"); dataHome && dataHome->is_absolute()) {
         return *dataHome / "velmoro" / "comuni.db";
     }

@@ -381,8 +381,13 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
             }
         }
         if (chosen.empty()) {
+            // Up to the last opening day a first record shows rather when the
+            // archive begins to follow a place (ROMA from 1884, BARI from
+            // 1863) than when the place began: such a code existed before.
+            const Text lastOpening = history.LastOpeningDay();
             for (const CodeOfName* code : following) {
-                if (history.IsOpeningDay(code->life.dal)) {
+                if (history.IsOpeningDay(code->life.dal) ||
+                    (!lastOpening.empty() && code->life.dal <= lastOpening)) {
                     chosen.push_back(code);
                 }
             }

@@ -37,6 +37,9 @@ class PlaceHistory {
                                                                  const Text& ended) = 0;
     // Whether `day` is one of OpeningDays of the whole table.
     virtual bool IsOpeningDay(const Text& day) = 0;
+    // The last of OpeningDays of the whole table (YYYY-MM-DD), empty when
+    // there is none.
+    virtual Text LastOpeningDay() = 0;
     // As PlaceLookup::Successions.
     virtual std::vector<Succession> Successions(const Text& code) = 0;
 };

@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "POLA non era un comune il 01/01/1950: POLA (PL) dal 16/09/1947 era in "
                       "IUGOSLAVIA (Z118)."},
             ShownCase{"LastCarrierEnded", "FAEDO", "05/05/2021", "",
-                      "FAEDO non era un comune il 05/05/2021: FAEDO (TN) è cessato il 31/12/2019."},
+                      "FAEDO non era un comune il 05/05/2021: FAEDO (TN) è cessato il 31/12/2019, "
+                      "dal 01/01/2020 fa parte di SAN MICHELE ALL'ADIGE (TN, I042)."},
             ShownCase{"LaterNameOfTheLastCarrier", "NEGRAR", "01/01/2020", "F861",
                       "NEGRAR si chiama NEGRAR DI VALPOLICELLA dal 23/02/2019."},
             ShownCase{"LaterNameOfTheLastOfTwoCarriers", "PERGINE", "01/01/2019", "G452",
@@ -205,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
             ShownCase{"RecordWithoutACode", "TORTOLI'", "01/01/1920", "A355", ""},
             ShownCase{"PeriodHoldingTheDate", "ANDALO", "01/01/1900", "A273", ""},
             ShownCase{"BegunOnAnOpeningDay", "TRENTO", "01/01/1910", "L378", ""},
+            ShownCase{"FirstRecordedBeforeTheLastOpeningDay", "ROMA", "01/01/1880", "H501", ""},
+            ShownCase{"FirstRecordedBeforeTheLastOpeningDayUnderAnEarlierName", "BARI",
+                      "01/01/1862", "A662", ""},
             ShownCase{"LastDayBeforeAMerger", "MONTALCINO", "31/12/2016", "F402", ""},
             ShownCase{"FirstDayAfterAMerger", "MONTALCINO", "01/01/2017", "M378", ""},
             ShownCase{"NameOfAPlaceAndAState", "PALAU", "01/01/2000", "",

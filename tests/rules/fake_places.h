@@ -92,6 +92,11 @@ class FakePlaces : public PlaceLookup, public PlaceHistory {
         return std::find(days.begin(), days.end(), day) != days.end();
     }
 
+    Text LastOpeningDay() override {
+        const std::vector<Text> days = OpeningDays(rows_);
+        return days.empty() ? Text() : days.back();
+    }
+
     std::vector<Succession> successions;
     int calls = 0;
     Text lastCode;
