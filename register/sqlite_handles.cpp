@@ -75,6 +75,11 @@ constexpr int LongestValue = 16 * 1024 * 1024;
 const char* const ChangedReason =
     "un altro programma lo ha modificato durante la lettura: riprovare";
 
+// Whether a file beside the data file is missing or can be opened to read.
+bool Readable(const fs::path& file) {
+    return !Exists(file) || std::ifstream(file, std::ios::binary).is_open();
+}
+
 // Failures that come from a writer's work on the log, or from a log removed
 // on closing: they pass at once.
 bool Passing(int code, ReadMode mode) {
@@ -160,6 +165,11 @@ std::string Reason(const fs::path& file, int code, std::string_view sqliteMessag
     }
     if (JournalOf(file) == Journal::WriteAheadLog &&
         (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR)) {
+        // Files beside it that are gone or can be read now were a writer's
+        // work in progress, not a lack of rights.
+        if (Readable(Beside(file, "-wal")) && Readable(Beside(file, "-shm"))) {
+            return ChangedReason;
+        }
         return "è in modalità WAL: i file che ha accanto, \"" + PathText(Beside(file, "-wal")) +
                "\" e \"" + PathText(Beside(file, "-shm")) +
                "\", non si possono leggere (il programma non crea e non modifica nessun file)";
