@@ -116,6 +116,13 @@ bool RecordReader::Next(Record& record) {
     return true;
 }
 
+int RecordReader::Finish(Context& context, bool anyFailed) const {
+    if (Failed()) {
+        return ReportFailure(context, "-");
+    }
+    return anyFailed ? ExitCode::Failed : ExitCode::Success;
+}
+
 int RecordReader::ReportFailure(Context& context, const std::string& name) const {
     if (reader_.Wide() == csv::WideEncoding::Utf32) {
         const std::string what = name == "-" ? "lo standard input" : "il file " + name;

@@ -48,6 +48,15 @@ class RecordReader {
     // Reports the failure and gives the exit code.
     int ReportFailure(Context& context, const std::string& name) const;
 
+    // Ends a record's output: a JSON line with LF, a CSV row with LineEnd().
+    void EndRecord(std::string& out, bool json) const {
+        out += json ? std::string_view("\n") : LineEnd();
+    }
+
+    // The exit code of a batch run over standard input once its records are
+    // written: the input's failure, else whether any record failed.
+    int Finish(Context& context, bool anyFailed) const;
+
   private:
     std::FILE* file_;
     bool failed_ = false;

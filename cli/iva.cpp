@@ -115,17 +115,10 @@ int CheckBatch(Context& context) {
                 }
             }
         }
-        if (json) {
-            out += '\n';
-        } else {
-            out += reader.LineEnd();
-        }
+        reader.EndRecord(out, json);
         context.out.Written();
     }
-    if (reader.Failed()) {
-        return reader.ReportFailure(context, "-");
-    }
-    return anyFailed ? Failed : Success;
+    return reader.Finish(context, anyFailed);
 }
 
 }  // namespace

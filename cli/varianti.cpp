@@ -113,17 +113,10 @@ int VariantsBatch(Context& context) {
                 }
             }
         }
-        if (json) {
-            out += '\n';
-        } else {
-            out += reader.LineEnd();
-        }
+        reader.EndRecord(out, json);
         context.out.Written();
     }
-    if (reader.Failed()) {
-        return reader.ReportFailure(context, "-");
-    }
-    return anyFailed ? Failed : Success;
+    return reader.Finish(context, anyFailed);
 }
 
 }  // namespace

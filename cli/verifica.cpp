@@ -153,17 +153,10 @@ int VerifyBatch(Context& context) {
             AppendSummaryLine(out, reading, placeCells->Of(place), separator);
             anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
         }
-        if (json) {
-            out += '\n';
-        } else {
-            out += reader.LineEnd();
-        }
+        reader.EndRecord(out, json);
         context.out.Written();
     }
-    if (reader.Failed()) {
-        return reader.ReportFailure(context, "-");
-    }
-    return anyFailed ? Failed : Success;
+    return reader.Finish(context, anyFailed);
 }
 
 }  // namespace
