@@ -304,7 +304,10 @@ void LoadedRegister::PrefetchName(std::string_view name) {
     thread_local Text folded;
     const std::uint64_t hash = NameHash(FoldedName(name, folded));
     const std::size_t mask = buckets_.size() / BucketWords - 1;
-    __builtin_prefetch(buckets_.data() + (hash & mask) * BucketWords);
+    const std::size_t bucket = hash & mask;
+    __builtin_prefetch(buckets_.data() + bucket * BucketWords);
+    // One name in five or six lies in the bucket after its own.
+    __builtin_prefetch(buckets_.data() + ((bucket + 1) & mask) * BucketWords);
 }
 
 bool LoadedRegister::AnswerFromRecord(std::string_view asked, std::int32_t day,

@@ -133,8 +133,8 @@ void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
         return;
     }
 
-    outcome.body = ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso,
-                                   outcome.placeCode);
+    ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso, outcome.placeCode,
+                    outcome.body);
     outcome.checkChar = CheckCharacter(outcome.body);
     outcome.code.reserve(CodeLength);
     outcome.code.assign(outcome.body).push_back(outcome.checkChar);

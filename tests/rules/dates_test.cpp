@@ -69,7 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"ThreeDigitYearIsNotWindowed", "01/01/980", 980, 1, 1},
                       ConvertCase{"YearPastNineThousandNineHundredNinetyNine", "01/01/10000", 0, 0,
                                   0},
-                      ConvertCase{"ManyLeadingZeros", "0000000001/01/0000001980", 1980, 1, 1}),
+                      ConvertCase{"ManyLeadingZeros", "0000000001/01/0000001980", 1980, 1, 1},
+                      ConvertCase{"LetterInTheCentury", "01/01/1A80", 0, 0, 0},
+                      ConvertCase{"LetterInTheLastDigit", "01/01/198A", 0, 0, 0},
+                      ConvertCase{"BlankBeforeAThreeDigitYear", "01/01/ 980", 980, 1, 1},
+                      ConvertCase{"BlankInsideTheYear", "01/01/1 80", 0, 0, 0},
+                      ConvertCase{"SlashInsideTheYear", "01/01/19/0", 0, 0, 0},
+                      ConvertCase{"ColonInTheYear", "01/01/19:0", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct WindowCase {
