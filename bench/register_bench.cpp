@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "register/loaded_register.h"
 #include "register/municipality_register.h"
 #include "rules/compute.h"
 #include "sample_codes.h"
@@ -20,6 +21,15 @@ void ComputeCode(benchmark::State& state) {
     }
 }
 BENCHMARK(ComputeCode)->Unit(benchmark::kMicrosecond);
+
+// What a batch run pays before its first row: the table read into memory.
+void LoadRegister(benchmark::State& state) {
+    for (auto _ : state) {
+        registry::LoadedRegister places(VELMORO_COMUNI_DB);
+        benchmark::DoNotOptimize(places.RowCount());
+    }
+}
+BENCHMARK(LoadRegister)->Unit(benchmark::kMillisecond);
 
 // What the grid reads of every row.
 std::size_t ReadRows(const registry::MunicipalityRegister& places) {

@@ -45,6 +45,7 @@ class RecordReader {
 
     // Known once the first record is read.
     char Separator() const { return reader_.Separator(); }
+    std::string_view Ahead() const { return reader_.Ahead(); }
     bool HadByteOrderMark() const { return reader_.HadByteOrderMark(); }
 
     // The line end of every row written: the file's own, as its first record

@@ -116,6 +116,10 @@ class Reader {
     static constexpr std::size_t CodeLineLength = 16;
     bool NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber);
 
+    // The bytes read in but not yet given, from the next record on: a hint
+    // of what comes (to fetch ahead what it will need); Next reads them.
+    std::string_view Ahead() const { return {buffer_.data() + start_, end_ - start_}; }
+
     // Known once the first record is read.
     char Separator() const { return separator_; }
     bool HadByteOrderMark() const { return byteOrderMark_; }

@@ -105,6 +105,8 @@ int VerifyBatch(Context& context) {
     std::optional<PlaceCells> placeCells;
     constexpr std::string_view resultColumns[] = {"esito",  "sesso",    "data", "codice catastale",
                                                   "comune", "provincia"};
+    const rules::CodeReader codeReader(context.environment.today);
+    rules::CodeReading reading;
     // The verdict on a code read from its line.
     const auto verify = [&](std::string& out, std::string_view code, char separator,
                             std::size_t lineNumber) {
@@ -119,10 +121,14 @@ int VerifyBatch(Context& context) {
             return;
         }
         // The code read and its place found as VerifyCode does, with no texts copied.
-        const rules::CodeReading reading = rules::ReadCode(code, context.environment.today);
-        const auto [place, placeDate] = rules::CenturyByPlace(
-            reading.placeDate,
-            [&](rules::Date date) { return places.PlaceOfCode(reading.PlaceCode(), date); });
+        codeReader.Read(code, reading);
+        const auto [place, placeDate] =
+            rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
+                // The reading's own date is known as a day number already.
+                return places.PlaceOfCode(reading.PlaceCode(), date == reading.placeDate
+                                                                   ? reading.placeDay
+                                                                   : rules::DayNumber(date));
+            });
         AppendSummaryLine(out, reading, placeCells->Of(place), separator);
         if (place.rowCount > 0 && reading.birthDate) {
             later.Note(placeDate, lineNumber);
@@ -133,11 +139,19 @@ int VerifyBatch(Context& context) {
     char upper[csv::Reader::CodeLineLength];
     static_assert(csv::Reader::CodeLineLength == CodeLength);
     std::size_t lineNumber = 0;
+    constexpr std::size_t LinesAhead = 4;
     for (;;) {
         // After the first record, a line of the code's 16 letters and digits,
         // as nearly every line is, is read at once: the record's one cell,
         // neither blank, nor a header, nor a numeric code, nor too long.
         if (placeCells && reader.NextCodeLine(upper, lineNumber)) {
+            // The place of a code some lines on is fetched meanwhile.
+            if (const std::string_view ahead = reader.Ahead();
+                ahead.size() >= (LinesAhead + 1) * (CodeLength + reader.LineEnd().size())) {
+                places.PrefetchCode(ahead.data() +
+                                    LinesAhead * (CodeLength + reader.LineEnd().size()) +
+                                    rules::CodeLayout::Place.offset);
+            }
             std::string& out = context.out.Buffer();
             verify(out, std::string_view(upper, CodeLength), reader.Separator(), lineNumber);
             reader.EndRecord(out, json);

@@ -14,27 +14,9 @@
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
 #include "rules/letter_case.h"
+#include "rules/omocodia.h"
 
 namespace velmoro::registry {
-
-namespace {
-
-// The slot of a letter and three digits, or -1 for a code of another form.
-std::ptrdiff_t FlatSlot(std::string_view code) {
-    if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
-        return -1;
-    }
-    int number = 0;
-    for (std::size_t i = 1; i < 4; ++i) {
-        if (code[i] < '0' || code[i] > '9') {
-            return -1;
-        }
-        number = number * 10 + (code[i] - '0');
-    }
-    return (code[0] - 'A') * 1000 + number;
-}
-
-}  // namespace
 
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     RetryWhileWritten([&] {
@@ -83,7 +65,7 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     codes_.resize(CodeSlots);
     std::vector<std::size_t> slotOfRow(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const std::ptrdiff_t slot = FlatSlot(rows_[i].codice);
+        const std::ptrdiff_t slot = detail::FlatSlot(rows_[i].codice);
         if (slot < 0) {
             // ReadStoredRow lets no other code through.
             throw RegisterError(FailureMessage(
@@ -93,7 +75,7 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         ++codes_[slotOfRow[i]].count;
     }
     std::uint32_t first = 0;
-    for (CodeRows& code : codes_) {
+    for (CodeSlot& code : codes_) {
         code.first = first;
         first += code.count;
         code.count = 0;
@@ -101,10 +83,18 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     codePeriods_.resize(rows_.size());
     codeRows_.resize(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        CodeRows& code = codes_[slotOfRow[i]];
+        CodeSlot& code = codes_[slotOfRow[i]];
         codePeriods_[code.first + code.count] = rowDays_[i];
         codeRows_[code.first + code.count] = static_cast<std::uint32_t>(i);
         ++code.count;
+    }
+    for (CodeSlot& code : codes_) {
+        if (code.count > 0) {
+            const std::span<const rules::DayPeriod> periods(codePeriods_.data() + code.first,
+                                                            code.count);
+            code.lifeStart = rules::FirstDay(periods);
+            code.lifeEnd = rules::LastDay(periods);
+        }
     }
     IndexSuccessions();
 }
@@ -115,8 +105,8 @@ void LoadedRegister::IndexSuccessions() {
     }
     // The slots of a succession's two codes, the second -1 when it is the first's.
     const auto slotsOf = [](const rules::Succession& succession) {
-        const std::ptrdiff_t first = FlatSlot(succession.codice);
-        const std::ptrdiff_t second = FlatSlot(succession.successore);
+        const std::ptrdiff_t first = detail::FlatSlot(succession.codice);
+        const std::ptrdiff_t second = detail::FlatSlot(succession.successore);
         return std::array<std::ptrdiff_t, 2>{first, second == first ? -1 : second};
     };
     successionsOfCode_.resize(CodeSlots);
@@ -227,7 +217,7 @@ void LoadedRegister::IndexNames() {
             names_.push_back({folded, {}, {}, {}});
         }
         names_[entry->second].candidates.push_back(
-            {&row, lives[static_cast<std::size_t>(FlatSlot(row.codice))]});
+            {&row, lives[static_cast<std::size_t>(detail::FlatSlot(row.codice))]});
     }
     // Some two buckets in three hold a name.
     std::size_t buckets = 16;
@@ -374,20 +364,16 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
                                *this);
 }
 
-LoadedRegister::CodePlace LoadedRegister::PlaceOfCode(std::string_view code,
-                                                      rules::Date birthDate) const {
-    const std::ptrdiff_t slot = FlatSlot(code);
-    if (slot < 0) {
-        return {};
-    }
-    const CodeRows& rows = codes_[static_cast<std::size_t>(slot)];
-    if (rows.count == 0) {
-        return {};
-    }
-    const std::span<const rules::DayPeriod> periods(codePeriods_.data() + rows.first, rows.count);
-    const std::int32_t day = rules::DayNumber(birthDate);
-    const std::size_t index = codeRows_[rows.first + rules::ChooseRowByCode(periods, day)];
-    return {&rows_[index], index, rows.count, rules::CodeExisted(periods, day)};
+void LoadedRegister::PrefetchCode(const char* place) const {
+    const auto value = [](char c) {
+        const char digit = rules::OmocodiaDigit(c);
+        return (digit != '\0' ? digit : c) & 0x0F;
+    };
+    const auto letter = static_cast<unsigned char>(place[0] - 'A');
+    const std::size_t slot =
+        std::size_t{letter < 26 ? letter : 0U} * 1000 +
+        std::min(value(place[1]) * 100 + value(place[2]) * 10 + value(place[3]), 999);
+    __builtin_prefetch(codes_.data() + slot);
 }
 
 rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
@@ -404,7 +390,7 @@ rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthD
 
 std::vector<rules::Succession> LoadedRegister::Successions(const Text& code) {
     std::vector<rules::Succession> found;
-    const std::ptrdiff_t slot = FlatSlot(code);
+    const std::ptrdiff_t slot = detail::FlatSlot(code);
     if (slot < 0 || successionsOfCode_.empty()) {
         // No succession names a code of another form.
         return found;
@@ -420,7 +406,7 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
     if (lives_.empty()) {
         lives_.resize(codes_.size());
         for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
-            const CodeRows& code = codes_[slot];
+            const CodeSlot& code = codes_[slot];
             for (std::uint32_t i = 0; i < code.count; ++i) {
                 const MunicipalityRow& row = rows_[codeRows_[code.first + i]];
                 const rules::Period period{row.dal, row.al};
@@ -457,11 +443,11 @@ Text LoadedRegister::LastOpeningDay() {
 
 std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
     std::vector<MunicipalityRow> found;
-    const std::ptrdiff_t slot = FlatSlot(code);
+    const std::ptrdiff_t slot = detail::FlatSlot(code);
     if (slot < 0) {
         return found;
     }
-    const CodeRows& rows = codes_[static_cast<std::size_t>(slot)];
+    const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
     for (std::uint32_t i = 0; i < rows.count; ++i) {
         found.push_back(rows_[codeRows_[rows.first + i]]);
     }
@@ -473,7 +459,7 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCodesBegunOrEnded(const Text&
     const std::vector<rules::Period>& lives = Lives();
     std::vector<std::uint32_t> indexes;
     for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
-        const CodeRows& code = codes_[slot];
+        const CodeSlot& code = codes_[slot];
         const rules::Period& life = lives[slot];
         if (code.count == 0 ||
             !((!life.dal.empty() && life.dal == begun) || (!life.al.empty() && life.al == ended))) {

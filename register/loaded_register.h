@@ -12,9 +12,27 @@
 
 #include "register/municipality_register.h"
 #include "rules/birthplace.h"
+#include "rules/period.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::registry {
+
+namespace detail {
+// The slot of a letter and three digits, or -1 for a code of another form.
+inline std::ptrdiff_t FlatSlot(std::string_view code) {
+    if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
+        return -1;
+    }
+    int number = 0;
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (code[i] < '0' || code[i] > '9') {
+            return -1;
+        }
+        number = number * 10 + (code[i] - '0');
+    }
+    return (code[0] - 'A') * 1000 + number;
+}
+}  // namespace detail
 
 // Opens the data file once, reads comuni1 in table order and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
@@ -50,9 +68,35 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::size_t rowCount = 0;
         bool existed = false;  // as CodeMatch::existed
     };
-    CodePlace PlaceOfCode(std::string_view code, rules::Date birthDate) const;
+    CodePlace PlaceOfCode(std::string_view code, rules::Date birthDate) const {
+        return PlaceOfCode(code, rules::DayNumber(birthDate));
+    }
+    // The same for the birth date as a day number (rules::DayNumber). Inline:
+    // batch verification asks it for every code.
+    CodePlace PlaceOfCode(std::string_view code, std::int32_t day) const {
+        const std::ptrdiff_t slot = detail::FlatSlot(code);
+        if (slot < 0) {
+            return {};
+        }
+        const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
+        if (rows.count == 0) {
+            return {};
+        }
+        // The one row of a code is the row for every day; its life is CodeExisted's.
+        const std::size_t index =
+            codeRows_[rows.first +
+                      (rows.count == 1 ? 0
+                                       : rules::ChooseRowByCode(
+                                             {codePeriods_.data() + rows.first, rows.count}, day))];
+        return {&rows_[index], index, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
+    }
 
     std::size_t RowCount() const { return rows_.size(); }
+
+    // Asks the processor to fetch the slot of a code that PlaceOfCode will be
+    // asked for soon: the four characters of a fiscal code's place, whose
+    // digits may be omocodia letters. Changes nothing it answers.
+    void PrefetchCode(const char* place) const;
 
     // Asks the processor to fetch the bucket of a name that FindByName will
     // be asked for soon, so that the work done meanwhile hides the wait.
@@ -69,6 +113,15 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::uint32_t count = 0;
     };
     static constexpr std::size_t CodeSlots = 26 * 1000;
+    // A code's rows, with its life as day numbers (from the first day of its
+    // first period to the last of its last), so that batch verification
+    // reads a code of one row, as most are, from one slot.
+    struct CodeSlot {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::int32_t lifeStart = rules::DayPeriod::OpenStart;
+        std::int32_t lifeEnd = rules::DayPeriod::OpenEnd;
+    };
 
     // A name's rows in table order, with the lives of their codes, and the
     // name's periods joined. Names compare as SQLite's NOCASE does: ASCII
@@ -109,7 +162,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // Every code is a letter and three digits (the rows' cells are checked),
     // so a code's rows are found in a flat table indexed by them, with no
     // hashing; the periods are day numbers, compared as integers.
-    std::vector<CodeRows> codes_;  // CodeSlots slots
+    std::vector<CodeSlot> codes_;  // CodeSlots slots
     std::vector<rules::DayPeriod> codePeriods_;
     std::vector<std::uint32_t> codeRows_;  // the index in rows_ of each of codePeriods_
 

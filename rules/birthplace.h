@@ -112,13 +112,18 @@ inline std::int32_t FirstDay(std::span<const DayPeriod> periods) {
     return first;
 }
 
-// Inline: batch verification asks it for every code.
-inline bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day) {
+// The last day of the last period of a code's rows: OpenEnd when one ends open.
+inline std::int32_t LastDay(std::span<const DayPeriod> periods) {
     std::int32_t last = DayPeriod::OpenStart;
     for (const DayPeriod& period : periods) {
         last = std::max(last, period.al);
     }
-    return FirstDay(periods) <= day && day <= last;
+    return last;
+}
+
+// Inline: batch verification asks it for every code.
+inline bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day) {
+    return FirstDay(periods) <= day && day <= LastDay(periods);
 }
 
 // The row ChooseByCode names, among the periods of one code's rows in table

@@ -115,17 +115,6 @@ void AppendDayField(Text& out, int day, std::string_view sesso) {
     out += std::to_string(value);
 }
 
-// Index of a character in both value tables: digits share the letters' places.
-constexpr int TableIndex(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (IsUpperLetter(c)) {
-        return c - 'A';
-    }
-    return -1;
-}
-
 }  // namespace
 
 char MonthLetter(int month) {
@@ -174,48 +163,16 @@ void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
     body += placeCode;
 }
 
-namespace {
-
-// The values of every byte at an odd and at an even position, 0 for a byte in
-// neither table, so that batch runs sum without a branch.
-struct ByteValues {
-    std::array<unsigned char, 256> odd{};
-    std::array<unsigned char, 256> even{};
-};
-
-constexpr ByteValues MakeByteValues() {
-    ByteValues values;
-    for (int b = 0; b < 256; ++b) {
-        const int index = TableIndex(static_cast<char>(b));
-        if (index >= 0) {
-            values.odd[b] = static_cast<unsigned char>(OddPositionValues[index]);
-            values.even[b] = static_cast<unsigned char>(EvenPositionValues[index]);
-        }
-    }
-    return values;
-}
-
-constexpr ByteValues Values = MakeByteValues();
-
-}  // namespace
-
 char CheckCharacter(std::string_view body) {
     int sum = 0;
     const std::size_t length = body.size() < BodyLength ? body.size() : BodyLength;
     if (length == BodyLength) {
-        // A whole body, as batch runs give it: its pairs of positions summed
-        // with no test of the position.
-        const auto at = [body](std::size_t i) { return static_cast<unsigned char>(body[i]); };
-        for (std::size_t i = 0; i + 1 < BodyLength; i += 2) {
-            sum += Values.odd[at(i)] + Values.even[at(i + 1)];
-        }
-        sum += Values.odd[at(BodyLength - 1)];
-        return static_cast<char>('A' + sum % 26);
+        return CheckCharacterOfBody(body.data());
     }
     for (std::size_t i = 0; i < length; ++i) {
         const auto b = static_cast<unsigned char>(body[i]);
         // Position i + 1: odd for an even index.
-        sum += i % 2 == 0 ? Values.odd[b] : Values.even[b];
+        sum += i % 2 == 0 ? detail::CheckValues.odd[b] : detail::CheckValues.even[b];
     }
     return static_cast<char>('A' + sum % 26);
 }

@@ -55,7 +55,54 @@ void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
                      int month, int day, std::string_view sesso, std::string_view placeCode,
                      Text& body);
 
+namespace detail {
+// Index of a character in both value tables: digits share the letters' places.
+constexpr int TableIndex(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A';
+    }
+    return -1;
+}
+
+// The values of every byte at an odd and at an even position, 0 for a byte in
+// neither table, so that batch runs sum without a branch.
+struct ByteValues {
+    std::array<unsigned char, 256> odd{};
+    std::array<unsigned char, 256> even{};
+};
+
+constexpr ByteValues MakeByteValues() {
+    ByteValues values;
+    for (int b = 0; b < 256; ++b) {
+        const int index = TableIndex(static_cast<char>(b));
+        if (index >= 0) {
+            values.odd[b] = static_cast<unsigned char>(OddPositionValues[index]);
+            values.even[b] = static_cast<unsigned char>(EvenPositionValues[index]);
+        }
+    }
+    return values;
+}
+
+inline constexpr ByteValues CheckValues = MakeByteValues();
+}  // namespace detail
+
 // Check character of positions 1-15 of `body`; missing positions add nothing.
 char CheckCharacter(std::string_view body);
+
+// The same for a whole body, as batch runs give it (the 15 bytes at `body`):
+// its pairs of positions summed with no test of the position. Inline, for
+// the batch loops.
+inline char CheckCharacterOfBody(const char* body) {
+    const auto at = [body](std::size_t i) { return static_cast<unsigned char>(body[i]); };
+    int sum = 0;
+    for (std::size_t i = 0; i + 1 < 15; i += 2) {
+        sum += detail::CheckValues.odd[at(i)] + detail::CheckValues.even[at(i + 1)];
+    }
+    sum += detail::CheckValues.odd[at(14)];
+    return static_cast<char>('A' + sum % 26);
+}
 
 }  // namespace velmoro::rules

@@ -13,6 +13,7 @@
 #include "rules/code_body.h"
 #include "rules/code_layout.h"
 #include "rules/omocodia.h"
+#include "rules/period.h"
 
 namespace velmoro::rules {
 namespace {
@@ -83,39 +84,9 @@ FormalFault DigitFault(char c) {
     return c == ' ' ? FormalFault::BlankForDigit : FormalFault::OtherForDigit;
 }
 
-// The first letters of a place code: the municipalities' A-I, L, M, the foreign states' Z.
-constexpr bool IsPlaceLetter(char c) {
-    return (c >= 'A' && c <= 'I') || c == 'L' || c == 'M' || c == 'Z';
-}
-
-// What a byte may stand for in the formal check: one bit for each kind of
-// position it passes in.
-enum PositionKind : std::uint8_t {
-    LetterPosition = 1,
-    DigitPosition = 2,  // a digit or an omocodia letter
-    MonthPosition = 4,
-    PlaceLetterPosition = 8,
-};
-
-constexpr std::array<std::uint8_t, 256> MakePositionKinds() {
-    std::array<std::uint8_t, 256> kinds{};
-    for (int b = 0; b < 256; ++b) {
-        const auto c = static_cast<char>(b);
-        kinds[static_cast<std::size_t>(b)] =
-            static_cast<std::uint8_t>((IsUpperLetter(c) ? LetterPosition : 0) |
-                                      (IsDigit(c) || OmocodiaDigit(c) != '\0' ? DigitPosition : 0) |
-                                      (MonthOfLetter(c) != 0 ? MonthPosition : 0) |
-                                      (IsPlaceLetter(c) ? PlaceLetterPosition : 0));
-    }
-    return kinds;
-}
-constexpr std::array<std::uint8_t, 256> PositionKinds = MakePositionKinds();
-
-// The kind each of the body's 15 positions needs.
-constexpr std::array<std::uint8_t, BodyLength> NeededKinds = {
-    LetterPosition, LetterPosition,      LetterPosition, LetterPosition, LetterPosition,
-    LetterPosition, DigitPosition,       DigitPosition,  MonthPosition,  DigitPosition,
-    DigitPosition,  PlaceLetterPosition, DigitPosition,  DigitPosition,  DigitPosition};
+using detail::IsPlaceLetter;
+using detail::NeededKinds;
+using detail::PositionKinds;
 
 FormalCheck CheckFormalOf(const CodeCharacters& c) {
     // Nearly every code has in each position what its part needs: then only
@@ -252,6 +223,7 @@ CodeReading ReadCode(std::string_view code, Date today) {
     const char yearUnits = digits[L::Year.offset + 1];
     const char monthLetter = c[L::Month.offset];
     out.placeDate = BirthDateForPeriod(yearTens, yearUnits, monthLetter, day, today);
+    out.placeDay = DayNumber(out.placeDate);
 
     // Written in place: "DD/MM/YY", the month left out for a letter outside the table.
     std::array<char, 16> dateText;
@@ -297,6 +269,20 @@ CodeReading ReadCode(std::string_view code, Date today) {
     out.omocodiaWarning = out.hasOmocodia && !out.codeError;
     out.formal = CheckFormalOf(c);
     return out;
+}
+
+CodeReader::CodeReader(Date today)
+    : today_(today), todayTwoDigits_(static_cast<int>(today.year()) % 100) {
+    for (int twoDigits = 0; twoDigits < 100; ++twoDigits) {
+        // Any day but today's year's: the year does not depend on it.
+        const std::chrono::year year =
+            LatestYearNotAfter(twoDigits, std::chrono::January / std::chrono::day{1}, today);
+        years_[static_cast<std::size_t>(twoDigits)] = static_cast<std::int16_t>(int{year});
+        for (unsigned month = 1; month <= 12; ++month) {
+            monthStarts_[static_cast<std::size_t>(twoDigits * 12) + month - 1] =
+                DayNumber(year / std::chrono::month{month} / std::chrono::day{1});
+        }
+    }
 }
 
 VerifyOutcome VerifyCode(std::string_view code, PlaceLookup& places, Date today) {

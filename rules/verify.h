@@ -3,12 +3,16 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "rules/code_body.h"
 #include "rules/code_layout.h"
 #include "rules/dates.h"
+#include "rules/omocodia.h"
 #include "rules/place_lookup.h"
 #include "rules/text.h"
 
@@ -36,6 +40,7 @@ struct FormalCheck {
     int position = 0;      // first position of the part at fault; 0 when the code passes
     int lastPosition = 0;  // its last position
     bool Passes() const { return fault == FormalFault::None; }
+    bool operator==(const FormalCheck&) const = default;
 };
 
 // The formal check of the Agenzia's systems on a code of 16 characters (a
@@ -79,6 +84,7 @@ struct CodeReading {
     std::array<char, CodeLayout::Place.length>
         placeCode{};                 // omocodia letters read as their digits
     Date placeDate;                  // the birth date for choosing the place's period
+    std::int32_t placeDay = 0;       // the same as a day number (DayNumber)
     std::array<char, 8> dateText{};  // "01/01/80"
     std::size_t dateLength = 0;      // 0 when the date is invalid
     std::optional<Date> birthDate;   // in full, as VerifyOutcome's
@@ -90,6 +96,7 @@ struct CodeReading {
 
     std::string_view PlaceCode() const { return {placeCode.data(), placeCode.size()}; }
     std::string_view DateText() const { return {dateText.data(), dateLength}; }
+    bool operator==(const CodeReading&) const = default;
 };
 
 // Reads a short text as an integer the lenient way, the error ignored: blanks
@@ -101,6 +108,138 @@ int LenientIntRead(std::string_view text);
 // Reads a code of 16 characters (a shorter text reads as padded with blanks,
 // only the first 16 of a longer one count) without looking up its place.
 CodeReading ReadCode(std::string_view code, Date today);
+
+namespace detail {
+// The first letters of a place code: the municipalities' A-I, L, M, the foreign states' Z.
+constexpr bool IsPlaceLetter(char c) {
+    return (c >= 'A' && c <= 'I') || c == 'L' || c == 'M' || c == 'Z';
+}
+
+// What a byte may stand for in the formal check: one bit for each kind of
+// position it passes in.
+enum PositionKind : std::uint8_t {
+    LetterPosition = 1,
+    DigitPosition = 2,  // a digit or an omocodia letter
+    MonthPosition = 4,
+    PlaceLetterPosition = 8,
+};
+
+constexpr std::array<std::uint8_t, 256> MakePositionKinds() {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<char>(b);
+        const bool letter = c >= 'A' && c <= 'Z';
+        const bool digit = (c >= '0' && c <= '9') || OmocodiaDigit(c) != '\0';
+        kinds[static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>((letter ? LetterPosition : 0) | (digit ? DigitPosition : 0) |
+                                      (MonthOfLetter(c) != 0 ? MonthPosition : 0) |
+                                      (IsPlaceLetter(c) ? PlaceLetterPosition : 0));
+    }
+    return kinds;
+}
+inline constexpr std::array<std::uint8_t, 256> PositionKinds = MakePositionKinds();
+
+// The kind each of the body's 15 positions needs.
+inline constexpr std::array<std::uint8_t, BodyLength> NeededKinds = {
+    LetterPosition, LetterPosition,      LetterPosition, LetterPosition, LetterPosition,
+    LetterPosition, DigitPosition,       DigitPosition,  MonthPosition,  DigitPosition,
+    DigitPosition,  PlaceLetterPosition, DigitPosition,  DigitPosition,  DigitPosition};
+
+// Each byte of a digit position as its digit's value, an omocodia letter as
+// the digit it stands for; 0x80 marks the letter.
+constexpr std::array<std::uint8_t, 256> MakeDigitValues() {
+    std::array<std::uint8_t, 256> values{};
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<char>(b);
+        if (c >= '0' && c <= '9') {
+            values[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(c - '0');
+        } else if (const char digit = OmocodiaDigit(c); digit != '\0') {
+            values[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(0x80 | (digit - '0'));
+        }
+    }
+    return values;
+}
+inline constexpr std::array<std::uint8_t, 256> DigitValues = MakeDigitValues();
+}  // namespace detail
+
+// Reads codes as ReadCode does, for one today, with what depends on today
+// worked out once. A code of 16 characters holding in each position what its
+// part needs, with a day of the month that every year has, born in any
+// two-digit year but today's (as nearly every code of a batch is), is read in
+// one pass, inline; any other code as ReadCode reads it.
+class CodeReader {
+  public:
+    explicit CodeReader(Date today);
+
+    // The same as ReadCode(code, today), into `out`.
+    void Read(std::string_view code, CodeReading& out) const {
+        if (code.size() != CodeLength || !ReadPlain(code.data(), out)) {
+            out = ReadCode(code, today_);
+        }
+    }
+
+  private:
+    // The one pass: false, with `out` untouched, for a code it leaves to ReadCode.
+    bool ReadPlain(const char* code, CodeReading& out) const;
+
+    Date today_;
+    int todayTwoDigits_;
+    // For each two-digit year but today's, the year the century rule gives it
+    // and the day number of each of its months' first day.
+    std::array<std::int16_t, 100> years_{};
+    std::array<std::int32_t, 100 * 12> monthStarts_{};
+};
+
+inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
+    // The days of each month in every year: February's 29th goes the long
+    // way, as a day its year may lack.
+    constexpr std::array<std::uint8_t, 13> monthDays = {0,  31, 28, 31, 30, 31, 30,
+                                                        31, 31, 30, 31, 30, 31};
+    const auto byte = [c](std::size_t i) { return static_cast<unsigned char>(c[i]); };
+    unsigned fitting = 1;
+    for (std::size_t i = 0; i < BodyLength; ++i) {
+        fitting &= (detail::PositionKinds[byte(i)] & detail::NeededKinds[i]) != 0 ? 1U : 0U;
+    }
+    if (fitting == 0) {
+        return false;
+    }
+    const auto value = [&](std::size_t i) { return detail::DigitValues[byte(i)]; };
+    const unsigned letters =
+        value(6) | value(7) | value(9) | value(10) | value(12) | value(13) | value(14);
+    const auto digit = [&](std::size_t i) { return static_cast<int>(value(i) & 0x0F); };
+    const int twoDigits = digit(6) * 10 + digit(7);
+    const int month = MonthOfLetter(c[8]);
+    const int dayField = digit(9) * 10 + digit(10);
+    const bool woman = dayField > 40;
+    const int day = dayField - (woman ? 40 : 0);
+    const int place = digit(12) * 100 + digit(13) * 10 + digit(14);
+    if (day < 1 || day > monthDays[static_cast<std::size_t>(month)] ||
+        twoDigits == todayTwoDigits_ || place == 0) {
+        return false;
+    }
+    std::memcpy(out.code.data(), c, CodeLength);
+    out.checkMismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
+    out.sex = woman ? 'F' : 'M';
+    out.placeCode = {c[11], static_cast<char>('0' + place / 100),
+                     static_cast<char>('0' + place / 10 % 10), static_cast<char>('0' + place % 10)};
+    const std::size_t yearMonth = static_cast<std::size_t>(twoDigits * 12 + month - 1);
+    out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(twoDigits)]} /
+                    std::chrono::month{static_cast<unsigned>(month)} /
+                    std::chrono::day{static_cast<unsigned>(day)};
+    out.placeDay = monthStarts_[yearMonth] + day - 1;
+    out.dateText = {
+        static_cast<char>('0' + day / 10),       static_cast<char>('0' + day % 10),      '/',
+        static_cast<char>('0' + month / 10),     static_cast<char>('0' + month % 10),    '/',
+        static_cast<char>('0' + twoDigits / 10), static_cast<char>('0' + twoDigits % 10)};
+    out.dateLength = out.dateText.size();
+    out.birthDate = out.placeDate;
+    out.dateInvalid = false;
+    out.hasOmocodia = (letters & 0x80) != 0;
+    out.codeError = out.checkMismatch;
+    out.omocodiaWarning = out.hasOmocodia && !out.checkMismatch;
+    out.formal = {};
+    return true;
+}
 
 // The same day a hundred years earlier; the 29th of February of a year
 // that is not a leap year becomes the 28th.

@@ -249,6 +249,7 @@ TEST_F(BirthplaceRegisterTest, LoadedPlaceOfCodeIsTheRowTheRegisterNames) {
                 EXPECT_EQ(place.row->comune, named.comune) << stored.codice;
                 EXPECT_EQ(place.row->provincia, named.provincia) << stored.codice;
                 EXPECT_EQ(static_cast<int>(place.rowCount), named.rowCount);
+                EXPECT_EQ(place.existed, named.existed) << stored.codice;
             }
         }
     }

@@ -470,6 +470,74 @@ TEST(ReadCodeDateTest, IsTheDateOfItsTextForEveryDayMonthAndYear) {
     }
 }
 
+// A batch's reader gives for every code what ReadCode gives: read into the
+// same outcome again and again, so that no field is left from the code before.
+// Every character the date, place and check positions may hold (digits,
+// omocodia letters, other letters, a blank) on days that turn the century,
+// in leap years and not, and every byte at every position.
+TEST(CodeReaderTest, ReadsEveryCodeAsReadCodeDoes) {
+    const std::string yearTens = "0123456789LVA";
+    const std::string yearUnits = "0123456789MV ";
+    const std::string monthLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";
+    const std::string dayTens = "012345679LQTA";
+    const std::string dayUnits = "0123456789LV ";
+    const std::string placeDigits = "0123456789LVA";
+    for (const Date today :
+         {Today, Date{year{2028} / month{2} / day{29}}, Date{year{2000} / month{1} / day{1}},
+          Date{year{2027} / month{1} / day{1}}}) {
+        const CodeReader reader(today);
+        CodeReading out;
+        const auto expectSame = [&](const std::string& code) {
+            reader.Read(code, out);
+            ASSERT_EQ(out, ReadCode(code, today)) << code << " on " << IsoDate(today);
+        };
+        std::string code = "PRVSMP80A01H501R";
+        for (const char a : yearTens) {
+            for (const char b : yearUnits) {
+                for (const char m : monthLetters) {
+                    for (const char c : dayTens) {
+                        for (const char d : dayUnits) {
+                            code[6] = a;
+                            code[7] = b;
+                            code[8] = m;
+                            code[9] = c;
+                            code[10] = d;
+                            ASSERT_NO_FATAL_FAILURE(expectSame(code));
+                        }
+                    }
+                }
+            }
+        }
+        code = "PRVSMP80A01H501R";
+        for (char letter = 'A'; letter <= '['; ++letter) {
+            for (const char a : placeDigits) {
+                for (const char b : placeDigits) {
+                    for (const char c : placeDigits) {
+                        code[11] = letter;
+                        code[12] = a;
+                        code[13] = b;
+                        code[14] = c;
+                        ASSERT_NO_FATAL_FAILURE(expectSame(code));
+                    }
+                }
+            }
+        }
+        for (const char* base : {"PRVSMP80A01H501R", "RSSMRA26T71Z118Q", "BTENNAVLDMRHRNMX"}) {
+            for (std::size_t at = 0; at < CodeLength; ++at) {
+                for (int b = 0; b < 256; ++b) {
+                    code = base;
+                    code[at] = static_cast<char>(b);
+                    ASSERT_NO_FATAL_FAILURE(expectSame(code));
+                }
+            }
+            code = base;
+            ASSERT_NO_FATAL_FAILURE(expectSame(code.substr(0, CodeLength - 1)));
+            ASSERT_NO_FATAL_FAILURE(expectSame(code + "X"));
+            ASSERT_NO_FATAL_FAILURE(expectSame(""));
+        }
+    }
+}
+
 TEST(FormalCheckTest, NoVariantOfAValidCodeFailsIt) {
     for (const char* body : {"PRVSMP80A01H501", "RSSMRA99T71Z118", "BTENNA72D42H501"}) {
         for (const Text& variant : BuildVariants(body)) {
