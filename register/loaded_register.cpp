@@ -355,13 +355,14 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
     if (!namesIndexed_) {
         IndexNames();
     }
+    // One object returned, built in the caller's place: the match is large.
     rules::NameMatch match;
     const Name* entry = nullptr;
-    if (AnswerFromRecord(name, rules::DayNumber(birthDate), match, entry) || entry == nullptr) {
-        return match;
+    if (!AnswerFromRecord(name, rules::DayNumber(birthDate), match, entry) && entry != nullptr) {
+        match = rules::ChooseByName(entry->candidates, entry->periods, entry->rowPeriods, birthDate,
+                                    *this);
     }
-    return rules::ChooseByName(entry->candidates, entry->periods, entry->rowPeriods, birthDate,
-                               *this);
+    return match;
 }
 
 void LoadedRegister::PrefetchCode(const char* place) const {

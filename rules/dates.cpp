@@ -182,22 +182,44 @@ std::optional<Text> PastedDateText(std::string_view pasted) {
     return Text(buffer);
 }
 
-Text FormatShortDate(Date date) {
+namespace {
+
+// The short date of a date whose day, month and year have no more digits
+// than it writes, into its ten characters; false for any other.
+bool ShortDateDigits(Date date, char (&text)[10]) {
     const auto day = static_cast<unsigned>(date.day());
     const auto month = static_cast<unsigned>(date.month());
     const int year = static_cast<int>(date.year());
+    if (day >= 100 || month >= 100 || year < 0 || year > 9999) {
+        return false;
+    }
+    text[0] = static_cast<char>('0' + day / 10);
+    text[1] = static_cast<char>('0' + day % 10);
+    text[2] = '/';
+    text[3] = static_cast<char>('0' + month / 10);
+    text[4] = static_cast<char>('0' + month % 10);
+    text[5] = '/';
+    text[6] = static_cast<char>('0' + year / 1000);
+    text[7] = static_cast<char>('0' + year / 100 % 10);
+    text[8] = static_cast<char>('0' + year / 10 % 10);
+    text[9] = static_cast<char>('0' + year % 10);
+    return true;
+}
+
+}  // namespace
+
+bool IsShortDateOf(std::string_view text, Date date) {
+    char digits[10];
+    if (ShortDateDigits(date, digits)) {
+        return text == std::string_view(digits, sizeof digits);
+    }
+    return text == FormatShortDate(date);
+}
+
+Text FormatShortDate(Date date) {
     // Written in place: batch runs format a date for every row.
-    if (day < 100 && month < 100 && year >= 0 && year <= 9999) {
-        Text text(10, '/');
-        text[0] = static_cast<char>('0' + day / 10);
-        text[1] = static_cast<char>('0' + day % 10);
-        text[3] = static_cast<char>('0' + month / 10);
-        text[4] = static_cast<char>('0' + month % 10);
-        text[6] = static_cast<char>('0' + year / 1000);
-        text[7] = static_cast<char>('0' + year / 100 % 10);
-        text[8] = static_cast<char>('0' + year / 10 % 10);
-        text[9] = static_cast<char>('0' + year % 10);
-        return text;
+    if (char text[10]; ShortDateDigits(date, text)) {
+        return Text(text, sizeof text);
     }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velmoro::rules {
 namespace {
 
@@ -114,6 +116,46 @@ TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {
     EXPECT_EQ(FormatShortDate(year{12345} / month{1} / day{1}), "01/01/12345");
     EXPECT_EQ(FormatShortDate(year{0} / month{10} / day{20}), "20/10/0000");
     EXPECT_EQ(FormatShortDate(year{2026} / month{12} / day{24}), "24/12/2026");
+}
+
+// Telling a text the short date of a date without writing it answers as
+// comparing with FormatShortDate does: each day of four centuries and dates
+// of years it writes otherwise, against the date's own text, that text with
+// any one character changed, shortened or lengthened, and the next day's.
+TEST(IsShortDateOfTest, AnswersAsComparingWithTheWrittenDate) {
+    std::vector<Date> dates;
+    for (sys_days d = sys_days{year{1800} / 1 / 1}; d <= sys_days{year{2200} / 1 / 1};
+         d += days{1}) {
+        dates.push_back(Date{d});
+    }
+    for (const Date date : {year{0} / 1 / 1, year{1} / 12 / 31, year{9999} / 12 / 31,
+                            year{10000} / 1 / 1, year{12345} / 6 / 7, year{-1} / 3 / 4}) {
+        dates.push_back(date);
+    }
+    std::size_t agreeing = 0;
+    for (const Date date : dates) {
+        const Text own = FormatShortDate(date);
+        std::vector<Text> texts = {own,
+                                   own.substr(0, own.size() - 1),
+                                   own + "0",
+                                   own + " ",
+                                   FormatShortDate(Date{sys_days{date} + days{1}}),
+                                   ""};
+        for (std::size_t at = 0; at < own.size(); ++at) {
+            for (const char c : {'0', '1', '9', '/', ' ', 'A'}) {
+                Text changed = own;
+                changed[at] = c;
+                texts.push_back(changed);
+            }
+        }
+        for (const Text& text : texts) {
+            const bool same = own == text;
+            ASSERT_EQ(IsShortDateOf(text, date), same) << text << " for " << own;
+            agreeing += same ? 1 : 0;
+        }
+    }
+    // Every date agreed with its own text, at least.
+    EXPECT_GE(agreeing, dates.size());
 }
 
 }  // namespace
