@@ -294,7 +294,10 @@ void LoadedRegister::PrefetchName(std::string_view name) {
     thread_local Text folded;
     const std::uint64_t hash = NameHash(FoldedName(name, folded));
     const std::size_t mask = buckets_.size() / BucketWords - 1;
-    __builtin_prefetch(buckets_.data() + (hash & mask) * BucketWords);
+    const std::size_t bucket = hash & mask;
+    __builtin_prefetch(buckets_.data() + bucket * BucketWords);
+    // One name in five or six lies in the bucket after its own.
+    __builtin_prefetch(buckets_.data() + ((bucket + 1) & mask) * BucketWords);
 }
 
 bool LoadedRegister::AnswerFromRecord(std::string_view asked, std::int32_t day,
@@ -352,13 +355,14 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
     if (!namesIndexed_) {
         IndexNames();
     }
+    // One object returned, built in the caller's place: the match is large.
     rules::NameMatch match;
     const Name* entry = nullptr;
-    if (AnswerFromRecord(name, rules::DayNumber(birthDate), match, entry) || entry == nullptr) {
-        return match;
+    if (!AnswerFromRecord(name, rules::DayNumber(birthDate), match, entry) && entry != nullptr) {
+        match = rules::ChooseByName(entry->candidates, entry->periods, entry->rowPeriods, birthDate,
+                                    *this);
     }
-    return rules::ChooseByName(entry->candidates, entry->periods, entry->rowPeriods, birthDate,
-                               *this);
+    return match;
 }
 
 void LoadedRegister::PrefetchCode(const char* place) const {

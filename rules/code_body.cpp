@@ -140,10 +140,18 @@ Text DayField(int day, std::string_view sesso) {
 
 Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
                      int month, int day, std::string_view sesso, std::string_view placeCode) {
+    Text body;
+    ComposeCodeBody(cognome, nome, yearDigits, month, day, sesso, placeCode, body);
+    return body;
+}
+
+void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
+                     int month, int day, std::string_view sesso, std::string_view placeCode,
+                     Text& body) {
     // Written in place: batch runs compose a body for every row.
     const Triplet surname = SurnameLetters(cognome);
     const Triplet name = NameLetters(nome);
-    Text body;
+    body.clear();
     body.reserve(surname.size() + name.size() + yearDigits.size() + 3 + placeCode.size());
     body.append(surname.data(), surname.size());
     body.append(name.data(), name.size());
@@ -153,7 +161,6 @@ Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
     }
     AppendDayField(body, day, sesso);
     body += placeCode;
-    return body;
 }
 
 char CheckCharacter(std::string_view body) {

@@ -50,6 +50,10 @@ Text DayField(int day, std::string_view sesso);
 // letter.
 Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
                      int month, int day, std::string_view sesso, std::string_view placeCode);
+// The same into `body`, which keeps its room: batch runs compose one a row.
+void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
+                     int month, int day, std::string_view sesso, std::string_view placeCode,
+                     Text& body);
 
 namespace detail {
 // Index of a character in both value tables: digits share the letters' places.

@@ -93,7 +93,7 @@ void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
         outcome.invalidInputs.insert(PersonalField::datanasc);
     }
     // The date is the birth date when written in full and not in the future.
-    if (birth && FormatShortDate(*birth) == data.datanasc && *birth <= today) {
+    if (birth && IsShortDateOf(data.datanasc, *birth) && *birth <= today) {
         outcome.birthDate = birth;
     }
     if (!outcome.invalidInputs.empty()) {
@@ -133,8 +133,8 @@ void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
         return;
     }
 
-    outcome.body = ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso,
-                                   outcome.placeCode);
+    ComposeCodeBody(data.cognome, data.nome, yearDigits, month, day, data.sesso, outcome.placeCode,
+                    outcome.body);
     outcome.checkChar = CheckCharacter(outcome.body);
     outcome.code.reserve(CodeLength);
     outcome.code.assign(outcome.body).push_back(outcome.checkChar);

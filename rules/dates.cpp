@@ -43,28 +43,38 @@ int WindowedYear(int shortYear, std::chrono::year currentYear) {
     return year;
 }
 
-// Reads "DD/MM/YY" of six digits, the form of every date a code gives; false
-// for any other text, which takes the general reading.
-bool ReadShortDigits(std::string_view text, int (&parts)[3]) {
-    if (text.size() != 8 || text[2] != '/' || text[5] != '/') {
+// Reads "DD/MM/YY" of six digits, the form of every date a code gives, and
+// "DD/MM/YYYY" of eight, the form of every date a field or a list gives, with
+// the year's digits; false for any other text, which takes the general
+// reading.
+bool ReadDigitsOnly(std::string_view text, int (&parts)[3], int& yearDigits) {
+    if ((text.size() != 8 && text.size() != 10) || text[2] != '/' || text[5] != '/') {
         return false;
     }
-    for (int part = 0; part < 3; ++part) {
-        const char tens = text[static_cast<std::size_t>(part) * 3];
-        const char units = text[static_cast<std::size_t>(part) * 3 + 1];
-        if (tens < '0' || tens > '9' || units < '0' || units > '9') {
-            return false;
-        }
-        parts[part] = (tens - '0') * 10 + (units - '0');
+    const auto digit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+    unsigned wrong = 0;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7}) {
+        wrong |= digit(i) > 9 ? 1U : 0U;
     }
+    int year = static_cast<int>(digit(6) * 10 + digit(7));
+    if (text.size() == 10) {
+        wrong |= (digit(8) > 9 ? 1U : 0U) | (digit(9) > 9 ? 1U : 0U);
+        year = year * 100 + static_cast<int>(digit(8) * 10 + digit(9));
+    }
+    if (wrong != 0) {
+        return false;
+    }
+    parts[0] = static_cast<int>(digit(0) * 10 + digit(1));
+    parts[1] = static_cast<int>(digit(3) * 10 + digit(4));
+    parts[2] = year;
+    yearDigits = static_cast<int>(text.size()) - 6;
     return true;
 }
 
 // Reads day, month and year and their separators, as ConvertDate tells; false
 // when the text is not of that form.
 bool ReadDateParts(std::string_view text, int (&parts)[3], int& yearDigits) {
-    if (ReadShortDigits(text, parts)) {
-        yearDigits = 2;
+    if (ReadDigitsOnly(text, parts, yearDigits)) {
         return true;
     }
     Cursor cursor{text};
@@ -172,22 +182,44 @@ std::optional<Text> PastedDateText(std::string_view pasted) {
     return Text(buffer);
 }
 
-Text FormatShortDate(Date date) {
+namespace {
+
+// The short date of a date whose day, month and year have no more digits
+// than it writes, into its ten characters; false for any other.
+bool ShortDateDigits(Date date, char (&text)[10]) {
     const auto day = static_cast<unsigned>(date.day());
     const auto month = static_cast<unsigned>(date.month());
     const int year = static_cast<int>(date.year());
+    if (day >= 100 || month >= 100 || year < 0 || year > 9999) {
+        return false;
+    }
+    text[0] = static_cast<char>('0' + day / 10);
+    text[1] = static_cast<char>('0' + day % 10);
+    text[2] = '/';
+    text[3] = static_cast<char>('0' + month / 10);
+    text[4] = static_cast<char>('0' + month % 10);
+    text[5] = '/';
+    text[6] = static_cast<char>('0' + year / 1000);
+    text[7] = static_cast<char>('0' + year / 100 % 10);
+    text[8] = static_cast<char>('0' + year / 10 % 10);
+    text[9] = static_cast<char>('0' + year % 10);
+    return true;
+}
+
+}  // namespace
+
+bool IsShortDateOf(std::string_view text, Date date) {
+    char digits[10];
+    if (ShortDateDigits(date, digits)) {
+        return text == std::string_view(digits, sizeof digits);
+    }
+    return text == FormatShortDate(date);
+}
+
+Text FormatShortDate(Date date) {
     // Written in place: batch runs format a date for every row.
-    if (day < 100 && month < 100 && year >= 0 && year <= 9999) {
-        Text text(10, '/');
-        text[0] = static_cast<char>('0' + day / 10);
-        text[1] = static_cast<char>('0' + day % 10);
-        text[3] = static_cast<char>('0' + month / 10);
-        text[4] = static_cast<char>('0' + month % 10);
-        text[6] = static_cast<char>('0' + year / 1000);
-        text[7] = static_cast<char>('0' + year / 100 % 10);
-        text[8] = static_cast<char>('0' + year / 10 % 10);
-        text[9] = static_cast<char>('0' + year % 10);
-        return text;
+    if (char text[10]; ShortDateDigits(date, text)) {
+        return Text(text, sizeof text);
     }
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),

@@ -27,6 +27,10 @@ std::optional<Date> DateOfParts(int day, int month, int year, int yearDigits,
 // The short date format: two-digit day, "/", two-digit month, "/", four-digit year.
 Text FormatShortDate(Date date);
 
+// Whether `text` is FormatShortDate(date), told without writing a text:
+// batch runs ask it for every row.
+bool IsShortDateOf(std::string_view text, Date date);
+
 // Reads exactly YYYY-MM-DD, a day that exists; nullopt for anything else.
 std::optional<Date> ParseIsoDate(std::string_view text);
 // A date pasted into the date field in one of the common forms with a

@@ -73,13 +73,18 @@ std::string UpperCase1252(std::string_view text) {
 void FoldNameInPlace(std::string& name) {
     char* p = name.data();
     const std::size_t size = name.size();
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i) {
+            p[i] = FoldedByte(p[i]);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
         Store(p + i, FoldedWord(Load(p + i)));
     }
-    for (; i < size; ++i) {
-        p[i] = FoldedByte(p[i]);
-    }
+    // The last eight bytes, which may overlap the word before: a folded byte
+    // folds to itself.
+    Store(p + size - 8, FoldedWord(Load(p + size - 8)));
 }
 
 void FoldName(std::string_view name, std::string& folded) {
@@ -94,19 +99,22 @@ std::string FoldName(std::string_view name) {
 }
 
 bool IsFolded(std::string_view name) {
-    std::size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
+    const std::size_t size = name.size();
+    if (size < 8) {
+        bool folded = true;
+        for (const char c : name) {
+            folded &= FoldedByte(c) == c;
+        }
+        return folded;
+    }
+    std::uint64_t changed = 0;
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
         const std::uint64_t word = Load(name.data() + i);
-        if (FoldedWord(word) != word) {
-            return false;
-        }
+        changed |= FoldedWord(word) ^ word;
     }
-    for (; i < name.size(); ++i) {
-        if (FoldedByte(name[i]) != name[i]) {
-            return false;
-        }
-    }
-    return true;
+    // The last eight bytes, which may overlap the word before.
+    const std::uint64_t last = Load(name.data() + size - 8);
+    return (changed | (FoldedWord(last) ^ last)) == 0;
 }
 
 bool SameName(std::string_view a, std::string_view b) {

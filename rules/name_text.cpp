@@ -2,6 +2,8 @@
 #include "rules/name_text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "rules/letter_case.h"
 #include "rules/text.h"
@@ -271,7 +273,54 @@ std::string PastedNameField(std::string_view bytes, bool utf8) {
     return field;
 }
 
+namespace {
+
+// Whether the bytes are ASCII, hold no line break and begin and end with no
+// blank or line break: a name as lists write it nearly always, whose field
+// is its bytes in capitals. Eight bytes at a time.
+bool IsAsciiLine(std::string_view bytes) {
+    const auto edge = [](char c) {
+        return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\n' || c == '\r';
+    };
+    if (bytes.empty() || edge(bytes.front()) || edge(bytes.back())) {
+        return false;
+    }
+    if (bytes.size() < 8) {
+        bool other = false;
+        for (const char c : bytes) {
+            other |= static_cast<unsigned char>(c) >= 0x80 || c == '\n' || c == '\r';
+        }
+        return !other;
+    }
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto other = [](std::uint64_t word) {
+        const auto holds = [word](unsigned char c) {
+            const std::uint64_t v = word ^ (ones * c);
+            return (v - ones) & ~v;
+        };
+        return (word | holds('\n') | holds('\r')) & highs;
+    };
+    std::uint64_t found = 0;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        found |= other(word);
+    }
+    // The last eight bytes, which may overlap the word before.
+    std::memcpy(&word, bytes.data() + bytes.size() - 8, 8);
+    return (found | other(word)) == 0;
+}
+
+}  // namespace
+
 void PastedNameField(std::string_view bytes, bool utf8, std::string& field) {
+    if (IsAsciiLine(bytes)) {
+        // Nothing to drop: the ASCII way below, at once.
+        field.assign(bytes);
+        FoldNameInPlace(field);
+        return;
+    }
     unsigned char high = 0;
     for (const char c : bytes) {
         high |= static_cast<unsigned char>(c);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velmoro::rules {
 namespace {
 
@@ -69,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"ThreeDigitYearIsNotWindowed", "01/01/980", 980, 1, 1},
                       ConvertCase{"YearPastNineThousandNineHundredNinetyNine", "01/01/10000", 0, 0,
                                   0},
-                      ConvertCase{"ManyLeadingZeros", "0000000001/01/0000001980", 1980, 1, 1}),
+                      ConvertCase{"ManyLeadingZeros", "0000000001/01/0000001980", 1980, 1, 1},
+                      ConvertCase{"LetterInTheCentury", "01/01/1A80", 0, 0, 0},
+                      ConvertCase{"LetterInTheLastDigit", "01/01/198A", 0, 0, 0},
+                      ConvertCase{"BlankBeforeAThreeDigitYear", "01/01/ 980", 980, 1, 1},
+                      ConvertCase{"BlankInsideTheYear", "01/01/1 80", 0, 0, 0},
+                      ConvertCase{"SlashInsideTheYear", "01/01/19/0", 0, 0, 0},
+                      ConvertCase{"ColonInTheYear", "01/01/19:0", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct WindowCase {
@@ -108,6 +116,46 @@ TEST(FormatShortDateTest, WritesTwoDigitDayAndMonthAndFourDigitYear) {
     EXPECT_EQ(FormatShortDate(year{12345} / month{1} / day{1}), "01/01/12345");
     EXPECT_EQ(FormatShortDate(year{0} / month{10} / day{20}), "20/10/0000");
     EXPECT_EQ(FormatShortDate(year{2026} / month{12} / day{24}), "24/12/2026");
+}
+
+// Telling a text the short date of a date without writing it answers as
+// comparing with FormatShortDate does: each day of four centuries and dates
+// of years it writes otherwise, against the date's own text, that text with
+// any one character changed, shortened or lengthened, and the next day's.
+TEST(IsShortDateOfTest, AnswersAsComparingWithTheWrittenDate) {
+    std::vector<Date> dates;
+    for (sys_days d = sys_days{year{1800} / 1 / 1}; d <= sys_days{year{2200} / 1 / 1};
+         d += days{1}) {
+        dates.push_back(Date{d});
+    }
+    for (const Date date : {year{0} / 1 / 1, year{1} / 12 / 31, year{9999} / 12 / 31,
+                            year{10000} / 1 / 1, year{12345} / 6 / 7, year{-1} / 3 / 4}) {
+        dates.push_back(date);
+    }
+    std::size_t agreeing = 0;
+    for (const Date date : dates) {
+        const Text own = FormatShortDate(date);
+        std::vector<Text> texts = {own,
+                                   own.substr(0, own.size() - 1),
+                                   own + "0",
+                                   own + " ",
+                                   FormatShortDate(Date{sys_days{date} + days{1}}),
+                                   ""};
+        for (std::size_t at = 0; at < own.size(); ++at) {
+            for (const char c : {'0', '1', '9', '/', ' ', 'A'}) {
+                Text changed = own;
+                changed[at] = c;
+                texts.push_back(changed);
+            }
+        }
+        for (const Text& text : texts) {
+            const bool same = own == text;
+            ASSERT_EQ(IsShortDateOf(text, date), same) << text << " for " << own;
+            agreeing += same ? 1 : 0;
+        }
+    }
+    // Every date agreed with its own text, at least.
+    EXPECT_GE(agreeing, dates.size());
 }
 
 }  // namespace

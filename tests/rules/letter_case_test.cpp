@@ -151,5 +151,29 @@ TEST(IsFoldedTest, TellsWhetherFoldingLeavesTheNameAsItIs) {
     EXPECT_TRUE(IsFolded(""));
 }
 
+// Folding and telling a name folded go a word at a time, the last word over
+// the one before: every byte value in each place of names of every length
+// up to two words and a half gives what FoldedByte gives byte by byte.
+TEST(FoldNameTest, FoldsEveryByteAsFoldedByteDoesInNamesOfEveryLength) {
+    for (std::size_t size = 0; size <= 20; ++size) {
+        for (int b = 0; b < 256; ++b) {
+            for (std::size_t at = 0; at < size; ++at) {
+                for (const char around : {'a', 'A'}) {
+                    std::string name(size, around);
+                    name[at] = static_cast<char>(b);
+                    std::string expected = name;
+                    bool folded = true;
+                    for (char& c : expected) {
+                        folded = folded && FoldedByte(c) == c;
+                        c = FoldedByte(c);
+                    }
+                    ASSERT_EQ(FoldName(name), expected) << b << " at " << at << " of " << size;
+                    ASSERT_EQ(IsFolded(name), folded) << b << " at " << at << " of " << size;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmoro::rules

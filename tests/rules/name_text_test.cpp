@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "rules/code_body.h"
 #include "rules/text.h"
 
@@ -365,6 +369,31 @@ std::string PrintableAscii() {
     }
     return text;
 }
+
+// Names of every length up to two words and a half, plain and with what
+// takes the whole rule (a line break, a blank at either end, a letter beyond
+// ASCII) at the start, inside and at the end.
+std::vector<std::string> NamesOfEveryLength() {
+    std::vector<std::string> names;
+    for (std::size_t size = 1; size <= 20; ++size) {
+        std::string name;
+        for (std::size_t i = 0; i < size; ++i) {
+            name += static_cast<char>((i % 2 == 0 ? 'a' : 'Q') + i % 20);
+        }
+        names.push_back(name);
+        for (const std::string_view other : {"\n", "\r", " ", "\t", "\xC3\xA8", "\xE8"}) {
+            for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+                std::string changed = name;
+                changed.replace(at, 1, other);
+                names.push_back(changed);
+            }
+        }
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLength, PastedNameFieldTest,
+                         ::testing::ValuesIn(NamesOfEveryLength()));
 
 INSTANTIATE_TEST_SUITE_P(Texts, PastedNameFieldTest,
                          ::testing::Values("rossi d'amico", " \t\v\f Rossi \t\v\f ",
