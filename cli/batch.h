@@ -50,6 +50,9 @@ class RecordReader {
     // Known once the first record is read.
     char Separator() const { return reader_.Separator(); }
     std::string_view Ahead() const { return reader_.Ahead(); }
+    std::size_t NextCodeLines(const char*& lines, std::size_t most, std::size_t& firstLine) {
+        return reader_.NextCodeLines(lines, most, firstLine);
+    }
     bool HadByteOrderMark() const { return reader_.HadByteOrderMark(); }
 
     // The line end of every row written: the file's own, as its first record

@@ -532,6 +532,39 @@ bool Reader::NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber
     return true;
 }
 
+std::size_t Reader::NextCodeLines(const char*& lines, std::size_t most, std::size_t& firstLine) {
+    const auto separator = static_cast<unsigned char>(separator_ | 0x20);
+    const bool codeSeparator =
+        (separator >= '0' && separator <= '9') || (separator >= 'a' && separator <= 'z');
+    if (!started_ || !lineEndKnown_ || codeSeparator) {
+        return 0;
+    }
+    // As NextCodeLine reads a line: the byte after its end is in the buffer,
+    // so that a CR is known to end a line of its own or to come before an LF.
+    const std::size_t stride = CodeLineLength + lineEnd_.size();
+    char* const first = buffer_.data() + start_;
+    std::size_t count = 0;
+    for (char* line = first; count < most && static_cast<std::size_t>(buffer_.data() + end_ -
+                                                                      line) >= CodeLineLength + 2;
+         line += stride, ++count) {
+        const char end = line[CodeLineLength];
+        const bool ended = lineEnd_.size() == 2  ? end == '\r' && line[CodeLineLength + 1] == '\n'
+                           : lineEnd_[0] == '\n' ? end == '\n'
+                                                 : end == '\r' && line[CodeLineLength + 1] != '\n';
+        std::uint64_t words[2];
+        std::memcpy(words, line, CodeLineLength);
+        if (!ended || !rules::RaiseCodeWord(words[0]) || !rules::RaiseCodeWord(words[1])) {
+            break;
+        }
+        std::memcpy(line, words, CodeLineLength);
+    }
+    lines = first;
+    firstLine = line_;
+    line_ += count;
+    start_ += count * stride;
+    return count;
+}
+
 bool Reader::Next(Record& record) {
     if (!started_ && !Start()) {
         return false;

@@ -120,6 +120,14 @@ class Reader {
     // of what comes (to fetch ahead what it will need); Next reads them.
     std::string_view Ahead() const { return {buffer_.data() + start_, end_ - start_}; }
 
+    // The records from here on that NextCodeLine would read one by one, each
+    // ended by the line end the file's first record has, at once: their count
+    // (at most `most`), 0 when the next record is no such line. They lie in
+    // the reader's buffer one after the other from `lines`, each
+    // CodeLineLength bytes, raised to capitals in place, then LineEnd();
+    // `firstLine` is the first one's line, from 1. Valid until the next read.
+    std::size_t NextCodeLines(const char*& lines, std::size_t most, std::size_t& firstLine);
+
     // Known once the first record is read.
     char Separator() const { return separator_; }
     bool HadByteOrderMark() const { return byteOrderMark_; }

@@ -65,12 +65,6 @@ std::string Utf8(std::string_view text) {
 }
 
 // A code that fails the Agenzia's formal check is wrong for the tool too.
-std::string_view Verdict(const rules::CodeReading& outcome) {
-    if (outcome.codeError || !outcome.formal.Passes()) {
-        return "errato";
-    }
-    return outcome.omocodiaWarning ? "omocodia" : "corretto";
-}
 
 // Whether a text of the program is a cell written as it is: ASCII (so the
 // same in UTF-8) that the one writer leaves unquoted.
@@ -202,7 +196,7 @@ void AppendPlaceCells(std::string& out, std::string_view comune, std::string_vie
 void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
                        std::string_view placeCells, char separator) {
     const std::string_view code(reading.code.data(), reading.code.size());
-    const std::string_view verdict = Verdict(reading);
+    const std::string_view verdict = CodeVerdict(reading);
     const std::string_view sex(&reading.sex, reading.sex == '\0' ? 0 : 1);
     const std::string_view date = reading.DateText();
     const std::string_view placeCode = reading.PlaceCode();
@@ -214,11 +208,8 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     // separator that is none of them, as nearly every code is.
     std::uint64_t words[2];
     std::memcpy(words, code.data(), sizeof words);
-    const auto separatorByte = static_cast<unsigned char>(separator | 0x20);
     const bool codeCells = rules::RaiseCodeWord(words[0]) && rules::RaiseCodeWord(words[1]) &&
-                           !(separatorByte >= 'a' && separatorByte <= 'z') &&
-                           !(separator >= '0' && separator <= '9') && separator != '/' &&
-                           separator != '-' && separator != ' ';
+                           PlainCodeSeparator(separator);
     if (!codeCells && (!csv::PrintablePlain<8>(code.data(), separator) ||
                        !csv::PrintablePlain<8>(code.data() + 8, separator) ||
                        !csv::PrintablePlain<8>(dateBytes, separator) ||
@@ -232,39 +223,19 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
         out += placeCells;
         return;
     }
-    // Every cell as it is, written in place; the fixed-length copies run over
-    // the room left and are cut back after.
-    constexpr std::size_t room = 64;
-    char line[room + 192];
-    const bool inLine = placeCells.size() <= sizeof line - room;
+    // Every cell as it is, written in place.
+    char line[PlainLineRoom + 192];
+    const bool inLine = placeCells.size() <= sizeof line - PlainLineRoom;
     const std::size_t at = out.size();
     if (!inLine) {
-        out.resize(at + room + placeCells.size());
+        out.resize(at + PlainLineRoom + placeCells.size());
     }
     char* const start = inLine ? line : out.data() + at;
-    char* p = start;
-    std::memcpy(p, code.data(), rules::CodeLength);
-    p += rules::CodeLength;
-    *p++ = separator;
-    // Each verdict padded to eight bytes, copied whole.
-    std::memcpy(p, verdict.size() < 8 ? "errato  " : verdict.data(), 8);
-    p += verdict.size();
-    *p++ = separator;
-    *p = reading.sex;
-    p += sex.size();
-    *p++ = separator;
-    std::memcpy(p, reading.dateText.data(), 8);
-    p += date.size();
-    *p++ = separator;
-    std::memcpy(p, placeCode.data(), 4);
-    p += placeCode.size();
-    *p++ = separator;
-    std::memcpy(p, placeCells.data(), placeCells.size());
-    p += placeCells.size();
+    char* const end = WritePlainSummaryLine(start, reading, placeCells, separator);
     if (inLine) {
-        out.append(line, static_cast<std::size_t>(p - line));
+        out.append(line, static_cast<std::size_t>(end - line));
     } else {
-        out.resize(at + static_cast<std::size_t>(p - start));
+        out.resize(at + static_cast<std::size_t>(end - start));
     }
 }
 

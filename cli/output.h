@@ -1,6 +1,7 @@
 // Texts that velmoro-cli writes: JSON, summaries of a verification, field lists.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -57,6 +58,66 @@ void AppendPlaceCells(std::string& out, std::string_view comune, std::string_vie
 // when the register lacks the place.
 void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
                        std::string_view placeCells, char separator);
+
+// The verdict of a batch's line for a code: "errato", "omocodia" or "corretto".
+inline std::string_view CodeVerdict(const rules::CodeReading& reading) {
+    if (reading.codeError || !reading.formal.Passes()) {
+        return "errato";
+    }
+    return reading.omocodiaWarning ? "omocodia" : "corretto";
+}
+
+// Whether the separator leaves plain every cell that a code of ASCII letters
+// and digits gives (letters, digits, '/', '-' and blanks: the code, the date,
+// its place's code, the sex).
+constexpr bool PlainCodeSeparator(char separator) {
+    const auto folded = static_cast<unsigned char>(separator | 0x20);
+    return !(folded >= 'a' && folded <= 'z') && !(separator >= '0' && separator <= '9') &&
+           separator != '/' && separator != '-' && separator != ' ';
+}
+
+// The bytes WritePlainSummaryLine may write beyond the place's cells.
+inline constexpr std::size_t PlainLineRoom = 64;
+
+// The line AppendSummaryLine appends when none of the code's cells needs
+// quotes or UTF-8 (as for a code of ASCII capitals and digits with a
+// separator for which PlainCodeSeparator holds), written at `p`: its end. It writes at most
+// PlainLineRoom bytes besides the place's cells (the fixed-length copies run over and are written
+// over after). Inline, for batch verification.
+inline char* WritePlainSummaryLine(char* p, const rules::CodeReading& reading,
+                                   std::string_view placeCells, char separator) {
+    const std::string_view verdict = CodeVerdict(reading);
+    std::memcpy(p, reading.code.data(), rules::CodeLength);
+    p += rules::CodeLength;
+    *p++ = separator;
+    // Each verdict padded to eight bytes, copied whole.
+    std::memcpy(p, verdict.size() < 8 ? "errato  " : verdict.data(), 8);
+    p += verdict.size();
+    *p++ = separator;
+    *p = reading.sex;
+    p += reading.sex == '\0' ? 0 : 1;
+    *p++ = separator;
+    std::memcpy(p, reading.dateText.data(), 8);
+    p += reading.dateLength;
+    *p++ = separator;
+    std::memcpy(p, reading.placeCode.data(), 4);
+    p += 4;
+    *p++ = separator;
+    // The cells by two copies of a fixed size that overlap in the middle, as
+    // nearly every place's cells are 8 to 32 bytes, with no call.
+    const std::size_t n = placeCells.size();
+    const char* const from = placeCells.data();
+    if (n >= 16 && n <= 32) {
+        std::memcpy(p, from, 16);
+        std::memcpy(p + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(p, from, 8);
+        std::memcpy(p + n - 8, from + n - 8, 8);
+    } else {
+        std::memcpy(p, from, n);
+    }
+    return p + n;
+}
 
 // A numeric fiscal code of 11 digits: the readable summary (several lines, in
 // UTF-8), its JSON object (without a line end), and its line of a batch,

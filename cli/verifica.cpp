@@ -1,5 +1,6 @@
 // verifica: one code, or one code a line of the standard input.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,35 +23,66 @@ namespace {
 using rules::CodeLength;
 
 // The cells comune;provincia of the register's rows, each made on its first
-// use and kept: a batch names the same places over and over.
+// use and kept: a batch names the same places over and over. Kept by the
+// rows' order by code, so that a code's rows lie side by side, each row's
+// cells in a record of one half of a cache line when they fit there.
 class PlaceCells {
   public:
     PlaceCells(const registry::LoadedRegister& places, char separator)
-        : separator_(separator), cells_(places.RowCount()) {}
+        : separator_(separator), records_(places.RowCount()) {}
 
     // The cells of the place, or the separator alone when there is none.
     std::string_view Of(const registry::LoadedRegister::CodePlace& place) {
         if (place.row == nullptr) {
             return {&separator_, 1};
         }
-        Cells& cells = cells_[place.index];
-        if (cells.length == Unmade) {
-            cells.start = static_cast<std::uint32_t>(pool_.size());
-            AppendPlaceCells(pool_, place.row->comune, place.row->provincia, separator_);
-            cells.length = static_cast<std::uint32_t>(pool_.size() - cells.start);
+        Record& record = records_[place.order];
+        if (record.length == Unmade) {
+            made_.clear();
+            AppendPlaceCells(made_, place.row->comune, place.row->provincia, separator_);
+            if (made_.size() <= sizeof record.bytes) {
+                std::memcpy(record.bytes, made_.data(), made_.size());
+                record.length = static_cast<std::uint8_t>(made_.size());
+            } else {
+                // Long ones lie in the pool, where the record says.
+                const auto start = static_cast<std::uint32_t>(pool_.size());
+                const auto length = static_cast<std::uint32_t>(made_.size());
+                pool_ += made_;
+                std::memcpy(record.bytes, &start, sizeof start);
+                std::memcpy(record.bytes + sizeof start, &length, sizeof length);
+                record.length = Pooled;
+            }
         }
-        return std::string_view(pool_).substr(cells.start, cells.length);
+        if (record.length != Pooled) {
+            return {record.bytes, record.length};
+        }
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+        std::memcpy(&start, record.bytes, sizeof start);
+        std::memcpy(&length, record.bytes + sizeof start, sizeof length);
+        return std::string_view(pool_).substr(start, length);
+    }
+
+    // Asks the processor to fetch the record of a row that Of will be asked
+    // for soon. Changes nothing it answers.
+    void Prefetch(std::size_t order) const {
+        if (order < records_.size()) {
+            __builtin_prefetch(records_.data() + order);
+        }
     }
 
   private:
-    static constexpr std::uint32_t Unmade = 0xFFFFFFFF;
-    struct Cells {
-        std::uint32_t start = 0;
-        std::uint32_t length = Unmade;
+    static constexpr std::uint8_t Unmade = 0xFF;
+    static constexpr std::uint8_t Pooled = 0xFE;
+    struct Record {
+        std::uint8_t length = Unmade;
+        char bytes[31] = {};
     };
+    static_assert(sizeof(Record) == 32);
     char separator_;
-    std::vector<Cells> cells_;
+    std::vector<Record> records_;
     std::string pool_;
+    std::string made_;
 };
 
 // A code of 11 digits is a numeric fiscal code, judged as one.
@@ -107,6 +139,23 @@ int VerifyBatch(Context& context) {
                                                   "comune", "provincia"};
     const rules::CodeReader codeReader(context.environment.today);
     rules::CodeReading reading;
+    // The code read into `reading` and its place found as VerifyCode does,
+    // with no texts copied: the place's cells.
+    const auto readPlace = [&](std::string_view code, std::size_t lineNumber) {
+        codeReader.Read(code, reading);
+        const auto [place, placeDate] =
+            rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
+                // The reading's own date is known as a day number already.
+                return places.PlaceOfCode(reading.PlaceCode(), date == reading.placeDate
+                                                                   ? reading.placeDay
+                                                                   : rules::DayNumber(date));
+            });
+        if (place.rowCount > 0 && reading.birthDate) {
+            later.Note(placeDate, lineNumber);
+        }
+        anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
+        return placeCells->Of(place);
+    };
     // The verdict on a code read from its line.
     const auto verify = [&](std::string& out, std::string_view code, char separator,
                             std::size_t lineNumber) {
@@ -120,27 +169,68 @@ int VerifyBatch(Context& context) {
             anyFailed = anyFailed || outcome.codeError || !outcome.formal.Passes();
             return;
         }
-        // The code read and its place found as VerifyCode does, with no texts copied.
-        codeReader.Read(code, reading);
-        const auto [place, placeDate] =
-            rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
-                // The reading's own date is known as a day number already.
-                return places.PlaceOfCode(reading.PlaceCode(), date == reading.placeDate
-                                                                   ? reading.placeDay
-                                                                   : rules::DayNumber(date));
-            });
-        AppendSummaryLine(out, reading, placeCells->Of(place), separator);
-        if (place.rowCount > 0 && reading.birthDate) {
-            later.Note(placeDate, lineNumber);
-        }
-        anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
+        AppendSummaryLine(out, reading, readPlace(code, lineNumber), separator);
     };
     // Its capitals: what CodeOfLine gives for such a line.
     char upper[csv::Reader::CodeLineLength];
     static_assert(csv::Reader::CodeLineLength == CodeLength);
     std::size_t lineNumber = 0;
     constexpr std::size_t LinesAhead = 4;
+    // The verdicts of a run of lines of 16 letters and digits, as nearly
+    // every line is, written into a block appended to the output at once.
+    const auto verifyRun = [&](const char* lines, std::size_t count, std::size_t firstLine) {
+        const std::string_view lineEnd = reader.LineEnd();
+        const char separator = reader.Separator();
+        const std::size_t stride = CodeLength + lineEnd.size();
+        std::string& out = context.out.Buffer();
+        char block[1 << 14];
+        char* p = block;
+        const auto flush = [&] {
+            out.append(block, static_cast<std::size_t>(p - block));
+            p = block;
+            context.out.Written();
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* const line = lines + i * stride;
+            // The places of the codes some lines on are fetched meanwhile: the
+            // slot of a code eight lines on, the cells of its first row for
+            // one four lines on (its slot fetched by now).
+            if (i + 2 * LinesAhead < count) {
+                places.PrefetchCode(line + 2 * LinesAhead * stride +
+                                    rules::CodeLayout::Place.offset);
+            }
+            if (i + LinesAhead < count) {
+                placeCells->Prefetch(places.FirstOrderOfCode(line + LinesAhead * stride +
+                                                             rules::CodeLayout::Place.offset));
+            }
+            const std::string_view cells = readPlace({line, CodeLength}, firstLine + i);
+            const std::size_t longest = cells.size() + PlainLineRoom + lineEnd.size();
+            if (static_cast<std::size_t>(block + sizeof block - p) < longest) {
+                flush();
+            }
+            if (longest > sizeof block) {
+                AppendSummaryLine(out, reading, cells, separator);
+                out += lineEnd;
+                continue;
+            }
+            p = WritePlainSummaryLine(p, reading, cells, separator);
+            std::memcpy(p, lineEnd.data(), lineEnd.size());
+            p += lineEnd.size();
+        }
+        flush();
+    };
     for (;;) {
+        // After the first record, runs of lines of 16 letters and digits,
+        // with a separator that leaves their cells plain.
+        if (placeCells && !json && PlainCodeSeparator(reader.Separator())) {
+            const char* lines = nullptr;
+            std::size_t firstLine = 0;
+            if (const std::size_t count = reader.NextCodeLines(lines, 1 << 12, firstLine);
+                count > 0) {
+                verifyRun(lines, count, firstLine);
+                continue;
+            }
+        }
         // After the first record, a line of the code's 16 letters and digits,
         // as nearly every line is, is read at once: the record's one cell,
         // neither blank, nor a header, nor a numeric code, nor too long.

@@ -366,15 +366,7 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
 }
 
 void LoadedRegister::PrefetchCode(const char* place) const {
-    const auto value = [](char c) {
-        const char digit = rules::OmocodiaDigit(c);
-        return (digit != '\0' ? digit : c) & 0x0F;
-    };
-    const auto letter = static_cast<unsigned char>(place[0] - 'A');
-    const std::size_t slot =
-        std::size_t{letter < 26 ? letter : 0U} * 1000 +
-        std::min(value(place[1]) * 100 + value(place[2]) * 10 + value(place[3]), 999);
-    __builtin_prefetch(codes_.data() + slot);
+    __builtin_prefetch(codes_.data() + CodeSlotOf(place));
 }
 
 rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {

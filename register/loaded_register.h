@@ -1,6 +1,7 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "register/municipality_register.h"
 #include "rules/birthplace.h"
+#include "rules/omocodia.h"
 #include "rules/period.h"
 #include "rules/place_lookup.h"
 
@@ -67,6 +69,10 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::size_t index = 0;
         std::size_t rowCount = 0;
         bool existed = false;  // as CodeMatch::existed
+        // Its place among the rows in code order (each code's rows side by
+        // side), from 0 to RowCount() - 1: a key for what a caller keeps
+        // for each row.
+        std::size_t order = 0;
     };
     CodePlace PlaceOfCode(std::string_view code, rules::Date birthDate) const {
         return PlaceOfCode(code, rules::DayNumber(birthDate));
@@ -83,12 +89,22 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
             return {};
         }
         // The one row of a code is the row for every day; its life is CodeExisted's.
-        const std::size_t index =
-            codeRows_[rows.first +
-                      (rows.count == 1 ? 0
-                                       : rules::ChooseRowByCode(
-                                             {codePeriods_.data() + rows.first, rows.count}, day))];
-        return {&rows_[index], index, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
+        const std::size_t order =
+            rows.first +
+            (rows.count == 1
+                 ? 0
+                 : rules::ChooseRowByCode({codePeriods_.data() + rows.first, rows.count}, day));
+        const std::size_t index = codeRows_[order];
+        return {&rows_[index], index, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd,
+                order};
+    }
+
+    // The order of the first row of the code of a fiscal code's four place
+    // characters (as PrefetchCode takes them), RowCount() when the code has
+    // none: a hint for fetching ahead what a caller keeps for its rows.
+    std::size_t FirstOrderOfCode(const char* place) const {
+        const CodeSlot& rows = codes_[CodeSlotOf(place)];
+        return rows.count == 0 ? rows_.size() : rows.first;
     }
 
     std::size_t RowCount() const { return rows_.size(); }
@@ -132,6 +148,19 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::vector<rules::Period> periods;
         std::vector<rules::DayPeriod> rowPeriods;  // of each candidate's row, as day numbers
     };
+
+    // The slot of a fiscal code's four place characters, omocodia letters
+    // read as their digits; any other character gives some slot.
+    static std::size_t CodeSlotOf(const char* place) {
+        const auto value = [](char c) {
+            const char digit = rules::OmocodiaDigit(c);
+            return (digit != '\0' ? digit : c) & 0x0F;
+        };
+        const auto letter = static_cast<unsigned char>(place[0] - 'A');
+        return std::size_t{letter < 26 ? letter : 0U} * 1000 +
+               static_cast<std::size_t>(
+                   std::min(value(place[1]) * 100 + value(place[2]) * 10 + value(place[3]), 999));
+    }
 
     // Builds the name index on the first lookup by name: runs over codes
     // alone never need it.

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -229,10 +230,25 @@ std::string FailureMessage(const std::filesystem::path& file, std::string_view r
 }
 
 bool HasPeriods(const Connection& connection) {
-    Statement statement(connection,
-                        "select count(*) from pragma_table_info('comuni1') where name in ('dal', "
-                        "'al')");
-    return statement.Step() && statement.ColumnInt(0) == 2;
+    return connection.HasColumns("comuni1", {"dal", "al"});
+}
+
+bool Connection::HasColumns(std::string_view table,
+                            std::initializer_list<std::string_view> columns) const {
+    std::vector<std::string> read;
+    if (!columnsKnown_) {
+        Statement statement(*this, "select name from pragma_table_info(?)");
+        statement.BindText(1, table);
+        while (statement.Step()) {
+            read.emplace_back(statement.ColumnText(0));
+        }
+    }
+    const std::vector<std::string>& names = !columnsKnown_       ? read
+                                            : table == "comuni1" ? comuniColumns_
+                                                                 : successoriColumns_;
+    return std::all_of(columns.begin(), columns.end(), [&names](std::string_view column) {
+        return std::find(names.begin(), names.end(), column) != names.end();
+    });
 }
 
 Connection::Connection(const std::filesystem::path& file) : file_(file) {
@@ -337,15 +353,23 @@ void Connection::CheckSchema() {
         }
         tables.push_back(name);
     }
+    // Each table's columns, read once: none may be computed (hidden 2 or 3),
+    // and what the lookups ask of the columns is answered from them.
+    comuniColumns_.clear();
+    successoriColumns_.clear();
     for (const std::string& name : tables) {
-        Statement computed(*this,
-                           "select count(*) from pragma_table_xinfo(?) where hidden in (2, 3)");
-        computed.BindText(1, name);
-        if (computed.Step() && computed.ColumnInt(0) != 0) {
-            throw RegisterError(
-                FailureMessage(file_, "la tabella " + name + " ha colonne calcolate", ""));
+        std::vector<std::string>& columns = name == "comuni1" ? comuniColumns_ : successoriColumns_;
+        // The name is one of the two above, so the pragma's text is fixed.
+        Statement info(*this, "pragma table_xinfo(" + name + ")");
+        while (info.Step()) {
+            if (const int hidden = info.ColumnInt(6); hidden == 2 || hidden == 3) {
+                throw RegisterError(
+                    FailureMessage(file_, "la tabella " + name + " ha colonne calcolate", ""));
+            }
+            columns.emplace_back(info.ColumnText(1));
         }
     }
+    columnsKnown_ = true;
 }
 
 void Connection::CheckSize() {
@@ -451,6 +475,9 @@ Connection::~Connection() {
 Connection::Connection(Connection&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       file_(std::move(other.file_)),
+      columnsKnown_(std::exchange(other.columnsKnown_, false)),
+      comuniColumns_(std::move(other.comuniColumns_)),
+      successoriColumns_(std::move(other.successoriColumns_)),
       work_(std::move(other.work_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -458,6 +485,9 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         Close();
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
+        columnsKnown_ = std::exchange(other.columnsKnown_, false);
+        comuniColumns_ = std::move(other.comuniColumns_);
+        successoriColumns_ = std::move(other.successoriColumns_);
         work_ = std::move(other.work_);
     }
     return *this;
@@ -469,6 +499,7 @@ void Connection::Close() noexcept {
     // closes it when that statement is finalised.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    columnsKnown_ = false;
 }
 
 void Connection::Fail() const {

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "register/register_error.h"
 
@@ -81,6 +83,11 @@ class Connection {
     // Starts the work allowance of one statement over again.
     void StartStatement() const;
 
+    // Whether the table (comuni1 or successori, named in small letters) has
+    // every one of the columns, named as they are declared. A read-only
+    // connection answers from what it read of the schema on opening.
+    bool HasColumns(std::string_view table, std::initializer_list<std::string_view> columns) const;
+
   private:
     // The work done by the statement that runs, in calls of the progress handler.
     struct Work {
@@ -93,6 +100,11 @@ class Connection {
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    // The columns of comuni1 and successori, read with the schema; known
+    // only to a read-only connection.
+    bool columnsKnown_ = false;
+    std::vector<std::string> comuniColumns_;
+    std::vector<std::string> successoriColumns_;
     std::unique_ptr<Work> work_;  // of a read-only connection
 };
 

@@ -122,10 +122,7 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
 }
 
 bool HasSuccessions(const Connection& connection) {
-    Statement statement(connection,
-                        "select count(*) from pragma_table_info('successori') where name in "
-                        "('codice', 'al', 'successore')");
-    return statement.Step() && statement.ColumnInt(0) == 3;
+    return connection.HasColumns("successori", {"codice", "al", "successore"});
 }
 
 rules::Succession ReadStoredSuccession(const Statement& statement, int first, int rowidColumn,

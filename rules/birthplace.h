@@ -126,9 +126,46 @@ inline bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day) {
     return FirstDay(periods) <= day && day <= LastDay(periods);
 }
 
+namespace detail {
+// Days are compared as YYYY-MM-DD texts or as day numbers, by the open-end
+// rule of rules/period.h.
+
+// The row of one code for a day, as its index among `count` rows whose
+// periods `dalOf(i)` and `alOf(i)` give: the first whose period holds the
+// day, else the last begun before it, else the first to begin. A code of one
+// row gives that row whatever the day.
+template <class Day, class DalOf, class AlOf>
+std::size_t RowForDay(std::size_t count, DalOf dalOf, AlOf alOf, const Day& day) {
+    if (count == 1) {
+        return 0;
+    }
+    std::size_t lastBegun = count;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Day& dal = dalOf(i);
+        if (Holds(dal, alOf(i), day)) {
+            return i;
+        }
+        if (BegunBy(dal, day) && (lastBegun == count || StartsBefore(dalOf(lastBegun), dal))) {
+            lastBegun = i;
+        }
+        if (StartsBefore(dal, dalOf(first))) {
+            first = i;
+        }
+    }
+    return lastBegun != count ? lastBegun : first;
+}
+
+}  // namespace detail
+
 // The row ChooseByCode names, among the periods of one code's rows in table
-// order (at least one), for the day: its index in `periods`.
-std::size_t ChooseRowByCode(std::span<const DayPeriod> periods, std::int32_t day);
+// order (at least one), for the day: its index in `periods`. Inline: batch
+// verification asks it for every code.
+inline std::size_t ChooseRowByCode(std::span<const DayPeriod> periods, std::int32_t day) {
+    return detail::RowForDay(
+        periods.size(), [periods](std::size_t i) -> const std::int32_t& { return periods[i].dal; },
+        [periods](std::size_t i) -> const std::int32_t& { return periods[i].al; }, day);
+}
 
 // The periods of the rows, in date order, those that overlap or follow one
 // another day to day joined into one.

@@ -470,6 +470,69 @@ TEST_P(CodeLineTest, IsTheRecordNextGives) {
     }
 }
 
+// Lines read at once as a run of codes' lines are the records that Next
+// gives: the same cells in capitals, line numbers and line end, then the
+// same records after them, for runs of every length and input that arrives
+// a few bytes at a time or whole.
+TEST_P(CodeLineTest, RunsOfLinesAreTheRecordsNextGives) {
+    const std::string& text = GetParam().text;
+    const std::vector<TextRecord> expected = ReadText(text);
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{17}, std::size_t{1} << 20}) {
+        for (const std::size_t most : {std::size_t{1}, std::size_t{2}, std::size_t{1000}}) {
+            Reader runs([&text, chunk, at = std::size_t{0}](char* into, std::size_t room) mutable {
+                const std::size_t count = std::min({room, chunk, text.size() - at});
+                text.copy(into, count, at);
+                at += count;
+                return count;
+            });
+            std::size_t fastLines = 0;
+            for (std::size_t i = 0; i < expected.size();) {
+                const char* lines = nullptr;
+                std::size_t first = 0;
+                const std::size_t count = i > 0 ? runs.NextCodeLines(lines, most, first) : 0;
+                if (count == 0) {
+                    Reader::Record record;
+                    ASSERT_TRUE(runs.Next(record)) << "line " << expected[i].line;
+                    EXPECT_EQ(std::vector<std::string>(record.cells.begin(), record.cells.end()),
+                              expected[i].cells)
+                        << expected[i].line;
+                    EXPECT_EQ(record.line, expected[i].line);
+                    ++i;
+                    continue;
+                }
+                ASSERT_LE(count, most);
+                ASSERT_LE(i + count, expected.size());
+                const std::string_view lineEnd = runs.LineEnd();
+                for (std::size_t k = 0; k < count; ++k) {
+                    const TextRecord& record = expected[i + k];
+                    ASSERT_EQ(record.cells.size(), 1u) << record.line;
+                    EXPECT_EQ(record.line, first + k);
+                    EXPECT_TRUE(record.plain);
+                    std::string raised(record.cells[0]);
+                    rules::RaiseToUpperCase1252(raised);
+                    const char* const line = lines + k * (Reader::CodeLineLength + lineEnd.size());
+                    EXPECT_EQ(std::string_view(line, Reader::CodeLineLength), raised)
+                        << record.line;
+                    EXPECT_EQ(record.text.size(), Reader::CodeLineLength) << record.line;
+                    EXPECT_EQ(std::string_view(line + Reader::CodeLineLength, lineEnd.size()),
+                              lineEnd)
+                        << record.line;
+                }
+                i += count;
+                fastLines += count;
+            }
+            Reader::Record after;
+            EXPECT_FALSE(runs.Next(after)) << "chunk " << chunk << ", runs of " << most;
+            // A run takes only lines with the file's own line end.
+            const std::string_view what = GetParam().what;
+            if (chunk > 17 && what.starts_with("Codes") && what != "CodesWithMixedLineEnds") {
+                EXPECT_GT(fastLines, 0u);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, CodeLineTest,
     ::testing::Values(

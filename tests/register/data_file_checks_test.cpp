@@ -215,6 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "(hex(zeroblob(100000000))));"
                    "INSERT INTO comuni1 (comune, provincia) VALUES ('ULTIMO', 'ZZ');",
                    "la tabella comuni1 ha colonne calcolate"},
+        SchemaCase{"StoredComputedColumn",
+                   "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT AS "
+                   "(upper(comune)) STORED);"
+                   "INSERT INTO comuni1 (comune, provincia) VALUES ('Z999', 'ZZ');",
+                   "la tabella comuni1 ha colonne calcolate"},
         SchemaCase{"SuccessionsAsView",
                    "CREATE TABLE comuni1 (comune TEXT, provincia TEXT, codice TEXT);"
                    "INSERT INTO comuni1 VALUES ('ULTIMO', 'ZZ', 'Z999');"
