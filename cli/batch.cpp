@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
+#include "register/loaded_register.h"
 #include "rules/messages.h"
 #include "rules/text.h"
 
@@ -145,6 +146,14 @@ LaterThanTheRegister::LaterThanTheRegister(const rules::Text& newestChange)
 void LaterThanTheRegister::Tell(Context& context) const {
     if (firstLine_ != 0) {
         context.Error(rules::BatchDataDateWarning(firstLine_, *newestDate_));
+    }
+}
+
+void PrefetchPlace(registry::LoadedRegister& places, const RecordReader::Record& record,
+                   std::size_t fieldCount) {
+    constexpr std::size_t comune = 4;
+    if (!record.tooLong && record.cells.size() == fieldCount) {
+        places.PrefetchName(record.cells[comune]);
     }
 }
 

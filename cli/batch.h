@@ -17,6 +17,10 @@
 #include "rules/dates.h"
 #include "rules/period.h"
 
+namespace velmoro::registry {
+class LoadedRegister;
+}
+
 namespace velmoro::cli {
 
 class Context;
@@ -102,6 +106,13 @@ class LaterThanTheRegister {
     std::int32_t newest_ = INT32_MAX;  // no warning for a register without dates
     std::size_t firstLine_ = 0;
 };
+
+// Asks the register to fetch the place of a row of `fieldCount` persons'
+// fields as soon as the row is read, before its cells are turned into
+// texts: its fifth cell, the comune, as it stands (a name pasted otherwise
+// is found all the same, only not fetched ahead).
+void PrefetchPlace(registry::LoadedRegister& places, const RecordReader::Record& record,
+                   std::size_t fieldCount);
 
 // Drops the empty cells past the row's `fieldCount` fields: spreadsheets end
 // a row with them where other rows are longer.

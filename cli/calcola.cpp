@@ -97,6 +97,7 @@ int ComputeBatch(Context& context) {
         const bool header = first;
         first = false;
         DropEmptyCellsAfter(record.cells, FieldCount);
+        PrefetchPlace(places, record, FieldCount);
         if (header && IsHeaderRow(record)) {
             width = record.cells.size();
             AppendRecordCells(out, record, separator, scratch);
@@ -124,7 +125,6 @@ int ComputeBatch(Context& context) {
             } else {
                 PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding,
                                  person);
-                places.PrefetchName(person.comune);
                 rules::ComputeCode(person, places, context.environment.today, outcome);
                 later.Note(outcome.birthDate, record.line);
                 if (outcome.status == rules::ComputeStatus::Computed) {

@@ -242,6 +242,7 @@ int RunConfronta(Context& context) {
         bool codeRead = false;
         std::optional<rules::Date> birthDate;
         DropEmptyCellsAfter(record.cells, FieldCount);
+        PrefetchPlace(places, record, FieldCount);
         const std::vector<std::string_view>& cells = record.cells;
         if (header && IsHeaderRow(record)) {
             width = cells.size();
@@ -260,7 +261,6 @@ int RunConfronta(Context& context) {
         } else {
             PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding,
                              person);
-            places.PrefetchName(person.comune);
             codeRead =
                 CodeField(cells[5], declared) && declared.find_last_not_of(' ') == CodeLength - 1;
             result.failure = ControlCharacterFailure(record, separator);

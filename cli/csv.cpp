@@ -434,36 +434,51 @@ bool Reader::NextPlain(Record& record) {
     }
     std::size_t cell = 0;
     std::size_t i = 0;
-    for (;;) {
-        // Eight bytes at a time: the bytes below '#' and the separator hold
-        // every byte that stops a cell, and a few others, looked at one by one.
-        while (i + 8 <= size) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, base + i, 8);
-            const std::uint64_t candidates = Below(word, '#') | Holds(word, separator_);
-            if (candidates == 0) {
-                i += 8;
-                continue;
+    // What a byte that stops a cell does: a separator ends the cell, a line
+    // end the record; a quote or a NUL leaves the record to Scan.
+    enum class Stop { Cell, Record, Other };
+    const auto stop = [&](std::size_t at) {
+        const char c = base[at];
+        if (c == separator_) {
+            record.cells.emplace_back(base + cell, at - cell);
+            cell = at + 1;
+            return Stop::Cell;
+        }
+        return c == '"' || c == '\0' ? Stop::Other : Stop::Record;
+    };
+    // Eight bytes at a time: the bytes below '#' and the separator hold every
+    // byte that stops a cell, and a few others, each looked at in turn.
+    Stop found = Stop::Cell;
+    while (i + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, base + i, 8);
+        std::size_t at = i;
+        for (std::uint64_t candidates = Below(word, '#') | Holds(word, separator_);
+             candidates != 0 && found == Stop::Cell; candidates &= candidates - 1) {
+            at = i + static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+            if (stops_[static_cast<unsigned char>(base[at])]) {
+                found = stop(at);
             }
-            i += static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
-            if (stops_[static_cast<unsigned char>(base[i])]) {
+        }
+        if (found != Stop::Cell) {
+            i = at;
+            break;
+        }
+        i += 8;
+    }
+    if (found == Stop::Cell) {
+        // The bytes after the last whole word.
+        for (; i < size; ++i) {
+            if (stops_[static_cast<unsigned char>(base[i])] && (found = stop(i)) != Stop::Cell) {
                 break;
             }
-            ++i;
         }
-        while (i < size && !stops_[static_cast<unsigned char>(base[i])]) {
-            ++i;
-        }
-        if (i == size || base[i] == '"' || base[i] == '\0') {
-            return false;
-        }
-        record.cells.emplace_back(base + cell, i - cell);
-        if (base[i] == separator_) {
-            cell = ++i;
-            continue;
-        }
-        break;
     }
+    if (found != Stop::Record) {
+        // A quote or a NUL, or the line end still to be read.
+        return false;
+    }
+    record.cells.emplace_back(base + cell, i - cell);
     std::size_t next = i + 1;
     if (base[i] == '\r') {
         // A CR as the last byte read may be followed by an LF still to come.

@@ -1,6 +1,7 @@
 // Letters with diacritics as plain letters, and the typed and pasted forms of a name.
 #include "rules/name_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -262,6 +263,11 @@ std::u32string PastedNameText(std::u32string_view pasted) {
 }
 
 Text NameInReading(std::u32string_view pasted, NameReading reading) {
+    if (std::all_of(pasted.begin(), pasted.end(), [](char32_t c) { return c < 0x80; })) {
+        // Plain ASCII reads in every reading as the field's pasted text.
+        const std::string bytes(pasted.begin(), pasted.end());
+        return PastedNameField(bytes, true);
+    }
     std::u32string out;
     AppendWritten(out, ComposedUpperCase(PastedLine(pasted)), reading, Accents::WithApostrophe);
     return CodePointsToText(out);

@@ -116,16 +116,27 @@ int DecodeUtf8(std::string_view utf8, std::size_t i, char32_t& cp) {
 }  // namespace
 
 bool IsAscii(std::string_view bytes) {
-    // Eight bytes at a time, with no early exit: texts are short.
+    // Eight bytes at a time, with no early exit: texts are short. The bytes
+    // past the last whole word, and a text shorter than one, are read as
+    // words that overlap (the or of a byte with itself is the byte).
+    const char* const p = bytes.data();
+    const std::size_t size = bytes.size();
+    const auto load = [p]<class Word>(std::size_t at, Word word) {
+        std::memcpy(&word, p + at, sizeof word);
+        return static_cast<std::uint64_t>(word);
+    };
     std::uint64_t high = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        high |= word;
-    }
-    for (; at < bytes.size(); ++at) {
-        high |= static_cast<unsigned char>(bytes[at]);
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 <= size; at += 8) {
+            high |= load(at, std::uint64_t{});
+        }
+        high |= load(size - 8, std::uint64_t{});
+    } else if (size >= 4) {
+        high = load(0, std::uint32_t{}) | load(size - 4, std::uint32_t{});
+    } else if (size >= 2) {
+        high = load(0, std::uint16_t{}) | load(size - 2, std::uint16_t{});
+    } else if (size == 1) {
+        high = static_cast<unsigned char>(p[0]);
     }
     return (high & 0x8080808080808080ULL) == 0;
 }

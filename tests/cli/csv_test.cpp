@@ -146,6 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Utf8BytesPassUnchanged", "DÈ;NICOLÒ\n", {{"DÈ", "NICOLÒ"}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Plain records of every shape, read a word at a time: cells of every
+// length from none to past two words, with blanks and bytes below the quote
+// among their letters, so that separators and line ends fall at every place
+// of a word, over more than one reading of the input.
+TEST(PlainRecordTest, GivesEachRecordsCellsWhereverItsSeparatorsFall) {
+    constexpr std::string_view letters = "AB C!'x/-z";
+    for (const char separator : {';', ',', '\t'}) {
+        for (const std::string_view lineEnd : {"\n", "\r\n", "\r"}) {
+            std::string text;
+            std::vector<Cells> expected;
+            unsigned seed = 7;
+            const auto next = [&seed](unsigned bound) {
+                seed = seed * 1103515245U + 12345U;
+                return (seed >> 16) % bound;
+            };
+            while (text.size() < 100000) {
+                Cells cells(1 + next(7));
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    const unsigned length = (c == 0 ? 1 : 0) + next(18);
+                    for (unsigned k = 0; k < length; ++k) {
+                        // The first cell begins with a letter: no blank record.
+                        cells[c] += c == 0 && k == 0 ? 'R' : letters[next(letters.size())];
+                    }
+                    text += (c == 0 ? "" : std::string(1, separator)) + cells[c];
+                }
+                text += lineEnd;
+                expected.push_back(cells);
+            }
+            std::vector<Cells> read;
+            for (const TextRecord& record : ReadTextWith(text, separator)) {
+                read.push_back(record.cells);
+            }
+            EXPECT_EQ(read, expected)
+                << "separator " << int(separator) << ", line end " << lineEnd.size();
+        }
+    }
+}
+
 // Records longer than the bound: each is one record, too long to keep, and
 // reading goes on at its end outside quotes.
 struct LongCase {

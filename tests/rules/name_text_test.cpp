@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -401,6 +402,39 @@ INSTANTIATE_TEST_SUITE_P(Texts, PastedNameFieldTest,
                                            "de  luca", "x\x01y\x7f", EveryAsciiCharacter(),
                                            "Forl\xC3\xAC", "AGLI\xC8", "Ni\xC3\xB1o\n",
                                            "\xC2\xA0Rossi\xC2\xA0", PrintableAscii(), "\x80"));
+
+// A name of ASCII characters alone reads in every reading as the fields'
+// own pasted text: names of every length, line breaks and blanks in them,
+// and every ASCII character.
+class AsciiNameReadingTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AsciiNameReadingTest, IsThePastedTextInEveryReading) {
+    const std::u32string name(GetParam().begin(), GetParam().end());
+    const Text pasted = CodePointsToText(PastedNameText(name));
+    EXPECT_EQ(NameInReading(name, {}), pasted);
+    for (const NameReading& reading : OtherNameReadings) {
+        EXPECT_EQ(NameInReading(name, reading), pasted) << GetParam();
+    }
+}
+
+std::vector<std::string> AsciiNames() {
+    std::vector<std::string> names = {EveryAsciiCharacter(),
+                                      PrintableAscii(),
+                                      "  d'Annunzio Dell'Orto \t",
+                                      "o'neil-smith jr.",
+                                      "",
+                                      " \r\n",
+                                      "\x7f\x01"};
+    for (const std::string& name : NamesOfEveryLength()) {
+        if (std::all_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AsciiNameReadingTest, ::testing::ValuesIn(AsciiNames()));
 
 }  // namespace
 }  // namespace velmoro::rules

@@ -73,6 +73,21 @@ TEST(IsAsciiTest, FindsAByteFrom0x80UpAtEveryPlace) {
     }
 }
 
+// The same in texts of every length up to two words and a half, the byte
+// among ASCII letters.
+TEST(IsAsciiTest, FindsAByteFrom0x80UpInTextsOfEveryLength) {
+    for (std::size_t size = 1; size <= 20; ++size) {
+        for (int b = 0; b < 256; ++b) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'a');
+                text[at] = static_cast<char>(b);
+                ASSERT_EQ(IsAscii(text), b < 0x80)
+                    << "byte " << b << " at " << at << " of " << size;
+            }
+        }
+    }
+}
+
 TEST(Utf8Test, RoundTripsEveryByteOfTheCodePage) {
     Text all;
     for (int b = 1; b < 256; ++b) {
