@@ -66,5 +66,22 @@ void ReadCodeAndPlace(benchmark::State& state) {
 }
 BENCHMARK(ReadCodeAndPlace);
 
+// The same through the reader of a batch, with today's century rule worked
+// out once, as verifica - reads its codes.
+void CodeReaderAndPlace(benchmark::State& state) {
+    const registry::LoadedRegister places(VELMORO_COMUNI_DB);
+    const std::vector<std::string> codes = SampleCodes(PlaceCodes(VELMORO_COMUNI_DB), 4096);
+    const rules::CodeReader reader(Today);
+    rules::CodeReading reading;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        reader.Read(codes[i++ % codes.size()], reading);
+        benchmark::DoNotOptimize(reading);
+        benchmark::DoNotOptimize(places.PlaceOfCode(reading.PlaceCode(), reading.placeDay));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CodeReaderAndPlace);
+
 }  // namespace
 }  // namespace velmoro::bench

@@ -365,10 +365,6 @@ rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthD
     return match;
 }
 
-void LoadedRegister::PrefetchCode(const char* place) const {
-    __builtin_prefetch(codes_.data() + CodeSlotOf(place));
-}
-
 rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {
     const CodePlace place = PlaceOfCode(code, birthDate);
     rules::CodeMatch match;

@@ -112,7 +112,9 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // Asks the processor to fetch the slot of a code that PlaceOfCode will be
     // asked for soon: the four characters of a fiscal code's place, whose
     // digits may be omocodia letters. Changes nothing it answers.
-    void PrefetchCode(const char* place) const;
+    void PrefetchCode(const char* place) const {
+        __builtin_prefetch(codes_.data() + CodeSlotOf(place));
+    }
 
     // Asks the processor to fetch the bucket of a name that FindByName will
     // be asked for soon, so that the work done meanwhile hides the wait.

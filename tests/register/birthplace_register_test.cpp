@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -235,6 +236,9 @@ TEST_F(BirthplaceRegisterTest, LoadedPlaceOfCodeIsTheRowTheRegisterNames) {
     MunicipalityRegister perRequest(dataFile);
     const LoadedRegister loaded(dataFile);
     ASSERT_EQ(loaded.RowCount(), FixtureRows().size());
+    // Each row has one place in code order, and no two rows share it.
+    std::map<std::size_t, std::size_t> indexOfOrder;
+    std::map<std::size_t, std::size_t> orderOfIndex;
     for (const StoredRow& stored : DatedRows) {
         for (const std::string& end : {stored.dal, stored.al}) {
             const sys_days endDay = end.empty() ? sys_days(year{1950} / 1 / 1)
@@ -250,6 +254,13 @@ TEST_F(BirthplaceRegisterTest, LoadedPlaceOfCodeIsTheRowTheRegisterNames) {
                 EXPECT_EQ(place.row->provincia, named.provincia) << stored.codice;
                 EXPECT_EQ(static_cast<int>(place.rowCount), named.rowCount);
                 EXPECT_EQ(place.existed, named.existed) << stored.codice;
+                ASSERT_LT(place.order, loaded.RowCount());
+                EXPECT_EQ(indexOfOrder.try_emplace(place.order, place.index).first->second,
+                          place.index)
+                    << stored.codice;
+                EXPECT_EQ(orderOfIndex.try_emplace(place.index, place.order).first->second,
+                          place.order)
+                    << stored.codice;
             }
         }
     }
