@@ -92,7 +92,13 @@ class LaterThanTheRegister {
 
     // One comparison per row; after the first such row, none holds.
     void Note(const std::optional<rules::Date>& birthDate, std::size_t line) {
-        if (birthDate && rules::DayNumber(*birthDate) > newest_) {
+        if (birthDate) {
+            NoteDay(rules::DayNumber(*birthDate), line);
+        }
+    }
+    // The same for a birth date as a day number (rules::DayNumber).
+    void NoteDay(std::int32_t birthDay, std::size_t line) {
+        if (birthDay > newest_) {
             firstLine_ = line;
             newest_ = INT32_MAX;
         }

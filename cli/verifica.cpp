@@ -151,7 +151,9 @@ int VerifyBatch(Context& context) {
                                                                    : rules::DayNumber(date));
             });
         if (place.rowCount > 0 && reading.birthDate) {
-            later.Note(placeDate, lineNumber);
+            later.NoteDay(
+                placeDate == reading.placeDate ? reading.placeDay : rules::DayNumber(placeDate),
+                lineNumber);
         }
         anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
         return placeCells->Of(place);
@@ -185,6 +187,8 @@ int VerifyBatch(Context& context) {
         std::string& out = context.out.Buffer();
         char block[1 << 14];
         char* p = block;
+        // The slots of the codes fetched ahead, by line.
+        std::size_t slots[2 * LinesAhead] = {};
         const auto flush = [&] {
             out.append(block, static_cast<std::size_t>(p - block));
             p = block;
@@ -196,12 +200,14 @@ int VerifyBatch(Context& context) {
             // slot of a code eight lines on, the cells of its first row for
             // one four lines on (its slot fetched by now).
             if (i + 2 * LinesAhead < count) {
-                places.PrefetchCode(line + 2 * LinesAhead * stride +
-                                    rules::CodeLayout::Place.offset);
+                const std::size_t slot = registry::LoadedRegister::CodeSlotOf(
+                    line + 2 * LinesAhead * stride + rules::CodeLayout::Place.offset);
+                places.PrefetchSlot(slot);
+                slots[(i + 2 * LinesAhead) % std::size(slots)] = slot;
             }
-            if (i + LinesAhead < count) {
-                placeCells->Prefetch(places.FirstOrderOfCode(line + LinesAhead * stride +
-                                                             rules::CodeLayout::Place.offset));
+            if (i >= LinesAhead && i + LinesAhead < count) {
+                placeCells->Prefetch(
+                    places.FirstOrderOfSlot(slots[(i + LinesAhead) % std::size(slots)]));
             }
             const std::string_view cells = readPlace({line, CodeLength}, firstLine + i);
             const std::size_t longest = cells.size() + PlainLineRoom + lineEnd.size();

@@ -99,22 +99,31 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
                 order};
     }
 
-    // The order of the first row of the code of a fiscal code's four place
-    // characters (as PrefetchCode takes them), RowCount() when the code has
-    // none: a hint for fetching ahead what a caller keeps for its rows.
-    std::size_t FirstOrderOfCode(const char* place) const {
-        const CodeSlot& rows = codes_[CodeSlotOf(place)];
+    // Hints for fetching ahead what a run over codes will need, by the slot
+    // of a fiscal code's four place characters (omocodia letters read as
+    // their digits; other characters give some slot). They change nothing
+    // any lookup answers.
+    static std::size_t CodeSlotOf(const char* place) {
+        const auto value = [](char c) {
+            const char digit = rules::OmocodiaDigit(c);
+            return (digit != '\0' ? digit : c) & 0x0F;
+        };
+        const auto letter = static_cast<unsigned char>(place[0] - 'A');
+        return std::size_t{letter < 26 ? letter : 0U} * 1000 +
+               static_cast<std::size_t>(
+                   std::min(value(place[1]) * 100 + value(place[2]) * 10 + value(place[3]), 999));
+    }
+    // Asks the processor to fetch the slot, which PlaceOfCode will read soon.
+    void PrefetchSlot(std::size_t slot) const { __builtin_prefetch(codes_.data() + slot); }
+    void PrefetchCode(const char* place) const { PrefetchSlot(CodeSlotOf(place)); }
+    // The order of the first row of the slot's code, RowCount() when it has
+    // none: where what a caller keeps for its rows lies.
+    std::size_t FirstOrderOfSlot(std::size_t slot) const {
+        const CodeSlot& rows = codes_[slot];
         return rows.count == 0 ? rows_.size() : rows.first;
     }
 
     std::size_t RowCount() const { return rows_.size(); }
-
-    // Asks the processor to fetch the slot of a code that PlaceOfCode will be
-    // asked for soon: the four characters of a fiscal code's place, whose
-    // digits may be omocodia letters. Changes nothing it answers.
-    void PrefetchCode(const char* place) const {
-        __builtin_prefetch(codes_.data() + CodeSlotOf(place));
-    }
 
     // Asks the processor to fetch the bucket of a name that FindByName will
     // be asked for soon, so that the work done meanwhile hides the wait.
@@ -150,19 +159,6 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::vector<rules::Period> periods;
         std::vector<rules::DayPeriod> rowPeriods;  // of each candidate's row, as day numbers
     };
-
-    // The slot of a fiscal code's four place characters, omocodia letters
-    // read as their digits; any other character gives some slot.
-    static std::size_t CodeSlotOf(const char* place) {
-        const auto value = [](char c) {
-            const char digit = rules::OmocodiaDigit(c);
-            return (digit != '\0' ? digit : c) & 0x0F;
-        };
-        const auto letter = static_cast<unsigned char>(place[0] - 'A');
-        return std::size_t{letter < 26 ? letter : 0U} * 1000 +
-               static_cast<std::size_t>(
-                   std::min(value(place[1]) * 100 + value(place[2]) * 10 + value(place[3]), 999));
-    }
 
     // Builds the name index on the first lookup by name: runs over codes
     // alone never need it.

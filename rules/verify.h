@@ -160,6 +160,17 @@ constexpr std::array<std::uint8_t, 256> MakeDigitValues() {
     return values;
 }
 inline constexpr std::array<std::uint8_t, 256> DigitValues = MakeDigitValues();
+
+// The two digits of each number from 0 to 99.
+constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
+    std::array<std::array<char, 2>, 100> digits{};
+    for (int n = 0; n < 100; ++n) {
+        digits[static_cast<std::size_t>(n)] = {static_cast<char>('0' + n / 10),
+                                               static_cast<char>('0' + n % 10)};
+    }
+    return digits;
+}
+inline constexpr std::array<std::array<char, 2>, 100> TwoDigits = MakeTwoDigits();
 }  // namespace detail
 
 // Reads codes as ReadCode does, for one today, with what depends on today
@@ -196,15 +207,17 @@ inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
     constexpr std::array<std::uint8_t, 13> monthDays = {0,  31, 28, 31, 30, 31, 30,
                                                         31, 31, 30, 31, 30, 31};
     const auto byte = [c](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-    unsigned fitting = 1;
-    for (std::size_t i = 0; i < BodyLength; ++i) {
-        fitting &= (detail::PositionKinds[byte(i)] & detail::NeededKinds[i]) != 0 ? 1U : 0U;
-    }
-    if (fitting == 0) {
+    // The kinds of each part's positions taken together: each part holds
+    // what it needs when every one of its positions does.
+    const auto kind = [&](std::size_t i) { return detail::PositionKinds[byte(i)]; };
+    const unsigned letters = kind(0) & kind(1) & kind(2) & kind(3) & kind(4) & kind(5);
+    const unsigned digits = kind(6) & kind(7) & kind(9) & kind(10) & kind(12) & kind(13) & kind(14);
+    if ((letters & detail::LetterPosition) == 0 || (digits & detail::DigitPosition) == 0 ||
+        (kind(8) & detail::MonthPosition) == 0 || (kind(11) & detail::PlaceLetterPosition) == 0) {
         return false;
     }
     const auto value = [&](std::size_t i) { return detail::DigitValues[byte(i)]; };
-    const unsigned letters =
+    const unsigned substituted =
         value(6) | value(7) | value(9) | value(10) | value(12) | value(13) | value(14);
     const auto digit = [&](std::size_t i) { return static_cast<int>(value(i) & 0x0F); };
     const int twoDigits = digit(6) * 10 + digit(7);
@@ -220,21 +233,25 @@ inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
     std::memcpy(out.code.data(), c, CodeLength);
     out.checkMismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
     out.sex = woman ? 'F' : 'M';
-    out.placeCode = {c[11], static_cast<char>('0' + place / 100),
-                     static_cast<char>('0' + place / 10 % 10), static_cast<char>('0' + place % 10)};
+    const auto digitCharacter = [&](std::size_t i) { return static_cast<char>('0' + digit(i)); };
+    out.placeCode = {c[11], digitCharacter(12), digitCharacter(13), digitCharacter(14)};
     const std::size_t yearMonth = static_cast<std::size_t>(twoDigits * 12 + month - 1);
     out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(twoDigits)]} /
                     std::chrono::month{static_cast<unsigned>(month)} /
                     std::chrono::day{static_cast<unsigned>(day)};
     out.placeDay = monthStarts_[yearMonth] + day - 1;
-    out.dateText = {
-        static_cast<char>('0' + day / 10),       static_cast<char>('0' + day % 10),      '/',
-        static_cast<char>('0' + month / 10),     static_cast<char>('0' + month % 10),    '/',
-        static_cast<char>('0' + twoDigits / 10), static_cast<char>('0' + twoDigits % 10)};
+    // "DD/MM/YY": the day's and the month's two digits from a table.
+    std::memcpy(out.dateText.data(), detail::TwoDigits[static_cast<std::size_t>(day)].data(), 2);
+    out.dateText[2] = '/';
+    std::memcpy(out.dateText.data() + 3, detail::TwoDigits[static_cast<std::size_t>(month)].data(),
+                2);
+    out.dateText[5] = '/';
+    out.dateText[6] = digitCharacter(6);
+    out.dateText[7] = digitCharacter(7);
     out.dateLength = out.dateText.size();
     out.birthDate = out.placeDate;
     out.dateInvalid = false;
-    out.hasOmocodia = (letters & 0x80) != 0;
+    out.hasOmocodia = (substituted & 0x80) != 0;
     out.codeError = out.checkMismatch;
     out.omocodiaWarning = out.hasOmocodia && !out.checkMismatch;
     out.formal = {};
