@@ -74,8 +74,20 @@ void FoldNameInPlace(std::string& name) {
     char* p = name.data();
     const std::size_t size = name.size();
     if (size < 8) {
-        for (std::size_t i = 0; i < size; ++i) {
-            p[i] = FoldedByte(p[i]);
+        // Two parts that overlap in the middle, each folded as a word.
+        const auto fold = [p]<class Part>(std::size_t at, Part part) {
+            std::memcpy(&part, p + at, sizeof part);
+            part = static_cast<Part>(FoldedWord(part));
+            std::memcpy(p + at, &part, sizeof part);
+        };
+        if (size >= 4) {
+            fold(0, std::uint32_t{});
+            fold(size - 4, std::uint32_t{});
+        } else if (size >= 2) {
+            fold(0, std::uint16_t{});
+            fold(size - 2, std::uint16_t{});
+        } else if (size == 1) {
+            p[0] = FoldedByte(p[0]);
         }
         return;
     }

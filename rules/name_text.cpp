@@ -291,13 +291,6 @@ bool IsAsciiLine(std::string_view bytes) {
     if (bytes.empty() || edge(bytes.front()) || edge(bytes.back())) {
         return false;
     }
-    if (bytes.size() < 8) {
-        bool other = false;
-        for (const char c : bytes) {
-            other |= static_cast<unsigned char>(c) >= 0x80 || c == '\n' || c == '\r';
-        }
-        return !other;
-    }
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
     const auto other = [](std::uint64_t word) {
@@ -307,6 +300,22 @@ bool IsAsciiLine(std::string_view bytes) {
         };
         return (word | holds('\n') | holds('\r')) & highs;
     };
+    if (bytes.size() < 8) {
+        // Every byte in one word, those of the middle maybe twice, the rest
+        // NULs, which are neither.
+        const auto load = [&bytes]<class Part>(std::size_t at, Part part) {
+            std::memcpy(&part, bytes.data() + at, sizeof part);
+            return static_cast<std::uint64_t>(part);
+        };
+        const std::size_t size = bytes.size();
+        std::uint64_t word = static_cast<unsigned char>(bytes[0]);
+        if (size >= 4) {
+            word = load(0, std::uint32_t{}) | load(size - 4, std::uint32_t{}) << 32;
+        } else if (size >= 2) {
+            word = load(0, std::uint16_t{}) | load(size - 2, std::uint16_t{}) << 16;
+        }
+        return other(word) == 0;
+    }
     std::uint64_t found = 0;
     std::uint64_t word = 0;
     for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) {
