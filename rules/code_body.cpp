@@ -151,10 +151,10 @@ void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
     // Written in place: batch runs compose a body for every row.
     const Triplet surname = SurnameLetters(cognome);
     const Triplet name = NameLetters(nome);
-    body.clear();
-    body.reserve(surname.size() + name.size() + yearDigits.size() + 3 + placeCode.size());
-    body.append(surname.data(), surname.size());
-    body.append(name.data(), name.size());
+    const std::array<char, 6> letters = {surname[0], surname[1], surname[2],
+                                         name[0],    name[1],    name[2]};
+    body.reserve(letters.size() + yearDigits.size() + 3 + placeCode.size());
+    body.assign(letters.data(), letters.size());
     body += yearDigits;
     if (const char letter = MonthLetter(month); letter != '\0') {
         body += letter;
