@@ -73,30 +73,35 @@ std::string UpperCase1252(std::string_view text) {
 void FoldNameInPlace(std::string& name) {
     char* p = name.data();
     const std::size_t size = name.size();
+    // Parts that overlap are all read before any is written, so that no read
+    // waits on a write it only partly covers; the bytes they share fold the
+    // same in both.
     if (size < 8) {
-        // Two parts that overlap in the middle, each folded as a word.
-        const auto fold = [p]<class Part>(std::size_t at, Part part) {
-            std::memcpy(&part, p + at, sizeof part);
-            part = static_cast<Part>(FoldedWord(part));
-            std::memcpy(p + at, &part, sizeof part);
+        const auto fold = [p]<class Part>(std::size_t first, std::size_t last, Part) {
+            Part a;
+            Part b;
+            std::memcpy(&a, p + first, sizeof a);
+            std::memcpy(&b, p + last, sizeof b);
+            a = static_cast<Part>(FoldedWord(a));
+            b = static_cast<Part>(FoldedWord(b));
+            std::memcpy(p + first, &a, sizeof a);
+            std::memcpy(p + last, &b, sizeof b);
         };
         if (size >= 4) {
-            fold(0, std::uint32_t{});
-            fold(size - 4, std::uint32_t{});
+            fold(0, size - 4, std::uint32_t{});
         } else if (size >= 2) {
-            fold(0, std::uint16_t{});
-            fold(size - 2, std::uint16_t{});
+            fold(0, size - 2, std::uint16_t{});
         } else if (size == 1) {
             p[0] = FoldedByte(p[0]);
         }
         return;
     }
+    // The last eight bytes, which may overlap the word before.
+    const std::uint64_t last = Load(p + size - 8);
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
         Store(p + i, FoldedWord(Load(p + i)));
     }
-    // The last eight bytes, which may overlap the word before: a folded byte
-    // folds to itself.
-    Store(p + size - 8, FoldedWord(Load(p + size - 8)));
+    Store(p + size - 8, FoldedWord(last));
 }
 
 void FoldName(std::string_view name, std::string& folded) {
