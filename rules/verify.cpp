@@ -85,17 +85,11 @@ FormalFault DigitFault(char c) {
 }
 
 using detail::IsPlaceLetter;
-using detail::NeededKinds;
-using detail::PositionKinds;
 
 FormalCheck CheckFormalOf(const CodeCharacters& c) {
     // Nearly every code has in each position what its part needs: then only
     // the place number 000 is left to judge, as the check part by part does.
-    bool fitting = true;
-    for (std::size_t i = 0; i < BodyLength; ++i) {
-        fitting &= (PositionKinds[static_cast<unsigned char>(c[i])] & NeededKinds[i]) != 0;
-    }
-    if (!fitting) {
+    if (!detail::FitsEveryPart(c.data())) {
         return detail::CheckFormalPartByPart(CodeView(c));
     }
     bool substituted = false;

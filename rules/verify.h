@@ -139,11 +139,20 @@ constexpr std::array<std::uint8_t, 256> MakePositionKinds() {
 }
 inline constexpr std::array<std::uint8_t, 256> PositionKinds = MakePositionKinds();
 
-// The kind each of the body's 15 positions needs.
-inline constexpr std::array<std::uint8_t, BodyLength> NeededKinds = {
-    LetterPosition, LetterPosition,      LetterPosition, LetterPosition, LetterPosition,
-    LetterPosition, DigitPosition,       DigitPosition,  MonthPosition,  DigitPosition,
-    DigitPosition,  PlaceLetterPosition, DigitPosition,  DigitPosition,  DigitPosition};
+// Whether each of the 15 positions of the body at `c` holds what its part
+// needs: letters in 1-6, digits or omocodia letters in 7-8, 10-11 and 13-15,
+// a month letter in 9, a place's first letter in 12. Each part's kinds are
+// taken together: a part holds what it needs when every one of its
+// positions does.
+inline bool FitsEveryPart(const char* c) {
+    const auto kind = [c](std::size_t i) {
+        return PositionKinds[static_cast<unsigned char>(c[i])];
+    };
+    const unsigned letters = kind(0) & kind(1) & kind(2) & kind(3) & kind(4) & kind(5);
+    const unsigned digits = kind(6) & kind(7) & kind(9) & kind(10) & kind(12) & kind(13) & kind(14);
+    return (letters & LetterPosition) != 0 && (digits & DigitPosition) != 0 &&
+           (kind(8) & MonthPosition) != 0 && (kind(11) & PlaceLetterPosition) != 0;
+}
 
 // Each byte of a digit position as its digit's value, an omocodia letter as
 // the digit it stands for; 0x80 marks the letter.
@@ -206,16 +215,10 @@ inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
     // way, as a day its year may lack.
     constexpr std::array<std::uint8_t, 13> monthDays = {0,  31, 28, 31, 30, 31, 30,
                                                         31, 31, 30, 31, 30, 31};
-    const auto byte = [c](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-    // The kinds of each part's positions taken together: each part holds
-    // what it needs when every one of its positions does.
-    const auto kind = [&](std::size_t i) { return detail::PositionKinds[byte(i)]; };
-    const unsigned letters = kind(0) & kind(1) & kind(2) & kind(3) & kind(4) & kind(5);
-    const unsigned digits = kind(6) & kind(7) & kind(9) & kind(10) & kind(12) & kind(13) & kind(14);
-    if ((letters & detail::LetterPosition) == 0 || (digits & detail::DigitPosition) == 0 ||
-        (kind(8) & detail::MonthPosition) == 0 || (kind(11) & detail::PlaceLetterPosition) == 0) {
+    if (!detail::FitsEveryPart(c)) {
         return false;
     }
+    const auto byte = [c](std::size_t i) { return static_cast<unsigned char>(c[i]); };
     const auto value = [&](std::size_t i) { return detail::DigitValues[byte(i)]; };
     const unsigned substituted =
         value(6) | value(7) | value(9) | value(10) | value(12) | value(13) | value(14);
