@@ -49,7 +49,6 @@ class RecordReader {
 
     // Known once the first record is read.
     char Separator() const { return reader_.Separator(); }
-    std::string_view Ahead() const { return reader_.Ahead(); }
     std::size_t NextCodeLines(const char*& lines, std::size_t most, std::size_t& firstLine) {
         return reader_.NextCodeLines(lines, most, firstLine);
     }

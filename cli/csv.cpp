@@ -499,6 +499,21 @@ bool Reader::NextPlain(Record& record) {
     return true;
 }
 
+bool Reader::SeparatorInCodes() const {
+    const auto separator = static_cast<unsigned char>(separator_ | 0x20);
+    return (separator >= '0' && separator <= '9') || (separator >= 'a' && separator <= 'z');
+}
+
+bool Reader::RaiseCodeLine(const char* line, char* upper) {
+    std::uint64_t words[2];
+    std::memcpy(words, line, CodeLineLength);
+    if (!rules::RaiseCodeWord(words[0]) || !rules::RaiseCodeWord(words[1])) {
+        return false;
+    }
+    std::memcpy(upper, words, CodeLineLength);
+    return true;
+}
+
 bool Reader::NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber) {
     // The line end and the byte after a CR within what is read.
     if (!started_ || end_ - start_ < CodeLineLength + 2) {
@@ -506,20 +521,9 @@ bool Reader::NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber
     }
     const char* const base = buffer_.data() + start_;
     const char end = base[CodeLineLength];
-    // Letters and digits hold no byte that stops a cell: no separator that
-    // is no letter or digit, no quote, no line end, no NUL.
-    const auto separator = static_cast<unsigned char>(separator_ | 0x20);
-    const bool codeSeparator =
-        (separator >= '0' && separator <= '9') || (separator >= 'a' && separator <= 'z');
-    if ((end != '\n' && end != '\r') || codeSeparator) {
+    if ((end != '\n' && end != '\r') || SeparatorInCodes() || !RaiseCodeLine(base, upper)) {
         return false;
     }
-    std::uint64_t words[2];
-    std::memcpy(words, base, CodeLineLength);
-    if (!rules::RaiseCodeWord(words[0]) || !rules::RaiseCodeWord(words[1])) {
-        return false;
-    }
-    std::memcpy(upper, words, CodeLineLength);
     // The line end as NextPlain reads it.
     const std::size_t next =
         CodeLineLength + 1 + (end == '\r' && base[CodeLineLength + 1] == '\n' ? 1 : 0);
@@ -533,10 +537,7 @@ bool Reader::NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber
 }
 
 std::size_t Reader::NextCodeLines(const char*& lines, std::size_t most, std::size_t& firstLine) {
-    const auto separator = static_cast<unsigned char>(separator_ | 0x20);
-    const bool codeSeparator =
-        (separator >= '0' && separator <= '9') || (separator >= 'a' && separator <= 'z');
-    if (!started_ || !lineEndKnown_ || codeSeparator) {
+    if (!started_ || !lineEndKnown_ || SeparatorInCodes()) {
         return 0;
     }
     // As NextCodeLine reads a line: the byte after its end is in the buffer,
@@ -551,12 +552,9 @@ std::size_t Reader::NextCodeLines(const char*& lines, std::size_t most, std::siz
         const bool ended = lineEnd_.size() == 2  ? end == '\r' && line[CodeLineLength + 1] == '\n'
                            : lineEnd_[0] == '\n' ? end == '\n'
                                                  : end == '\r' && line[CodeLineLength + 1] != '\n';
-        std::uint64_t words[2];
-        std::memcpy(words, line, CodeLineLength);
-        if (!ended || !rules::RaiseCodeWord(words[0]) || !rules::RaiseCodeWord(words[1])) {
+        if (!ended || !RaiseCodeLine(line, line)) {
             break;
         }
-        std::memcpy(line, words, CodeLineLength);
     }
     lines = first;
     firstLine = line_;

@@ -116,10 +116,6 @@ class Reader {
     static constexpr std::size_t CodeLineLength = 16;
     bool NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber);
 
-    // The bytes read in but not yet given, from the next record on: a hint
-    // of what comes (to fetch ahead what it will need); Next reads them.
-    std::string_view Ahead() const { return {buffer_.data() + start_, end_ - start_}; }
-
     // The records from here on that NextCodeLine would read one by one, each
     // ended by the line end the file's first record has, at once: their count
     // (at most `most`), 0 when the next record is no such line. They lie in
@@ -146,6 +142,14 @@ class Reader {
 
     bool Fill();
     bool Start();
+    // Whether the separator is a letter or a digit, which a code's line
+    // holds: then no code's line is read at once.
+    bool SeparatorInCodes() const;
+    // The 16 bytes of a code's line at `line` raised to capitals into
+    // `upper` (which may be `line`); false, nothing written, when one is no
+    // ASCII letter or digit. Letters and digits hold no byte that stops a
+    // cell: no quote, no line end, no NUL.
+    static bool RaiseCodeLine(const char* line, char* upper);
     // Reads the record at start_ up to its end, noting its cells in spans_;
     // the end is the offset from start_ of its line end, `next` that of
     // the record after it. False when the record passes MaxRecordLength: it is

@@ -241,13 +241,6 @@ int VerifyBatch(Context& context) {
         // as nearly every line is, is read at once: the record's one cell,
         // neither blank, nor a header, nor a numeric code, nor too long.
         if (placeCells && reader.NextCodeLine(upper, lineNumber)) {
-            // The place of a code some lines on is fetched meanwhile.
-            if (const std::string_view ahead = reader.Ahead();
-                ahead.size() >= (LinesAhead + 1) * (CodeLength + reader.LineEnd().size())) {
-                places.PrefetchCode(ahead.data() +
-                                    LinesAhead * (CodeLength + reader.LineEnd().size()) +
-                                    rules::CodeLayout::Place.offset);
-            }
             std::string& out = context.out.Buffer();
             verify(out, std::string_view(upper, CodeLength), reader.Separator(), lineNumber);
             reader.EndRecord(out, json);

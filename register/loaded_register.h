@@ -115,7 +115,6 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     }
     // Asks the processor to fetch the slot, which PlaceOfCode will read soon.
     void PrefetchSlot(std::size_t slot) const { __builtin_prefetch(codes_.data() + slot); }
-    void PrefetchCode(const char* place) const { PrefetchSlot(CodeSlotOf(place)); }
     // The order of the first row of the slot's code, RowCount() when it has
     // none: where what a caller keeps for its rows lies.
     std::size_t FirstOrderOfSlot(std::size_t slot) const {
