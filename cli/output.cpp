@@ -64,8 +64,6 @@ std::string Utf8(std::string_view text) {
     return out;
 }
 
-// A code that fails the Agenzia's formal check is wrong for the tool too.
-
 // Whether a text of the program is a cell written as it is: ASCII (so the
 // same in UTF-8) that the one writer leaves unquoted.
 bool IsPlainCell(std::string_view text, char separator) {

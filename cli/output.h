@@ -59,7 +59,9 @@ void AppendPlaceCells(std::string& out, std::string_view comune, std::string_vie
 void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
                        std::string_view placeCells, char separator);
 
-// The verdict of a batch's line for a code: "errato", "omocodia" or "corretto".
+// The verdict of a batch's line for a code: "errato", "omocodia" or
+// "corretto". A code that fails the Agenzia's formal check is wrong for the
+// tool too.
 inline std::string_view CodeVerdict(const rules::CodeReading& reading) {
     if (reading.codeError || !reading.formal.Passes()) {
         return "errato";

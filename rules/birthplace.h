@@ -100,8 +100,6 @@ NameMatch ChooseByName(std::span<const NameCandidate> rows, std::span<const Peri
 // date by CodeExisted.
 CodeMatch ChooseByCode(std::span<const MunicipalityRow* const> rows, Date birthDate);
 
-// Whether a code's life holds a day: from the first day of its first period
-// to the last of its last. The periods of the code's rows, at least one.
 // The first day of the first period of a code's rows: OpenStart when one
 // starts open.
 inline std::int32_t FirstDay(std::span<const DayPeriod> periods) {
@@ -121,19 +119,19 @@ inline std::int32_t LastDay(std::span<const DayPeriod> periods) {
     return last;
 }
 
+// Whether a code's life holds a day: from the first day of its first period
+// to the last of its last. The periods of the code's rows, at least one.
 // Inline: batch verification asks it for every code.
 inline bool CodeExisted(std::span<const DayPeriod> periods, std::int32_t day) {
     return FirstDay(periods) <= day && day <= LastDay(periods);
 }
 
 namespace detail {
-// Days are compared as YYYY-MM-DD texts or as day numbers, by the open-end
-// rule of rules/period.h.
-
 // The row of one code for a day, as its index among `count` rows whose
 // periods `dalOf(i)` and `alOf(i)` give: the first whose period holds the
 // day, else the last begun before it, else the first to begin. A code of one
-// row gives that row whatever the day.
+// row gives that row whatever the day. Days are YYYY-MM-DD texts or day
+// numbers, compared by the open-end rule of rules/period.h.
 template <class Day, class DalOf, class AlOf>
 std::size_t RowForDay(std::size_t count, DalOf dalOf, AlOf alOf, const Day& day) {
     if (count == 1) {
