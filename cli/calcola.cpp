@@ -125,7 +125,7 @@ int ComputeBatch(Context& context) {
             } else {
                 PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding,
                                  person);
-                rules::ComputeCode(person, places, context.environment.today, outcome);
+                rules::ComputeCodeOfRow(person, places, context.environment.today, outcome);
                 later.Note(outcome.birthDate, record.line);
                 if (outcome.status == rules::ComputeStatus::Computed) {
                     out += outcome.code;

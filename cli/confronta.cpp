@@ -172,7 +172,7 @@ void CompareRow(const rules::PersonalData& person, const std::vector<std::string
                 registry::LoadedRegister& places, rules::Date today,
                 std::optional<rules::Date>& birthDate, rules::ComputeOutcome& outcome,
                 RowResult& result) {
-    rules::ComputeCode(person, places, today, outcome);
+    rules::ComputeCodeOfRow(person, places, today, outcome);
     birthDate = outcome.birthDate;
     if (outcome.status != rules::ComputeStatus::Computed) {
         result.failure = ComputeFailureText(person, outcome);

@@ -138,19 +138,40 @@ void LoadedRegister::IndexSuccessions() {
 
 namespace {
 
+template <typename Word>
+std::uint64_t Load(const char* bytes) {
+    Word word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The bytes after a name's whole words as one word, by whole loads (a load
+// that only partly covers a byte-wise store waits for it): the last eight,
+// overlapping the word before, or two overlapping halves of a short name.
+// With the length, they give the name's bytes.
+std::uint64_t TailWord(std::string_view name) {
+    const char* const bytes = name.data();
+    const std::size_t size = name.size();
+    if (size >= 8) {
+        return size % 8 == 0 ? 0 : Load<std::uint64_t>(bytes + size - 8);
+    }
+    if (size >= 4) {
+        return Load<std::uint32_t>(bytes) | Load<std::uint32_t>(bytes + size - 4) << 32;
+    }
+    if (size >= 2) {
+        return Load<std::uint16_t>(bytes) | Load<std::uint16_t>(bytes + size - 2) << 16;
+    }
+    return size == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
 // A hash of a folded name, eight bytes at a time.
 std::uint64_t NameHash(std::string_view name) {
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ name.size();
-    std::size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+    for (std::size_t i = 0; i + 8 <= name.size(); i += 8) {
+        hash = (hash ^ Load<std::uint64_t>(name.data() + i)) * 0xFF51AFD7ED558CCDULL;
         hash ^= hash >> 32;
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, name.data() + i, name.size() - i);
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    hash = (hash ^ TailWord(name)) * 0xC4CEB9FE1A85EC53ULL;
     return hash ^ (hash >> 29);
 }
 

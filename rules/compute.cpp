@@ -70,6 +70,14 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
 
 void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
                  ComputeOutcome& outcome) {
+    ComputeCodeOfRow(data, places, today, outcome);
+    if (outcome.status == ComputeStatus::Computed) {
+        outcome.shownData = data;
+    }
+}
+
+void ComputeCodeOfRow(const PersonalData& data, PlaceLookup& places, Date today,
+                      ComputeOutcome& outcome) {
     Clear(outcome);
 
     // First stage: every test runs, each reports its own input.
@@ -138,7 +146,6 @@ void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
     outcome.checkChar = CheckCharacter(outcome.body);
     outcome.code.reserve(CodeLength);
     outcome.code.assign(outcome.body).push_back(outcome.checkChar);
-    outcome.shownData = data;
     outcome.laterName = std::move(match.laterName);
     outcome.status = ComputeStatus::Computed;
 }

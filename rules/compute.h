@@ -69,4 +69,10 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
 void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
                  ComputeOutcome& outcome);
 
+// The same for a row of a batch run, which writes the row's own cells and
+// never the data shown: `outcome` holds afterwards what the call above gives
+// in every field but shownData, which is left empty.
+void ComputeCodeOfRow(const PersonalData& data, PlaceLookup& places, Date today,
+                      ComputeOutcome& outcome);
+
 }  // namespace velmoro::rules

@@ -84,7 +84,7 @@ struct NameMatch {
     Text codice;
     Text provincia;
     std::vector<Period> periods;
-    PlaceRefusal refusal = {};
+    PlaceRefusal refusal;
     std::optional<LaterName> laterName = {};
     std::vector<Text> choices = {};
 };

@@ -230,21 +230,28 @@ void ExpectSameOutcome(const ComputeOutcome& got, const ComputeOutcome& expected
     }
 }
 
-// Batch runs compute every row into one outcome: whatever the row before
-// left in it, each row's outcome is the one a new computation returns.
-TEST(ComputeCodeTest, IntoAnOutcomeGivesWhatANewComputationGivesWhateverCameBefore) {
+// Persons whose codes are computed, refused for a place that ended, ambiguous,
+// not found, of invalid inputs, born tomorrow or of a two-digit year.
+std::vector<PersonalData> PeopleOfEachOutcome() {
     const auto person = [](const char* cognome, const char* datanasc, const char* sesso,
                            const char* comune) {
         return PersonalData{cognome, "ESEMPIO", datanasc, sesso, comune};
     };
-    const std::vector<PersonalData> people = {
+    return {
         person("PROVA", "01/01/1980", "M", "NUOVO"),
         person("ROSSI", "02/02/1950", "F", "SOPPRESSO"),
         person("BIANCHI", "03/03/1990", "M", "DOPPIO"),
         person("VERDI", "04/04/1970", "F", "ATLANTIDE"),
         person("", "31/02/1980", "X", ""),
         person("NERI", "25/12/2026", "M", "NUOVO"),
+        person("GIALLI", "05/05/80", "F", "NUOVO"),
     };
+}
+
+// Batch runs compute every row into one outcome: whatever the row before
+// left in it, each row's outcome is the one a new computation returns.
+TEST(ComputeCodeTest, IntoAnOutcomeGivesWhatANewComputationGivesWhateverCameBefore) {
+    const std::vector<PersonalData> people = PeopleOfEachOutcome();
     PreparedPlaces places;
     for (const PersonalData& before : people) {
         for (const PersonalData& data : people) {
@@ -253,6 +260,30 @@ TEST(ComputeCodeTest, IntoAnOutcomeGivesWhatANewComputationGivesWhateverCameBefo
             ComputeCode(data, places, Today, reused);
             SCOPED_TRACE(before.cognome + " then " + data.cognome);
             ExpectSameOutcome(reused, ComputeCode(data, places, Today));
+        }
+    }
+}
+
+// A batch run's row: whatever came before, also an outcome computed for the
+// window, every field is the new computation's but the data shown, left empty.
+TEST(ComputeCodeTest, OfARowGivesWhatANewComputationGivesButTheDataShown) {
+    const std::vector<PersonalData> people = PeopleOfEachOutcome();
+    PreparedPlaces places;
+    for (const bool forTheWindow : {false, true}) {
+        for (const PersonalData& before : people) {
+            for (const PersonalData& data : people) {
+                ComputeOutcome reused;
+                if (forTheWindow) {
+                    ComputeCode(before, places, Today, reused);
+                } else {
+                    ComputeCodeOfRow(before, places, Today, reused);
+                }
+                ComputeCodeOfRow(data, places, Today, reused);
+                SCOPED_TRACE(before.cognome + " then " + data.cognome);
+                ComputeOutcome expected = ComputeCode(data, places, Today);
+                expected.shownData = PersonalData();
+                ExpectSameOutcome(reused, expected);
+            }
         }
     }
 }
