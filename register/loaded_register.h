@@ -45,7 +45,8 @@ inline std::ptrdiff_t FlatSlot(std::string_view code) {
 // Opens the data file once, reads comuni1 in table order and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
 // rules of rules/birthplace.h. Failures throw RegisterError. One thread at a
-// time: the first lookup by name builds the name index.
+// time: the first lookup by name builds the name index, the first of a code's
+// successions their index.
 class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
@@ -184,7 +185,8 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // Builds the name index on the first lookup by name: runs over codes
     // alone never need it.
     void IndexNames();
-    // Builds successionsOfCode_ and successionIndexes_.
+    // Builds successionsOfCode_ and successionIndexes_, on the first call of
+    // Successions: runs over codes alone never need them.
     void IndexSuccessions();
     // The life of the code of each slot, from the start of its first period to
     // the end of its last; made on first use.
