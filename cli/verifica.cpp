@@ -142,14 +142,15 @@ int VerifyBatch(Context& context) {
                                                   "comune", "provincia"};
     const rules::CodeReader codeReader(context.environment.today);
     rules::CodeReading reading;
-    // The place of a code read as VerifyCode finds it, with no texts copied.
-    const auto placeOf = [&](const rules::CodeReading& reading, std::size_t lineNumber) {
+    // The place of a code read as VerifyCode finds it, with no texts copied,
+    // by the slot of its place code.
+    const auto placeOf = [&](const rules::CodeReading& reading, std::ptrdiff_t slot,
+                             std::size_t lineNumber) {
         const auto [place, placeDate] =
             rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
                 // The reading's own date is known as a day number already.
-                return places.OrderOfCode(reading.PlaceCode(), date == reading.placeDate
-                                                                   ? reading.placeDay
-                                                                   : rules::DayNumber(date));
+                return places.OrderOfSlot(
+                    slot, date == reading.placeDate ? reading.placeDay : rules::DayNumber(date));
             });
         if (place.rowCount > 0 && reading.birthDate) {
             later.NoteDay(
@@ -162,7 +163,8 @@ int VerifyBatch(Context& context) {
     // The code read into `reading`, and its place's cells.
     const auto readPlace = [&](std::string_view code, std::size_t lineNumber) {
         codeReader.Read(code, reading);
-        return placeCells->Of(placeOf(reading, lineNumber));
+        return placeCells->Of(placeOf(
+            reading, registry::LoadedRegister::SlotOfCode(reading.PlaceCode()), lineNumber));
     };
     // The verdict on a code read from its line.
     const auto verify = [&](std::string& out, std::string_view code, char separator,
@@ -191,6 +193,7 @@ int VerifyBatch(Context& context) {
     // processor does other work.
     constexpr std::size_t Group = 32;
     std::vector<rules::CodeReading> readings(Group);
+    std::vector<std::ptrdiff_t> slots(Group);
     std::vector<registry::LoadedRegister::CodeOrder> found(Group);
     const auto verifyRun = [&](const char* lines, std::size_t count, std::size_t firstLine) {
         const std::string_view lineEnd = reader.LineEnd();
@@ -210,13 +213,14 @@ int VerifyBatch(Context& context) {
             const std::size_t size = std::min(Group, count - start);
             for (std::size_t i = 0; i < size; ++i) {
                 codeReader.Read({lines + (start + i) * stride, CodeLength}, readings[i]);
-                places.PrefetchCode(readings[i].PlaceCode());
+                slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());
+                places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                placeCells->Prefetch(places.PrefetchRowsOfCode(readings[i].PlaceCode()));
+                placeCells->Prefetch(places.PrefetchRowsOfSlot(slots[i]));
             }
             for (std::size_t i = 0; i < size; ++i) {
-                found[i] = placeOf(readings[i], firstLine + start + i);
+                found[i] = placeOf(readings[i], slots[i], firstLine + start + i);
             }
             for (std::size_t i = 0; i < size; ++i) {
                 const std::string_view cells = placeCells->Of(found[i]);
