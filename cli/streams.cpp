@@ -22,6 +22,21 @@ void OutputBuffer::Line(std::string_view text) {
     Written();
 }
 
+void OutputBuffer::Write(std::string_view bytes) {
+    if (bytes.size() < Capacity / 2) {
+        buffer_ += bytes;
+        Written();
+        return;
+    }
+    // A large block goes out as it is, after what the buffer holds.
+    const std::string_view held = buffer_;
+    if ((!held.empty() && std::fwrite(held.data(), 1, held.size(), file_) != held.size()) ||
+        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        failed_ = true;
+    }
+    buffer_.clear();
+}
+
 bool OutputBuffer::Flush() {
     if (!buffer_.empty()) {
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {

@@ -23,6 +23,10 @@ class OutputBuffer {
         }
     }
 
+    // Bytes ready to go as they are: appended, or, when they would take the
+    // buffer past its capacity, written after what it holds.
+    void Write(std::string_view bytes);
+
     // One line of the program's Windows-1252 text, written in UTF-8.
     void Line(std::string_view text);
 

@@ -1,4 +1,5 @@
 // verifica: one code, or one code a line of the standard input.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -29,17 +30,18 @@ using rules::CodeLength;
 class PlaceCells {
   public:
     PlaceCells(const registry::LoadedRegister& places, char separator)
-        : separator_(separator), records_(places.RowCount()) {}
+        : places_(places), separator_(separator), records_(places.RowCount()) {}
 
     // The cells of the place, or the separator alone when there is none.
-    std::string_view Of(const registry::LoadedRegister::CodePlace& place) {
-        if (place.row == nullptr) {
+    std::string_view Of(const registry::LoadedRegister::CodeOrder& place) {
+        if (place.rowCount == 0) {
             return {&separator_, 1};
         }
         Record& record = records_[place.order];
         if (record.length == Unmade) {
+            const rules::MunicipalityRow& row = places_.RowOfOrder(place.order);
             made_.clear();
-            AppendPlaceCells(made_, place.row->comune, place.row->provincia, separator_);
+            AppendPlaceCells(made_, row.comune, row.provincia, separator_);
             if (made_.size() <= sizeof record.bytes) {
                 std::memcpy(record.bytes, made_.data(), made_.size());
                 record.length = static_cast<std::uint8_t>(made_.size());
@@ -64,7 +66,7 @@ class PlaceCells {
     }
 
     // Asks the processor to fetch the record of a row that Of will be asked
-    // for soon. Changes nothing it answers.
+    // for soon, by its order. Changes nothing it answers.
     void Prefetch(std::size_t order) const {
         if (order < records_.size()) {
             __builtin_prefetch(records_.data() + order);
@@ -79,6 +81,7 @@ class PlaceCells {
         char bytes[31] = {};
     };
     static_assert(sizeof(Record) == 32);
+    const registry::LoadedRegister& places_;
     char separator_;
     std::vector<Record> records_;
     std::string pool_;
@@ -139,14 +142,12 @@ int VerifyBatch(Context& context) {
                                                   "comune", "provincia"};
     const rules::CodeReader codeReader(context.environment.today);
     rules::CodeReading reading;
-    // The code read into `reading` and its place found as VerifyCode does,
-    // with no texts copied: the place's cells.
-    const auto readPlace = [&](std::string_view code, std::size_t lineNumber) {
-        codeReader.Read(code, reading);
+    // The place of a code read as VerifyCode finds it, with no texts copied.
+    const auto placeOf = [&](const rules::CodeReading& reading, std::size_t lineNumber) {
         const auto [place, placeDate] =
             rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
                 // The reading's own date is known as a day number already.
-                return places.PlaceOfCode(reading.PlaceCode(), date == reading.placeDate
+                return places.OrderOfCode(reading.PlaceCode(), date == reading.placeDate
                                                                    ? reading.placeDay
                                                                    : rules::DayNumber(date));
             });
@@ -156,7 +157,12 @@ int VerifyBatch(Context& context) {
                 lineNumber);
         }
         anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
-        return placeCells->Of(place);
+        return place;
+    };
+    // The code read into `reading`, and its place's cells.
+    const auto readPlace = [&](std::string_view code, std::size_t lineNumber) {
+        codeReader.Read(code, reading);
+        return placeCells->Of(placeOf(reading, lineNumber));
     };
     // The verdict on a code read from its line.
     const auto verify = [&](std::string& out, std::string_view code, char separator,
@@ -177,51 +183,57 @@ int VerifyBatch(Context& context) {
     char upper[csv::Reader::CodeLineLength];
     static_assert(csv::Reader::CodeLineLength == CodeLength);
     std::size_t lineNumber = 0;
-    constexpr std::size_t LinesAhead = 4;
     // The verdicts of a run of lines of 16 letters and digits, as nearly
-    // every line is, written into a block appended to the output at once.
+    // every line is, written into a block that goes to the output whole. The
+    // lines go in groups: first every code of a group is read and its place's
+    // slot asked for, then every place is found and its cells asked for, then
+    // every verdict is written, so that the register is read while the
+    // processor does other work.
+    constexpr std::size_t Group = 32;
+    std::vector<rules::CodeReading> readings(Group);
+    std::vector<registry::LoadedRegister::CodeOrder> found(Group);
     const auto verifyRun = [&](const char* lines, std::size_t count, std::size_t firstLine) {
         const std::string_view lineEnd = reader.LineEnd();
+        // The line end written as two bytes, of which the second counts
+        // only after a CR.
+        const char lineEndBytes[2] = {lineEnd[0], lineEnd.size() > 1 ? lineEnd[1] : '\0'};
         const char separator = reader.Separator();
         const std::size_t stride = CodeLength + lineEnd.size();
         std::string& out = context.out.Buffer();
-        char block[1 << 14];
+        char block[1 << 16];
         char* p = block;
-        // The slots of the codes fetched ahead, by line.
-        std::size_t slots[2 * LinesAhead] = {};
         const auto flush = [&] {
-            out.append(block, static_cast<std::size_t>(p - block));
+            context.out.Write({block, static_cast<std::size_t>(p - block)});
             p = block;
-            context.out.Written();
         };
-        for (std::size_t i = 0; i < count; ++i) {
-            const char* const line = lines + i * stride;
-            // The places of the codes some lines on are fetched meanwhile: the
-            // slot of a code eight lines on, the cells of its first row for
-            // one four lines on (its slot fetched by now).
-            if (i + 2 * LinesAhead < count) {
-                const std::size_t slot = registry::LoadedRegister::CodeSlotOf(
-                    line + 2 * LinesAhead * stride + rules::CodeLayout::Place.offset);
-                places.PrefetchSlot(slot);
-                slots[(i + 2 * LinesAhead) % std::size(slots)] = slot;
+        for (std::size_t start = 0; start < count; start += Group) {
+            const std::size_t size = std::min(Group, count - start);
+            for (std::size_t i = 0; i < size; ++i) {
+                codeReader.Read({lines + (start + i) * stride, CodeLength}, readings[i]);
+                places.PrefetchCode(readings[i].PlaceCode());
             }
-            if (i >= LinesAhead && i + LinesAhead < count) {
-                placeCells->Prefetch(
-                    places.FirstOrderOfSlot(slots[(i + LinesAhead) % std::size(slots)]));
+            for (std::size_t i = 0; i < size; ++i) {
+                placeCells->Prefetch(places.PrefetchRowsOfCode(readings[i].PlaceCode()));
             }
-            const std::string_view cells = readPlace({line, CodeLength}, firstLine + i);
-            const std::size_t longest = cells.size() + PlainLineRoom + lineEnd.size();
-            if (static_cast<std::size_t>(block + sizeof block - p) < longest) {
-                flush();
+            for (std::size_t i = 0; i < size; ++i) {
+                found[i] = placeOf(readings[i], firstLine + start + i);
             }
-            if (longest > sizeof block) {
-                AppendSummaryLine(out, reading, cells, separator);
-                out += lineEnd;
-                continue;
+            for (std::size_t i = 0; i < size; ++i) {
+                const std::string_view cells = placeCells->Of(found[i]);
+                if (static_cast<std::size_t>(block + sizeof block - p) <
+                    cells.size() + PlainLineRoom) {
+                    flush();
+                    if (cells.size() + PlainLineRoom > sizeof block) {
+                        AppendSummaryLine(out, readings[i], cells, separator);
+                        out += lineEnd;
+                        context.out.Written();
+                        continue;
+                    }
+                }
+                p = WritePlainSummaryLine(p, readings[i], cells, separator);
+                std::memcpy(p, lineEndBytes, 2);
+                p += lineEnd.size();
             }
-            p = WritePlainSummaryLine(p, reading, cells, separator);
-            std::memcpy(p, lineEnd.data(), lineEnd.size());
-            p += lineEnd.size();
         }
         flush();
     };

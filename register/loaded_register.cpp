@@ -23,7 +23,7 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         rows_.clear();
         rowDays_.clear();
         successions_.clear();
-        const Connection connection(dataFile);
+        Connection connection(dataFile);
         // Refused before a row is read, so that a huge file costs nothing.
         if (const std::uintmax_t bytes = connection.StoredBytes(); bytes > LargestStoredBytes) {
             throw RegisterError(FailureMessage(dataFile,
@@ -32,6 +32,9 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
                                                    std::to_string(LargestStoredBytes) + ")",
                                                ""));
         }
+        // Each page is read once, so a few pages of cache do: the memory that
+        // the pages pass through stays small.
+        connection.Execute("pragma cache_size = 16");
         const bool periods = HasPeriods(connection);
         {
             // The rows are read into room made once (for at most a million rows;
@@ -48,9 +51,8 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
             connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
                                 : "select comune, provincia, codice, rowid from comuni1");
         while (statement.Step()) {
-            rowDays_.emplace_back();
-            rows_.push_back(ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection,
-                                          &rowDays_.back()));
+            ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, rows_.emplace_back(),
+                          &rowDays_.emplace_back());
         }
         if (HasSuccessions(connection)) {
             Statement successions(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,18 +23,23 @@ namespace velmoro::registry {
 namespace detail {
 // The slot of a letter and three digits, or -1 for a code of another form.
 inline std::ptrdiff_t FlatSlot(std::string_view code) {
-    if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
+    if (code.size() != 4) {
         return -1;
     }
-    int number = 0;
-    for (std::size_t i = 1; i < 4; ++i) {
-        if (code[i] < '0' || code[i] > '9') {
-            return -1;
-        }
-        number = number * 10 + (code[i] - '0');
+    const auto from = [code](std::size_t i, char first) {
+        return static_cast<unsigned>(static_cast<unsigned char>(code[i])) -
+               static_cast<unsigned>(first);
+    };
+    const unsigned letter = from(0, 'A');
+    const unsigned hundreds = from(1, '0');
+    const unsigned tens = from(2, '0');
+    const unsigned units = from(3, '0');
+    if ((letter >= 26) | (hundreds > 9) | (tens > 9) | (units > 9)) {
+        return -1;
     }
-    return (code[0] - 'A') * 1000 + number;
+    return static_cast<std::ptrdiff_t>(letter * 1000 + hundreds * 100 + tens * 10 + units);
 }
+
 }  // namespace detail
 
 // Opens the data file once, reads comuni1 in table order and closes it again.
@@ -77,9 +83,25 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     CodePlace PlaceOfCode(std::string_view code, rules::Date birthDate) const {
         return PlaceOfCode(code, rules::DayNumber(birthDate));
     }
-    // The same for the birth date as a day number (rules::DayNumber). Inline:
-    // batch verification asks it for every code.
+    // The same for the birth date as a day number (rules::DayNumber).
     CodePlace PlaceOfCode(std::string_view code, std::int32_t day) const {
+        const CodeOrder found = OrderOfCode(code, day);
+        if (found.rowCount == 0) {
+            return {};
+        }
+        const std::size_t index = codeRows_[found.order];
+        return {&rows_[index], index, found.rowCount, found.existed, found.order};
+    }
+
+    // The same row by its place in code order alone, without reading it:
+    // what a run keeps for each row needs no more. Inline: batch
+    // verification asks it for every code.
+    struct CodeOrder {
+        std::size_t order = 0;
+        std::size_t rowCount = 0;  // 0 when the register lacks the code
+        bool existed = false;
+    };
+    CodeOrder OrderOfCode(std::string_view code, std::int32_t day) const {
         const std::ptrdiff_t slot = detail::FlatSlot(code);
         if (slot < 0) {
             return {};
@@ -94,31 +116,31 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
             (rows.count == 1
                  ? 0
                  : rules::ChooseRowByCode({codePeriods_.data() + rows.first, rows.count}, day));
-        const std::size_t index = codeRows_[order];
-        return {&rows_[index], index, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd,
-                order};
+        return {order, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
     }
+    // The row of a place in code order, from 0 to RowCount() - 1.
+    const MunicipalityRow& RowOfOrder(std::size_t order) const { return rows_[codeRows_[order]]; }
 
-    // Hints for fetching ahead what a run over codes will need, by the slot
-    // of a fiscal code's four place characters (omocodia letters read as
-    // their digits; other characters give some slot). They change nothing
-    // any lookup answers.
-    static std::size_t CodeSlotOf(const char* place) {
-        const auto value = [](char c) {
-            const char digit = rules::OmocodiaDigit(c);
-            return (digit != '\0' ? digit : c) & 0x0F;
-        };
-        const auto letter = static_cast<unsigned char>(place[0] - 'A');
-        return std::size_t{letter < 26 ? letter : 0U} * 1000 +
-               static_cast<std::size_t>(
-                   std::min(value(place[1]) * 100 + value(place[2]) * 10 + value(place[3]), 999));
+    // Asks the processor to fetch the slot of a code, which OrderOfCode will
+    // read soon. Changes nothing any lookup answers.
+    void PrefetchCode(std::string_view code) const {
+        if (const std::ptrdiff_t slot = detail::FlatSlot(code); slot >= 0) {
+            __builtin_prefetch(codes_.data() + slot);
+        }
     }
-    // Asks the processor to fetch the slot, which PlaceOfCode will read soon.
-    void PrefetchSlot(std::size_t slot) const { __builtin_prefetch(codes_.data() + slot); }
-    // The order of the first row of the slot's code, RowCount() when it has
-    // none: where what a caller keeps for its rows lies.
-    std::size_t FirstOrderOfSlot(std::size_t slot) const {
-        const CodeSlot& rows = codes_[slot];
+    // Then, once the slot is at hand, asks for the periods of a code of
+    // several rows, which OrderOfCode compares, and gives the order of the
+    // code's first row (RowCount() when it has none): where what a caller
+    // keeps for its rows lies.
+    std::size_t PrefetchRowsOfCode(std::string_view code) const {
+        const std::ptrdiff_t slot = detail::FlatSlot(code);
+        if (slot < 0) {
+            return rows_.size();
+        }
+        const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
+        if (rows.count > 1) {
+            __builtin_prefetch(codePeriods_.data() + rows.first);
+        }
         return rows.count == 0 ? rows_.size() : rows.first;
     }
 

@@ -586,6 +586,21 @@ int Statement::ColumnType(int index) const {
     return sqlite3_column_type(statement_, index);
 }
 
+Statement::Cell Statement::ColumnCell(int index) const {
+    // One call into the statement for the cell; the value's own calls that
+    // follow take no lock, which a connection used by one thread needs none of.
+    sqlite3_value* const value = sqlite3_column_value(statement_, index);
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_TEXT) {
+        return {type, {}};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (text == nullptr) {
+        return {type, {}};
+    }
+    return {type, {text, static_cast<std::size_t>(sqlite3_value_bytes(value))}};
+}
+
 int Statement::ColumnInt(int index) const {
     return sqlite3_column_int(statement_, index);
 }

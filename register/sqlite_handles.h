@@ -153,6 +153,14 @@ class Statement {
     long long ColumnInt64(int index) const;
     // SQLite's storage class of column `index`: SQLITE_TEXT, SQLITE_INTEGER, ...
     int ColumnType(int index) const;
+    // Column `index` read once: its storage class and, for a text, its UTF-8
+    // bytes (valid until the next step). A cell of another class is not
+    // converted, and its text is empty.
+    struct Cell {
+        int type = 0;
+        std::string_view text;
+    };
+    Cell ColumnCell(int index) const;
     int ColumnCount() const;
 
   private:

@@ -53,33 +53,35 @@ bool IsPlaceCode(std::string_view code) {
     return true;
 }
 
-rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
-                                     int rowidColumn, const Connection& connection,
-                                     rules::DayPeriod* days) {
-    // The storage classes first: reading a cell as text converts it.
-    int types[5] = {};
+void ReadStoredRow(const Statement& statement, int first, bool periods, int rowidColumn,
+                   const Connection& connection, rules::MunicipalityRow& row,
+                   rules::DayPeriod* days) {
+    // Each cell read once, its storage class first: reading a cell as text
+    // converts it, and ColumnCell reads the text of text cells alone. The
+    // texts stay valid until the next step.
+    Statement::Cell cells[5] = {};
     for (int i = 0; i < (periods ? 5 : 3); ++i) {
-        types[i] = statement.ColumnType(first + i);
+        cells[i] = statement.ColumnCell(first + i);
     }
     const auto fail = [&](const std::string& what) {
         std::string where = "la riga " + std::to_string(statement.ColumnInt64(rowidColumn));
-        if (types[0] == SQLITE_TEXT) {
-            where += " (" + Shown(statement.ColumnText(first)) + ")";
+        if (cells[0].type == SQLITE_TEXT) {
+            where += " (" + Shown(cells[0].text) + ")";
         }
         throw RegisterError(FailureMessage(connection.File(), where + " " + what, ""));
     };
     const char* names[] = {"comune", "provincia"};
     for (int i = 0; i < 2; ++i) {
-        if (types[i] != SQLITE_TEXT) {
-            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(types[i]) +
+        if (cells[i].type != SQLITE_TEXT) {
+            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(cells[i].type) +
                  ", non un testo");
         }
     }
-    if (types[2] != SQLITE_TEXT) {
-        fail(std::string("ha nella colonna codice ") + StorageClass(types[2]) + ", non un testo");
+    if (cells[2].type != SQLITE_TEXT) {
+        fail(std::string("ha nella colonna codice ") + StorageClass(cells[2].type) +
+             ", non un testo");
     }
-    // Each cell's text is read once: the texts stay valid until the next step.
-    const std::string_view codice = statement.ColumnText(first + 2);
+    const std::string_view codice = cells[2].text;
     if (!IsPlaceCode(codice)) {
         fail("ha il codice " + Shown(codice) +
              ", che non è una lettera maiuscola seguita da tre cifre");
@@ -91,11 +93,10 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
     if (periods) {
         const char* dateNames[] = {"dal", "al"};
         for (int i = 0; i < 2; ++i) {
-            const int type = types[3 + i];
+            const auto [type, text] = cells[3 + i];
             if (type == SQLITE_NULL) {
                 continue;
             }
-            const std::string_view text = statement.ColumnText(first + 3 + i);
             dayTexts[i] = text;
             const std::optional<rules::Date> date =
                 type == SQLITE_TEXT && !text.empty() ? rules::ParseIsoDate(text) : std::nullopt;
@@ -109,15 +110,20 @@ rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool
             }
         }
     }
-    rules::MunicipalityRow row{rules::Utf8ToText(statement.ColumnText(first)),
-                               rules::Utf8ToText(statement.ColumnText(first + 1)),
-                               rules::Utf8ToText(codice),
-                               {},
-                               {}};
-    if (periods) {
-        row.dal = rules::Utf8ToText(dayTexts[0]);
-        row.al = rules::Utf8ToText(dayTexts[1]);
-    }
+    rules::Utf8ToText(cells[0].text, row.comune);
+    rules::Utf8ToText(cells[1].text, row.provincia);
+    // A code and a day, as checked above, are ASCII: the same bytes in UTF-8
+    // and in the program's text.
+    row.codice.assign(codice);
+    row.dal.assign(dayTexts[0]);
+    row.al.assign(dayTexts[1]);
+}
+
+rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
+                                     int rowidColumn, const Connection& connection,
+                                     rules::DayPeriod* days) {
+    rules::MunicipalityRow row;
+    ReadStoredRow(statement, first, periods, rowidColumn, connection, row, days);
     return row;
 }
 

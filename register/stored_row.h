@@ -22,6 +22,11 @@ bool IsPlaceCode(std::string_view code);
 rules::MunicipalityRow ReadStoredRow(const Statement& statement, int first, bool periods,
                                      int rowidColumn, const Connection& connection,
                                      rules::DayPeriod* days = nullptr);
+// The same into `row`, whose texts are replaced (and left partly written when
+// it throws).
+void ReadStoredRow(const Statement& statement, int first, bool periods, int rowidColumn,
+                   const Connection& connection, rules::MunicipalityRow& row,
+                   rules::DayPeriod* days);
 
 // Whether the data file holds the table successori; a file without it has no
 // successions.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -180,6 +181,39 @@ constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
     return digits;
 }
 inline constexpr std::array<std::array<char, 2>, 100> TwoDigits = MakeTwoDigits();
+
+// Whether eight bytes of a code, read as a little-endian word, each lie in
+// the range its position needs, from `low` to `high` (capitals or digits):
+// each byte is added what lifts it to 0x80 at its low end and past 0x7F
+// beyond its high end, with no carry between bytes of ASCII.
+struct ByteRanges {
+    std::uint64_t toLow = 0;     // 0x80 - low, byte by byte
+    std::uint64_t pastHigh = 0;  // 0x7F - high, byte by byte
+};
+constexpr ByteRanges MakeByteRanges(std::string_view kinds) {
+    ByteRanges ranges;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const bool letter = kinds[i] == 'A';
+        const unsigned low = letter ? 'A' : '0';
+        const unsigned high = letter ? 'Z' : '9';
+        ranges.toLow |= std::uint64_t{0x80 - low} << (8 * i);
+        ranges.pastHigh |= std::uint64_t{0x7F - high} << (8 * i);
+    }
+    return ranges;
+}
+inline bool InByteRanges(std::uint64_t word, ByteRanges ranges) {
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    return ((word + ranges.toLow) & ~(word + ranges.pastHigh) & ~word & highs) == highs;
+}
+// The code's first and second eight positions with plain digits where
+// digits go: letters in 1-6, 9, 12 and 16, digits in 7-8, 10-11 and 13-15.
+inline constexpr ByteRanges FirstHalfOfPlainCode = MakeByteRanges("AAAAAA00");
+inline constexpr ByteRanges SecondHalfOfPlainCode = MakeByteRanges("A00A000A");
+
+// The days of each month in every year: February's 29th is a day its year
+// may lack.
+inline constexpr std::array<std::uint8_t, 13> DaysInEveryYear = {0,  31, 28, 31, 30, 31, 30,
+                                                                 31, 31, 30, 31, 30, 31};
 }  // namespace detail
 
 // Reads codes as ReadCode does, for one today, with what depends on today
@@ -211,52 +245,79 @@ class CodeReader {
 };
 
 inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
-    // The days of each month in every year: February's 29th goes the long
-    // way, as a day its year may lack.
-    constexpr std::array<std::uint8_t, 13> monthDays = {0,  31, 28, 31, 30, 31, 30,
-                                                        31, 31, 30, 31, 30, 31};
-    if (!detail::FitsEveryPart(c)) {
-        return false;
+    const auto byte = [c](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(c[i]));
+    };
+    // The bytes of 7-8, 10-11 and 13-15, as digits and omocodia letters:
+    // their digits' values, with 0x80 beside each letter.
+    unsigned year1 = 0, year2 = 0, day1 = 0, day2 = 0, place1 = 0, place2 = 0, place3 = 0;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, c, 8);
+    std::memcpy(&second, c + 8, 8);
+    if (std::endian::native == std::endian::little &&
+        detail::InByteRanges(first, detail::FirstHalfOfPlainCode) &&
+        detail::InByteRanges(second, detail::SecondHalfOfPlainCode)) {
+        // Capitals and digits where each goes, as nearly every code is: its
+        // month and place letters are left to check.
+        if (MonthOfLetter(c[8]) == 0 || !detail::IsPlaceLetter(c[11])) {
+            return false;
+        }
+        year1 = byte(6) & 0x0F;
+        year2 = byte(7) & 0x0F;
+        day1 = byte(9) & 0x0F;
+        day2 = byte(10) & 0x0F;
+        place1 = byte(12) & 0x0F;
+        place2 = byte(13) & 0x0F;
+        place3 = byte(14) & 0x0F;
+    } else {
+        if (!detail::FitsEveryPart(c)) {
+            return false;
+        }
+        const auto value = [&](std::size_t i) { return unsigned{detail::DigitValues[byte(i)]}; };
+        year1 = value(6);
+        year2 = value(7);
+        day1 = value(9);
+        day2 = value(10);
+        place1 = value(12);
+        place2 = value(13);
+        place3 = value(14);
     }
-    const auto byte = [c](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-    const auto value = [&](std::size_t i) { return detail::DigitValues[byte(i)]; };
-    const unsigned substituted =
-        value(6) | value(7) | value(9) | value(10) | value(12) | value(13) | value(14);
-    const auto digit = [&](std::size_t i) { return static_cast<int>(value(i) & 0x0F); };
-    const int twoDigits = digit(6) * 10 + digit(7);
+    const bool omocodia = ((year1 | year2 | day1 | day2 | place1 | place2 | place3) & 0x80) != 0;
+    const unsigned tens = year1 & 0x0F, units = year2 & 0x0F;
+    const unsigned hundreds = place1 & 0x0F, placeTens = place2 & 0x0F, placeUnits = place3 & 0x0F;
+    const int twoDigits = static_cast<int>(tens * 10 + units);
     const int month = MonthOfLetter(c[8]);
-    const int dayField = digit(9) * 10 + digit(10);
+    const int dayField = static_cast<int>((day1 & 0x0F) * 10 + (day2 & 0x0F));
     const bool woman = dayField > 40;
     const int day = dayField - (woman ? 40 : 0);
-    const int place = digit(12) * 100 + digit(13) * 10 + digit(14);
-    if (day < 1 || day > monthDays[static_cast<std::size_t>(month)] ||
-        twoDigits == todayTwoDigits_ || place == 0) {
+    if (day < 1 || day > detail::DaysInEveryYear[static_cast<std::size_t>(month)] ||
+        twoDigits == todayTwoDigits_ || (hundreds | placeTens | placeUnits) == 0) {
         return false;
     }
-    std::memcpy(out.code.data(), c, CodeLength);
-    out.checkMismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
-    out.sex = woman ? 'F' : 'M';
-    const auto digitCharacter = [&](std::size_t i) { return static_cast<char>('0' + digit(i)); };
-    out.placeCode = {c[11], digitCharacter(12), digitCharacter(13), digitCharacter(14)};
+    const bool mismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
+    const auto digit = [](unsigned d) { return static_cast<char>('0' + d); };
+    const char placeLetter = c[11];
     const std::size_t yearMonth = static_cast<std::size_t>(twoDigits * 12 + month - 1);
+    const auto& dayDigits = detail::TwoDigits[static_cast<std::size_t>(day)];
+    const auto& monthDigits = detail::TwoDigits[static_cast<std::size_t>(month)];
+    std::memcpy(out.code.data(), c, CodeLength);
+    out.checkMismatch = mismatch;
+    out.sex = woman ? 'F' : 'M';
+    out.placeCode = {placeLetter, digit(hundreds), digit(placeTens), digit(placeUnits)};
     out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(twoDigits)]} /
                     std::chrono::month{static_cast<unsigned>(month)} /
                     std::chrono::day{static_cast<unsigned>(day)};
     out.placeDay = monthStarts_[yearMonth] + day - 1;
     // "DD/MM/YY": the day's and the month's two digits from a table.
-    std::memcpy(out.dateText.data(), detail::TwoDigits[static_cast<std::size_t>(day)].data(), 2);
-    out.dateText[2] = '/';
-    std::memcpy(out.dateText.data() + 3, detail::TwoDigits[static_cast<std::size_t>(month)].data(),
-                2);
-    out.dateText[5] = '/';
-    out.dateText[6] = digitCharacter(6);
-    out.dateText[7] = digitCharacter(7);
+    out.dateText = {dayDigits[0],   dayDigits[1], '/',         monthDigits[0],
+                    monthDigits[1], '/',          digit(tens), digit(units)};
     out.dateLength = out.dateText.size();
     out.birthDate = out.placeDate;
     out.dateInvalid = false;
-    out.hasOmocodia = (substituted & 0x80) != 0;
-    out.codeError = out.checkMismatch;
-    out.omocodiaWarning = out.hasOmocodia && !out.checkMismatch;
+    out.hasOmocodia = omocodia;
+    out.codeError = mismatch;
+    out.omocodiaWarning = omocodia && !mismatch;
     out.formal = {};
     return true;
 }

@@ -279,6 +279,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "PROVA;ESEMPIO;01/01/1980;M;ROMA;PRVSMP80A01H501R\r\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A long list of codes is verified in runs of lines written in blocks: each
+// line gets the verdict it gets in a list of a few lines, wherever it falls
+// in a run or a block. The lines of nine kinds (right, wrong, omocodia, lower
+// case, an unknown place, 29 February, a place of several periods, one of a
+// hundred years earlier, cells too long for a record of their own) come over and
+// over, nine not dividing any run's or block's length.
+struct LongListCase {
+    const char* what;
+    std::string lineEnd;
+};
+
+class LongListTest : public ::testing::TestWithParam<LongListCase> {};
+
+TEST_P(LongListTest, EachLineGetsTheVerdictItGetsInAShortList) {
+    const std::string& end = GetParam().lineEnd;
+    std::string few;
+    for (const char* code : {"PRVSMP80A01H501R", "PRVSMP80A01H501X", "PRVSMP80A01H50MJ",
+                             "prvsmp95A41A022Q", "PRVSMP80A01Z998A", "PRVSMP80B29H501A",
+                             "PRVSMP10A01B508L", "PRVSMP20A01A036C", "PRVSMP10A01H845V"}) {
+        few += code + end;
+    }
+    const ToolRun shortList = RunTool({"verifica", "-"}, few);
+    ASSERT_EQ(shortList.exitCode, 1) << shortList.err;
+    for (const std::string line : {"PRVSMP80A01H50MJ;omocodia;M;01/01/80;H501;ROMA;RM",
+                                   "PRVSMP20A01A036C;corretto;M;01/01/20;A036;ACQUALUNGA;BS",
+                                   "PRVSMP10A01H845V;corretto;M;01/01/10;H845;"
+                                   "SAN FLORIANO DEL COLLIO-STEVERJAN;GO"}) {
+        ASSERT_NE(shortList.out.find(line + end), std::string::npos) << shortList.out;
+    }
+    constexpr int Times = 3000;
+    std::string many;
+    std::string expected;
+    for (int i = 0; i < Times; ++i) {
+        many += few;
+        expected += shortList.out;
+    }
+    const ToolRun longList = RunTool({"verifica", "-"}, many);
+    EXPECT_EQ(longList.exitCode, shortList.exitCode);
+    EXPECT_EQ(longList.err, shortList.err);
+    ASSERT_EQ(longList.out.size(), expected.size());
+    EXPECT_TRUE(longList.out == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, LongListTest,
+                         ::testing::Values(LongListCase{"LineFeeds", "\n"},
+                                           LongListCase{"CarriageReturnsAndLineFeeds", "\r\n"},
+                                           LongListCase{"CarriageReturns", "\r"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // A list of codes saved from a spreadsheet starts with its column name.
 struct CodeListHeaderCase {
     const char* what;

@@ -426,6 +426,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "colonna al \"19901231\""}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// In a table whose columns declare no type, a cell keeps the storage class it
+// was written with: the message names the class, and the name of the row when
+// its comune is a text.
+struct UntypedCellCase {
+    const char* what;
+    const char* insert;  // the values of the bad row, as SQL
+    const char* name;    // a name whose lookup meets the row; empty: by its code F205
+    const char* said;    // what the message says from "la riga" on
+};
+
+void PrintTo(const UntypedCellCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class UntypedCellTest : public ::testing::TestWithParam<UntypedCellCase> {
+  protected:
+    void SetUp() override {
+        testing::RunSql(dataFile,
+                        "CREATE TABLE comuni1 (comune, provincia, codice, dal, al);"
+                        "INSERT INTO comuni1 VALUES ('ROMA', 'RM', 'H501', '', NULL);"
+                        "INSERT INTO comuni1 VALUES (" +
+                            std::string(GetParam().insert) + ");");
+    }
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+TEST_P(UntypedCellTest, LookupAndLoadingSayTheClass) {
+    const std::string loading = FailureOf([&] { LoadedRegister loaded(dataFile); });
+    EXPECT_TRUE(Holds(loading, GetParam().said)) << loading;
+    MunicipalityRegister reg(dataFile);
+    const std::string lookup = FailureOf([&] {
+        if (*GetParam().name != '\0') {
+            reg.FindByName(GetParam().name, BirthDate);
+        } else {
+            reg.RowsOfCode("F205");
+        }
+    });
+    EXPECT_TRUE(Holds(lookup, GetParam().said)) << lookup;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, UntypedCellTest,
+    ::testing::Values(
+        UntypedCellCase{"NameOfDigits", "12, 'MI', 'F205', NULL, NULL", "",
+                        "la riga 2 ha nella colonna comune un numero intero, non un testo"},
+        UntypedCellCase{
+            "ProvinceOfANumber", "'MILANO', 1.5, 'F205', NULL, NULL", "",
+            "la riga 2 (\"MILANO\") ha nella colonna provincia un numero, non un testo"},
+        UntypedCellCase{"CodeOfDigits", "'MILANO', 'MI', 5011, NULL, NULL", "MILANO",
+                        "la riga 2 (\"MILANO\") ha nella colonna codice un numero intero, non "
+                        "un testo"},
+        UntypedCellCase{"StartOfDigits", "'MILANO', 'MI', 'F205', 19800101, NULL", "",
+                        "la riga 2 (\"MILANO\") ha nella colonna dal un numero intero, che non "
+                        "è una data AAAA-MM-GG"},
+        UntypedCellCase{"EndOfANumber", "'MILANO', 'MI', 'F205', NULL, 1990.5", "",
+                        "la riga 2 (\"MILANO\") ha nella colonna al un numero, che non è una "
+                        "data AAAA-MM-GG"},
+        UntypedCellCase{"EndOfBytes", "'MILANO', 'MI', 'F205', '', X'31'", "",
+                        "la riga 2 (\"MILANO\") ha nella colonna al un dato binario, che non è "
+                        "una data AAAA-MM-GG"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // One rule for names in every register: ASCII letters without case, every
 // other byte as it is, whatever the table's declaration of comune.
 struct NameRuleCase {
