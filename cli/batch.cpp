@@ -37,37 +37,52 @@ bool BeginsWith(const RecordReader::Record& record, std::string_view word) {
         .starts_with(word);
 }
 
-// Whether the bytes may hold a control character: a byte below the blank,
-// DEL, or the first byte of a C1 control in UTF-8. Eight bytes at a time:
-// names are short and nearly always plain.
-bool MayHoldControlCharacter(std::string_view bytes) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    const auto suspect = [](std::uint64_t word) {
-        const auto holds = [word](unsigned char c) {
-            const std::uint64_t v = word ^ (ones * c);
-            return (v - ones) & ~v & highs;
-        };
-        return ((word - ones * 0x20) & ~word & highs) | holds(0x7F) | holds(0xC2);
-    };
+constexpr std::uint64_t Ones = 0x0101010101010101;
+constexpr std::uint64_t Highs = 0x8080808080808080;
+
+// The high bit of each byte of the word that is c, and maybe of later ones:
+// the first one set is exact.
+std::uint64_t Holds(std::uint64_t word, unsigned char c) {
+    const std::uint64_t v = word ^ (Ones * c);
+    return (v - Ones) & ~v & Highs;
+}
+
+// Whether `marks` gives a word any high bit for a byte of the text. Eight
+// bytes at a time (names and records are short, and nearly always plain):
+// the whole words, then the last eight, which may overlap the word before;
+// a text shorter than a word byte by byte, each in a word of blanks, which
+// no mark takes.
+template <typename Marks>
+bool AnyMarked(std::string_view bytes, Marks marks) {
     if (bytes.size() < 8) {
-        bool found = false;
+        std::uint64_t found = 0;
         for (const char c : bytes) {
-            const auto b = static_cast<unsigned char>(c);
-            found |= b < 0x20 || b == 0x7F || b == 0xC2;
+            found |= marks((Ones * ' ' & ~std::uint64_t{0xFF}) | static_cast<unsigned char>(c));
         }
-        return found;
+        return found != 0;
     }
-    // Whole words, and the last eight bytes, which may overlap the word before.
     std::uint64_t found = 0;
     for (std::size_t i = 0; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes.data() + i, 8);
-        found |= suspect(word);
+        found |= marks(word);
     }
     std::uint64_t last = 0;
     std::memcpy(&last, bytes.data() + bytes.size() - 8, 8);
-    return (found | suspect(last)) != 0;
+    return (found | marks(last)) != 0;
+}
+
+// Bytes below the blank (of those below 0x80), as Holds marks them.
+std::uint64_t BelowBlank(std::uint64_t word) {
+    return (word - Ones * ' ') & ~word & Highs;
+}
+
+// Whether the bytes may hold a control character: a byte below the blank,
+// DEL, or the first byte of a C1 control in UTF-8.
+bool MayHoldControlCharacter(std::string_view bytes) {
+    return AnyMarked(bytes, [](std::uint64_t word) {
+        return BelowBlank(word) | Holds(word, 0x7F) | Holds(word, 0xC2);
+    });
 }
 
 // Whether a name holds a control character between its first and its last
@@ -110,11 +125,18 @@ RecordReader::RecordReader(std::FILE* file)
           return read;
       }) {}
 
+bool IsPrintableAscii(std::string_view bytes) {
+    return !AnyMarked(bytes, [](std::uint64_t word) {
+        return (word & Highs) | BelowBlank(word) | Holds(word, 0x7F);
+    });
+}
+
 bool RecordReader::Next(Record& record) {
     if (!reader_.Next(record)) {
         return false;
     }
-    record.encoding = EncodingOf(record.text);
+    record.printable = IsPrintableAscii(record.text);
+    record.encoding = record.printable ? Encoding::Utf8 : EncodingOf(record.text);
     return true;
 }
 
@@ -265,7 +287,7 @@ void AppendUnreadableLine(std::string& out, const RecordReader::Record& record,
 
 std::string ControlCharacterFailure(const RecordReader::Record& record, char separator) {
     // Nearly every row holds no control byte at all; a tab may be the separator.
-    if (separator != '\t' && !MayHoldControlCharacter(record.text)) {
+    if (record.printable || (separator != '\t' && !MayHoldControlCharacter(record.text))) {
         return {};
     }
     std::string failure;

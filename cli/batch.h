@@ -27,14 +27,21 @@ class Context;
 
 using csv::ByteOrderMark;
 
+// Whether every byte is ASCII from the blank to the tilde, as nearly every
+// record of a batch is.
+bool IsPrintableAscii(std::string_view bytes);
+
 class RecordReader {
   public:
     explicit RecordReader(std::FILE* file);
 
     // A record of the input (its cells, text, line, tooLong and plain, as
-    // csv::Reader gives them) and the encoding of its text.
+    // csv::Reader gives them), the encoding of its text and whether every
+    // byte of it is printable ASCII (IsPrintableAscii): then it holds no
+    // control character and is its own UTF-8.
     struct Record : csv::Reader::Record {
         Encoding encoding = Encoding::Utf8;
+        bool printable = false;
     };
 
     // Reads the next record that is not blank; false at the end, on a read

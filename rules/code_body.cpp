@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "rules/code_layout.h"
@@ -104,15 +105,31 @@ Text TextOf(const Triplet& letters) {
     return Text(letters.data(), letters.size());
 }
 
-// Appends the day field: the day, plus 40 for a woman, in two digits or more.
-void AppendDayField(Text& out, int day, std::string_view sesso) {
+// The day field: the day, plus 40 for a woman, in two digits or more.
+struct DayDigits {
+    std::array<char, 12> digits{};
+    std::size_t size = 0;
+};
+
+DayDigits DayFieldDigits(int day, std::string_view sesso) {
     const int value = sesso == "M" ? day : day + 40;
+    DayDigits field;
     if (value >= 0 && value < 100) {
-        out += static_cast<char>('0' + value / 10);
-        out += static_cast<char>('0' + value % 10);
-        return;
+        field.digits[0] = static_cast<char>('0' + value / 10);
+        field.digits[1] = static_cast<char>('0' + value % 10);
+        field.size = 2;
+        return field;
     }
-    out += std::to_string(value);
+    char* const begin = field.digits.data();
+    field.size = static_cast<std::size_t>(
+        std::to_chars(begin, begin + field.digits.size(), value).ptr - begin);
+    return field;
+}
+
+// Copies `bytes` to `out`; the place after them.
+char* Put(char* out, std::string_view bytes) {
+    std::copy(bytes.begin(), bytes.end(), out);
+    return out + bytes.size();
 }
 
 }  // namespace
@@ -133,9 +150,8 @@ Text NameTriplet(std::string_view nome) {
 }
 
 Text DayField(int day, std::string_view sesso) {
-    Text out;
-    AppendDayField(out, day, sesso);
-    return out;
+    const DayDigits field = DayFieldDigits(day, sesso);
+    return Text(field.digits.data(), field.size);
 }
 
 Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
@@ -148,19 +164,33 @@ Text ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
 void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::string_view yearDigits,
                      int month, int day, std::string_view sesso, std::string_view placeCode,
                      Text& body) {
-    // Written in place: batch runs compose a body for every row.
+    // Written in place and at once: batch runs compose a body for every row.
     const Triplet surname = SurnameLetters(cognome);
     const Triplet name = NameLetters(nome);
-    const std::array<char, 6> letters = {surname[0], surname[1], surname[2],
-                                         name[0],    name[1],    name[2]};
-    body.reserve(letters.size() + yearDigits.size() + 3 + placeCode.size());
-    body.assign(letters.data(), letters.size());
-    body += yearDigits;
-    if (const char letter = MonthLetter(month); letter != '\0') {
-        body += letter;
+    const char letter = MonthLetter(month);
+    const DayDigits dayField = DayFieldDigits(day, sesso);
+    const std::size_t size = surname.size() + name.size() + yearDigits.size() +
+                             (letter != '\0' ? 1 : 0) + dayField.size + placeCode.size();
+    const auto write = [&](char* out) {
+        out = Put(out, std::string_view(surname.data(), surname.size()));
+        out = Put(out, std::string_view(name.data(), name.size()));
+        out = Put(out, yearDigits);
+        if (letter != '\0') {
+            *out++ = letter;
+        }
+        out = Put(out, std::string_view(dayField.digits.data(), dayField.size));
+        Put(out, placeCode);
+    };
+    // The usual body, 15 characters, is written beside the text and copied
+    // in once; a longer one, of pieces longer than a code's, in the text.
+    std::array<char, 32> room;
+    if (size <= room.size()) {
+        write(room.data());
+        body.assign(room.data(), size);
+    } else {
+        body.resize(size);
+        write(body.data());
     }
-    AppendDayField(body, day, sesso);
-    body += placeCode;
 }
 
 char CheckCharacter(std::string_view body) {

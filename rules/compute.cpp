@@ -87,18 +87,16 @@ void ComputeCodeOfRow(const PersonalData& data, PlaceLookup& places, Date today,
     if (data.nome.empty()) {
         outcome.invalidInputs.insert(PersonalField::nome);
     }
-    if (data.datanasc == EmptyDateText) {
+    const std::optional<Date> birth = ConvertDate(data.datanasc, today.year());
+    // An untouched field, EmptyDateText, is no date either.
+    if (!birth) {
         outcome.invalidInputs.insert(PersonalField::datanasc);
     }
-    if (data.sesso != "M" && data.sesso != "F") {
+    if (data.sesso.size() != 1 || (data.sesso[0] != 'M' && data.sesso[0] != 'F')) {
         outcome.invalidInputs.insert(PersonalField::sesso);
     }
     if (data.comune.empty()) {
         outcome.invalidInputs.insert(PersonalField::comune);
-    }
-    const std::optional<Date> birth = ConvertDate(data.datanasc, today.year());
-    if (!birth) {
-        outcome.invalidInputs.insert(PersonalField::datanasc);
     }
     // The date is the birth date when written in full and not in the future.
     if (birth && IsShortDateOf(data.datanasc, *birth) && *birth <= today) {

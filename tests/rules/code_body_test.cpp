@@ -62,16 +62,19 @@ TEST_P(DayFieldTest, AddsFortyForAWomanAndPadsToTwoDigits) {
     EXPECT_EQ(DayField(GetParam().day, GetParam().sesso), GetParam().field);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, DayFieldTest,
-                         ::testing::Values(DayCase{"ManFifth", 5, "M", "05"},
-                                           DayCase{"WomanFifth", 5, "F", "45"},
-                                           DayCase{"WomanThirtyFirst", 31, "F", "71"},
-                                           DayCase{"ManThirtyFirst", 31, "M", "31"},
-                                           DayCase{"ManFirst", 1, "M", "01"},
-                                           DayCase{"ManTenthNeedsNoPadding", 10, "M", "10"},
-                                           DayCase{"ManNinthIsPadded", 9, "M", "09"},
-                                           DayCase{"DayZeroIsPadded", 0, "M", "00"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Days, DayFieldTest,
+    ::testing::Values(DayCase{"ManFifth", 5, "M", "05"}, DayCase{"WomanFifth", 5, "F", "45"},
+                      DayCase{"WomanThirtyFirst", 31, "F", "71"},
+                      DayCase{"ManThirtyFirst", 31, "M", "31"}, DayCase{"ManFirst", 1, "M", "01"},
+                      DayCase{"ManTenthNeedsNoPadding", 10, "M", "10"},
+                      DayCase{"ManNinthIsPadded", 9, "M", "09"},
+                      DayCase{"DayZeroIsPadded", 0, "M", "00"},
+                      DayCase{"BeyondNinetyNineInFull", 70, "F", "110"},
+                      DayCase{"NegativeWithItsSign", -50, "M", "-50"},
+                      DayCase{"LargestInFull", 2147483647, "M", "2147483647"},
+                      DayCase{"SmallestInFull", -2147483647 - 1, "M", "-2147483648"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MonthLetterTest, MapsEveryMonthAndNothingOutside) {
     const char* letters = "ABCDEHLMPRST";
@@ -91,6 +94,61 @@ TEST(ComposeCodeBodyTest, BuildsTheWorkedExamples) {
 TEST(ComposeCodeBodyTest, MonthOutsideTheYearAddsNoLetter) {
     EXPECT_EQ(ComposeCodeBody("PROVA", "ESEMPIO", "80", 13, 1, "M", "H501"), "PRVSMP8001H501");
 }
+
+struct BodyCase {
+    const char* label;
+    const char* cognome;
+    const char* nome;
+    const char* yearDigits;
+    int month;
+    int day;
+    const char* sesso;
+    const char* placeCode;
+};
+
+inline void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ComposedBodyTest : public ::testing::TestWithParam<BodyCase> {};
+
+// The body is its pieces in order, each as its own function gives it, also
+// written over a text that held a longer or a shorter body before.
+TEST_P(ComposedBodyTest, IsEachPieceInOrderWhateverTheTextHeld) {
+    const BodyCase& c = GetParam();
+    const char month = MonthLetter(c.month);
+    const Text expected = SurnameTriplet(c.cognome) + NameTriplet(c.nome) + c.yearDigits +
+                          (month != '\0' ? Text(1, month) : Text()) + DayField(c.day, c.sesso) +
+                          c.placeCode;
+    EXPECT_EQ(
+        ComposeCodeBody(c.cognome, c.nome, c.yearDigits, c.month, c.day, c.sesso, c.placeCode),
+        expected);
+    for (const Text& before : {Text("X"), Text(40, 'Y'), expected}) {
+        Text body = before;
+        ComposeCodeBody(c.cognome, c.nome, c.yearDigits, c.month, c.day, c.sesso, c.placeCode,
+                        body);
+        EXPECT_EQ(body, expected) << before;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ComposedBodyTest,
+    ::testing::Values(
+        BodyCase{"Usual", "ROSSI", "MARIO", "80", 1, 1, "M", "H501"},
+        BodyCase{"Woman", "BIANCHI", "GIOVANNA", "03", 12, 31, "F", "Z404"},
+        BodyCase{"NoMonthLetter", "PROVA", "ESEMPIO", "80", 0, 9, "M", "H501"},
+        BodyCase{"DayOfThreeDigits", "PROVA", "ESEMPIO", "80", 2, 70, "F", "H501"},
+        BodyCase{"NegativeDay", "PROVA", "ESEMPIO", "80", 2, -50, "M", "H501"},
+        BodyCase{"LargestDay", "PROVA", "ESEMPIO", "80", 2, 2147483647, "M", "H501"},
+        BodyCase{"SmallestDay", "PROVA", "ESEMPIO", "80", 2, -2147483647 - 1, "M", "H501"},
+        BodyCase{"EmptyPieces", "", "", "", 3, 5, "M", ""},
+        BodyCase{"FourDigitYear", "PROVA", "ESEMPIO", "1980", 3, 5, "M", "H501"},
+        BodyCase{"LongerThanACode", "PROVA", "ESEMPIO", "80", 3, 5, "F",
+                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+        BodyCase{"JustFitsBeside", "PROVA", "ESEMPIO", "80", 3, 5, "F", "ABCDEFGHIJKLMNOPQRSTU"},
+        BodyCase{"JustTooLongBeside", "PROVA", "ESEMPIO", "80", 3, 5, "F",
+                 "ABCDEFGHIJKLMNOPQRSTUV"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct CheckCase {
     const char* label;
