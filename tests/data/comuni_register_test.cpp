@@ -548,6 +548,60 @@ TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
 namespace velmoro::data {
 namespace {
 
+void ExpectSameMatch(const rules::NameMatch& got, const rules::NameMatch& expected) {
+    EXPECT_EQ(got.rowCount, expected.rowCount);
+    EXPECT_EQ(got.codice, expected.codice);
+    EXPECT_EQ(got.provincia, expected.provincia);
+    EXPECT_EQ(got.periods, expected.periods);
+    EXPECT_EQ(got.choices, expected.choices);
+    EXPECT_EQ(got.laterName, expected.laterName);
+    EXPECT_EQ(got.refusal, expected.refusal);
+}
+
+// Batch runs look every row's name up into one match: whatever the name
+// before left in it (a code, an ambiguity, a refusal, a later name, nothing),
+// each answer is the one a new lookup gives, for every name of the shipped
+// table on days before, inside and after the places' history.
+TEST(ShippedRegisterNamesTest, LoadedIntoAReusedMatchAnswersAsANewLookup) {
+    std::vector<rules::Text> names = {"ATLANTIDE", "CASTRO", ""};
+    {
+        const registry::Connection connection(VELMORO_COMUNI_DB);
+        registry::Statement statement(connection,
+                                      "select distinct comune from comuni1 order by rowid");
+        while (statement.Step()) {
+            names.push_back(rules::Utf8ToText(statement.ColumnText(0)));
+        }
+    }
+    ASSERT_GT(names.size(), 10000U);
+    registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
+    rules::NameMatch reused;
+    std::size_t refused = 0;
+    std::size_t ambiguous = 0;
+    std::size_t later = 0;
+    for (const rules::Date date :
+         {year{1700} / month{1} / day{1}, year{1920} / month{6} / day{15},
+          year{1991} / month{12} / day{31}, year{2026} / month{12} / day{25}}) {
+        for (const rules::Text& name : names) {
+            loaded.FindByNameInto(name, date, reused);
+            SCOPED_TRACE(name);
+            ExpectSameMatch(reused, loaded.FindByName(name, date));
+            refused += reused.periods.empty() ? 0 : 1;
+            ambiguous += reused.rowCount > 1 ? 1 : 0;
+            later += reused.laterName ? 1 : 0;
+        }
+    }
+    // Each kind of answer came after others.
+    EXPECT_GT(refused, 0U);
+    EXPECT_GT(ambiguous, 0U);
+    EXPECT_GT(later, 0U);
+}
+
+}  // namespace
+}  // namespace velmoro::data
+
+namespace velmoro::data {
+namespace {
+
 // The loaded register answers most names from a packed record of the name's
 // rows; for every name of the shipped table, on the first and last day of
 // each of its rows' periods and the days beside them, it answers as the place
