@@ -24,68 +24,45 @@ namespace {
 using rules::CodeLength;
 
 // The cells comune;provincia of the register's rows, each made on its first
-// use and kept: a batch names the same places over and over. Kept by the
-// rows' order by code, so that a code's rows lie side by side, each row's
-// cells in a record of one half of a cache line when they fit there.
+// use and kept: a batch names the same places over and over. Their bytes lie
+// one after another in a pool, where a word for each row, kept by the rows'
+// order by code, says: a code's rows lie side by side, and all of it stays
+// small enough for the processor's nearer caches.
 class PlaceCells {
   public:
     PlaceCells(const registry::LoadedRegister& places, char separator)
-        : places_(places), separator_(separator), records_(places.RowCount()) {}
+        : places_(places), separator_(separator), where_(places.RowCount(), Unmade) {}
 
     // The cells of the place, or the separator alone when there is none.
     std::string_view Of(const registry::LoadedRegister::CodeOrder& place) {
         if (place.rowCount == 0) {
             return {&separator_, 1};
         }
-        Record& record = records_[place.order];
-        if (record.length == Unmade) {
+        std::uint64_t& where = where_[place.order];
+        if (where == Unmade) {
             const rules::MunicipalityRow& row = places_.RowOfOrder(place.order);
-            made_.clear();
-            AppendPlaceCells(made_, row.comune, row.provincia, separator_);
-            if (made_.size() <= sizeof record.bytes) {
-                std::memcpy(record.bytes, made_.data(), made_.size());
-                record.length = static_cast<std::uint8_t>(made_.size());
-            } else {
-                // Long ones lie in the pool, where the record says.
-                const auto start = static_cast<std::uint32_t>(pool_.size());
-                const auto length = static_cast<std::uint32_t>(made_.size());
-                pool_ += made_;
-                std::memcpy(record.bytes, &start, sizeof start);
-                std::memcpy(record.bytes + sizeof start, &length, sizeof length);
-                record.length = Pooled;
-            }
+            const std::uint64_t start = pool_.size();
+            AppendPlaceCells(pool_, row.comune, row.provincia, separator_);
+            where = start << 32 | (pool_.size() - start);
         }
-        if (record.length != Pooled) {
-            return {record.bytes, record.length};
-        }
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-        std::memcpy(&start, record.bytes, sizeof start);
-        std::memcpy(&length, record.bytes + sizeof start, sizeof length);
-        return std::string_view(pool_).substr(start, length);
+        return {pool_.data() + (where >> 32), static_cast<std::size_t>(where & 0xFFFFFFFF)};
     }
 
-    // Asks the processor to fetch the record of a row that Of will be asked
+    // Asks the processor to fetch the word of a row that Of will be asked
     // for soon, by its order. Changes nothing it answers.
     void Prefetch(std::size_t order) const {
-        if (order < records_.size()) {
-            __builtin_prefetch(records_.data() + order);
+        if (order < where_.size()) {
+            __builtin_prefetch(where_.data() + order);
         }
     }
 
   private:
-    static constexpr std::uint8_t Unmade = 0xFF;
-    static constexpr std::uint8_t Pooled = 0xFE;
-    struct Record {
-        std::uint8_t length = Unmade;
-        char bytes[31] = {};
-    };
-    static_assert(sizeof(Record) == 32);
+    // Where a row's cells start in the pool (the high half) and their length.
+    static constexpr std::uint64_t Unmade = UINT64_MAX;
     const registry::LoadedRegister& places_;
     char separator_;
-    std::vector<Record> records_;
+    std::vector<std::uint64_t> where_;
     std::string pool_;
-    std::string made_;
 };
 
 // A code of 11 digits is a numeric fiscal code, judged as one.
@@ -142,14 +119,15 @@ int VerifyBatch(Context& context) {
                                                   "comune", "provincia"};
     const rules::CodeReader codeReader(context.environment.today);
     rules::CodeReading reading;
-    // The place of a code read as VerifyCode finds it, with no texts copied.
-    const auto placeOf = [&](const rules::CodeReading& reading, std::size_t lineNumber) {
+    // The place of a code read as VerifyCode finds it, with no texts copied,
+    // by the slot of its place code.
+    const auto placeOf = [&](const rules::CodeReading& reading, std::ptrdiff_t slot,
+                             std::size_t lineNumber) {
         const auto [place, placeDate] =
             rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
                 // The reading's own date is known as a day number already.
-                return places.OrderOfCode(reading.PlaceCode(), date == reading.placeDate
-                                                                   ? reading.placeDay
-                                                                   : rules::DayNumber(date));
+                return places.OrderOfSlot(
+                    slot, date == reading.placeDate ? reading.placeDay : rules::DayNumber(date));
             });
         if (place.rowCount > 0 && reading.birthDate) {
             later.NoteDay(
@@ -162,7 +140,8 @@ int VerifyBatch(Context& context) {
     // The code read into `reading`, and its place's cells.
     const auto readPlace = [&](std::string_view code, std::size_t lineNumber) {
         codeReader.Read(code, reading);
-        return placeCells->Of(placeOf(reading, lineNumber));
+        return placeCells->Of(placeOf(
+            reading, registry::LoadedRegister::SlotOfCode(reading.PlaceCode()), lineNumber));
     };
     // The verdict on a code read from its line.
     const auto verify = [&](std::string& out, std::string_view code, char separator,
@@ -191,6 +170,7 @@ int VerifyBatch(Context& context) {
     // processor does other work.
     constexpr std::size_t Group = 32;
     std::vector<rules::CodeReading> readings(Group);
+    std::vector<std::ptrdiff_t> slots(Group);
     std::vector<registry::LoadedRegister::CodeOrder> found(Group);
     const auto verifyRun = [&](const char* lines, std::size_t count, std::size_t firstLine) {
         const std::string_view lineEnd = reader.LineEnd();
@@ -210,13 +190,14 @@ int VerifyBatch(Context& context) {
             const std::size_t size = std::min(Group, count - start);
             for (std::size_t i = 0; i < size; ++i) {
                 codeReader.Read({lines + (start + i) * stride, CodeLength}, readings[i]);
-                places.PrefetchCode(readings[i].PlaceCode());
+                slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());
+                places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                placeCells->Prefetch(places.PrefetchRowsOfCode(readings[i].PlaceCode()));
+                placeCells->Prefetch(places.PrefetchRowsOfSlot(slots[i]));
             }
             for (std::size_t i = 0; i < size; ++i) {
-                found[i] = placeOf(readings[i], firstLine + start + i);
+                found[i] = placeOf(readings[i], slots[i], firstLine + start + i);
             }
             for (std::size_t i = 0; i < size; ++i) {
                 const std::string_view cells = placeCells->Of(found[i]);

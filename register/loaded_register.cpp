@@ -19,9 +19,12 @@
 namespace velmoro::registry {
 
 LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
+    // The slot of each row's code, taken while the row is at hand.
+    std::vector<std::int32_t> slotOfRow;
     RetryWhileWritten([&] {
         rows_.clear();
         rowDays_.clear();
+        slotOfRow.clear();
         successions_.clear();
         Connection connection(dataFile);
         // Refused before a row is read, so that a huge file costs nothing.
@@ -45,14 +48,17 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
                     std::clamp<long long>(count.ColumnInt64(0), 0, 1 << 20));
                 rows_.reserve(rows);
                 rowDays_.reserve(rows);
+                slotOfRow.reserve(rows);
             }
         }
         Statement statement(
             connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
                                 : "select comune, provincia, codice, rowid from comuni1");
         while (statement.Step()) {
-            ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, rows_.emplace_back(),
+            MunicipalityRow& row = rows_.emplace_back();
+            ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, row,
                           &rowDays_.emplace_back());
+            slotOfRow.push_back(static_cast<std::int32_t>(detail::FlatSlot(row.codice)));
         }
         if (HasSuccessions(connection)) {
             Statement successions(
@@ -65,16 +71,13 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     });
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
-    std::vector<std::size_t> slotOfRow(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const std::ptrdiff_t slot = detail::FlatSlot(rows_[i].codice);
-        if (slot < 0) {
+        if (slotOfRow[i] < 0) {
             // ReadStoredRow lets no other code through.
             throw RegisterError(FailureMessage(
                 dataFile, "la riga " + std::to_string(i + 1) + " ha un codice non valido", ""));
         }
-        slotOfRow[i] = static_cast<std::size_t>(slot);
-        ++codes_[slotOfRow[i]].count;
+        ++codes_[static_cast<std::size_t>(slotOfRow[i])].count;
     }
     std::uint32_t first = 0;
     for (CodeSlot& code : codes_) {
@@ -85,7 +88,7 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
     codePeriods_.resize(rows_.size());
     codeRows_.resize(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        CodeSlot& code = codes_[slotOfRow[i]];
+        CodeSlot& code = codes_[static_cast<std::size_t>(slotOfRow[i])];
         codePeriods_[code.first + code.count] = rowDays_[i];
         codeRows_[code.first + code.count] = static_cast<std::uint32_t>(i);
         ++code.count;
@@ -98,7 +101,6 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
             code.lifeEnd = rules::LastDay(periods);
         }
     }
-    IndexSuccessions();
 }
 
 void LoadedRegister::IndexSuccessions() {
@@ -409,6 +411,9 @@ rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthD
 std::vector<rules::Succession> LoadedRegister::Successions(const Text& code) {
     std::vector<rules::Succession> found;
     const std::ptrdiff_t slot = detail::FlatSlot(code);
+    if (successionsOfCode_.empty()) {
+        IndexSuccessions();
+    }
     if (slot < 0 || successionsOfCode_.empty()) {
         // No succession names a code of another form.
         return found;
@@ -436,13 +441,24 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
 }
 
 Text LoadedRegister::NewestChange() const {
-    Text latestStart;
-    Text latestEnd;
-    for (const MunicipalityRow& row : rows_) {
-        latestStart = std::max(latestStart, row.dal);
-        latestEnd = std::max(latestEnd, row.al);
+    // Read from the rows' day numbers, open ends left out: texts YYYY-MM-DD
+    // sort as their days, so the row of the latest day holds the latest text.
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    std::size_t latestStart = None;
+    std::size_t latestEnd = None;
+    for (std::size_t i = 0; i < rowDays_.size(); ++i) {
+        const rules::DayPeriod& days = rowDays_[i];
+        if (days.dal != rules::DayPeriod::OpenStart &&
+            (latestStart == None || days.dal > rowDays_[latestStart].dal)) {
+            latestStart = i;
+        }
+        if (days.al != rules::DayPeriod::OpenEnd &&
+            (latestEnd == None || days.al > rowDays_[latestEnd].al)) {
+            latestEnd = i;
+        }
     }
-    return rules::NewestChange(latestStart, latestEnd);
+    return rules::NewestChange(latestStart == None ? Text() : rows_[latestStart].dal,
+                               latestEnd == None ? Text() : rows_[latestEnd].al);
 }
 
 bool LoadedRegister::IsOpeningDay(const Text& day) {

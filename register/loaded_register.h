@@ -45,7 +45,8 @@ inline std::ptrdiff_t FlatSlot(std::string_view code) {
 // Opens the data file once, reads comuni1 in table order and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
 // rules of rules/birthplace.h. Failures throw RegisterError. One thread at a
-// time: the first lookup by name builds the name index.
+// time: the first lookup by name builds the name index, the first of a code's
+// successions their index.
 class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
     explicit LoadedRegister(const std::filesystem::path& dataFile);
@@ -103,7 +104,12 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         bool existed = false;
     };
     CodeOrder OrderOfCode(std::string_view code, std::int32_t day) const {
-        const std::ptrdiff_t slot = detail::FlatSlot(code);
+        return OrderOfSlot(SlotOfCode(code), day);
+    }
+    // The same by the code's slot: a run that asks for a code more than once
+    // finds its slot once.
+    static std::ptrdiff_t SlotOfCode(std::string_view code) { return detail::FlatSlot(code); }
+    CodeOrder OrderOfSlot(std::ptrdiff_t slot, std::int32_t day) const {
         if (slot < 0) {
             return {};
         }
@@ -122,19 +128,18 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The row of a place in code order, from 0 to RowCount() - 1.
     const MunicipalityRow& RowOfOrder(std::size_t order) const { return rows_[codeRows_[order]]; }
 
-    // Asks the processor to fetch the slot of a code, which OrderOfCode will
-    // read soon. Changes nothing any lookup answers.
-    void PrefetchCode(std::string_view code) const {
-        if (const std::ptrdiff_t slot = detail::FlatSlot(code); slot >= 0) {
+    // Asks the processor to fetch a code's slot, which OrderOfSlot will read
+    // soon. Changes nothing any lookup answers.
+    void PrefetchSlot(std::ptrdiff_t slot) const {
+        if (slot >= 0) {
             __builtin_prefetch(codes_.data() + slot);
         }
     }
     // Then, once the slot is at hand, asks for the periods of a code of
-    // several rows, which OrderOfCode compares, and gives the order of the
+    // several rows, which OrderOfSlot compares, and gives the order of the
     // code's first row (RowCount() when it has none): where what a caller
     // keeps for its rows lies.
-    std::size_t PrefetchRowsOfCode(std::string_view code) const {
-        const std::ptrdiff_t slot = detail::FlatSlot(code);
+    std::size_t PrefetchRowsOfSlot(std::ptrdiff_t slot) const {
         if (slot < 0) {
             return rows_.size();
         }
@@ -185,7 +190,8 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // Builds the name index on the first lookup by name: runs over codes
     // alone never need it.
     void IndexNames();
-    // Builds successionsOfCode_ and successionIndexes_.
+    // Builds successionsOfCode_ and successionIndexes_, on the first call of
+    // Successions: runs over codes alone never need them.
     void IndexSuccessions();
     // The life of the code of each slot, from the start of its first period to
     // the end of its last; made on first use.

@@ -182,10 +182,12 @@ constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
 }
 inline constexpr std::array<std::array<char, 2>, 100> TwoDigits = MakeTwoDigits();
 
-// Whether eight bytes of a code, read as a little-endian word, each lie in
-// the range its position needs, from `low` to `high` (capitals or digits):
-// each byte is added what lifts it to 0x80 at its low end and past 0x7F
-// beyond its high end, with no carry between bytes of ASCII.
+// The ranges of eight positions of a code, a capital ('A' in `kinds`) or a
+// digit ('0') each, as two words to add to the eight bytes read as one
+// little-endian word: the first lifts each range's lowest byte to 0x80, the
+// second lifts each byte past its highest beyond 0x7F. An ASCII byte's sums
+// carry into no other byte; a byte from 0x80 up fails in its own place, so
+// what it carries into the next cannot make the word pass.
 struct ByteRanges {
     std::uint64_t toLow = 0;     // 0x80 - low, byte by byte
     std::uint64_t pastHigh = 0;  // 0x7F - high, byte by byte
@@ -201,6 +203,7 @@ constexpr ByteRanges MakeByteRanges(std::string_view kinds) {
     }
     return ranges;
 }
+// Whether each of the eight bytes lies in its position's range.
 inline bool InByteRanges(std::uint64_t word, ByteRanges ranges) {
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     return ((word + ranges.toLow) & ~(word + ranges.pastHigh) & ~word & highs) == highs;

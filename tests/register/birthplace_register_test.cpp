@@ -343,6 +343,59 @@ INSTANTIATE_TEST_SUITE_P(Lookups, PlainRegisterTest,
                                                                  : std::string("PerRequest");
                          });
 
+// The register's newest change, the latest of its first days and of the days
+// after its last ones, is the same from both registers.
+struct NewestChangeCase {
+    const char* what;
+    std::vector<StoredRow> rows;
+    const char* newest;  // YYYY-MM-DD, empty for none
+};
+
+void PrintTo(const NewestChangeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class NewestChangeTest : public ::testing::TestWithParam<NewestChangeCase> {};
+
+TEST_P(NewestChangeTest, BothRegistersGiveTheLatestDay) {
+    TemporaryFolder folder;
+    const auto file = folder / "comuni.db";
+    testing::WriteDatedDataFile(file, GetParam().rows);
+    MunicipalityRegister perRequest(file);
+    const LoadedRegister loaded(file);
+    EXPECT_EQ(perRequest.NewestChange(), GetParam().newest);
+    EXPECT_EQ(loaded.NewestChange(), GetParam().newest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, NewestChangeTest,
+                         ::testing::Values(
+                             NewestChangeCase{
+                                 "NoDays", {{"ROMA", "RM", "H501"}, {"MILANO", "MI", "F205"}}, ""},
+                             NewestChangeCase{"LatestFirstDay",
+                                              {{"A", "AA", "A001", "1990-05-01", ""},
+                                               {"B", "BB", "B001", "2001-02-03", ""},
+                                               {"C", "CC", "C001", "1999-12-31", "2000-06-30"}},
+                                              "2001-02-03"},
+                             NewestChangeCase{"DayAfterTheLatestLastDay",
+                                              {{"A", "AA", "A001", "1990-05-01", "2003-12-31"},
+                                               {"B", "BB", "B001", "2001-02-03", ""},
+                                               {"C", "CC", "C001", "", "1999-01-01"}},
+                                              "2004-01-01"},
+                             NewestChangeCase{"LastDayOnlyInAnEarlierRow",
+                                              {{"C", "CC", "C001", "", "2010-02-28"},
+                                               {"A", "AA", "A001", "1861-03-17", ""},
+                                               {"B", "BB", "B001", "", "2008-02-29"}},
+                                              "2010-03-01"},
+                             NewestChangeCase{"FirstDayAfterALastDayOfTheSameTime",
+                                              {{"A", "AA", "A001", "1861-03-17", "2016-12-31"},
+                                               {"B", "BB", "B001", "2017-01-01", ""}},
+                                              "2017-01-01"},
+                             NewestChangeCase{"EarliestYears",
+                                              {{"A", "AA", "A001", "0001-01-01", "0009-12-31"},
+                                               {"B", "BB", "B001", "0002-03-04", ""}},
+                                              "0010-01-01"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST(PlainRegisterListTest, ListsEveryRow) {
     TemporaryFolder folder;
     testing::WriteDataFile(
