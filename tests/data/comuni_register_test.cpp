@@ -498,12 +498,8 @@ TEST(ShippedRegisterListTest, GivesACeasedPlaceBesideTheCurrentOneOfItsName) {
 namespace velmoro::data {
 namespace {
 
-// The loaded register answers a name from its bucket of day numbers when one
-// row holds the day; for one name in sixteen
-// of the shipped table (each asked by SQLite takes about a millisecond) and
-// days across its history it answers as the register that reads the table for
-// each request.
-TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
+// Every name of the shipped table, once, in table order.
+std::vector<rules::Text> ShippedNames() {
     std::vector<rules::Text> names;
     {
         const registry::Connection connection(VELMORO_COMUNI_DB);
@@ -513,6 +509,16 @@ TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
             names.push_back(rules::Utf8ToText(statement.ColumnText(0)));
         }
     }
+    return names;
+}
+
+// The loaded register answers a name from its bucket of day numbers when one
+// row holds the day; for one name in sixteen
+// of the shipped table (each asked by SQLite takes about a millisecond) and
+// days across its history it answers as the register that reads the table for
+// each request.
+TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
+    const std::vector<rules::Text> names = ShippedNames();
     ASSERT_GT(names.size(), 10000U);
     registry::MunicipalityRegister perRequest(VELMORO_COMUNI_DB);
     registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
@@ -564,13 +570,8 @@ void ExpectSameMatch(const rules::NameMatch& got, const rules::NameMatch& expect
 // table on days before, inside and after the places' history.
 TEST(ShippedRegisterNamesTest, LoadedIntoAReusedMatchAnswersAsANewLookup) {
     std::vector<rules::Text> names = {"ATLANTIDE", "CASTRO", ""};
-    {
-        const registry::Connection connection(VELMORO_COMUNI_DB);
-        registry::Statement statement(connection,
-                                      "select distinct comune from comuni1 order by rowid");
-        while (statement.Step()) {
-            names.push_back(rules::Utf8ToText(statement.ColumnText(0)));
-        }
+    for (rules::Text& name : ShippedNames()) {
+        names.push_back(std::move(name));
     }
     ASSERT_GT(names.size(), 10000U);
     registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
