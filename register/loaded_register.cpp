@@ -234,6 +234,7 @@ void LoadedRegister::IndexNames() {
     namesIndexed_ = true;
     const std::vector<rules::Period>& lives = Lives();
     std::unordered_map<Text, std::size_t> nameIndex;
+    nameIndex.reserve(rows_.size());
     Text folded;
     for (const MunicipalityRow& row : rows_) {
         rules::FoldName(row.comune, folded);
@@ -253,9 +254,10 @@ void LoadedRegister::IndexNames() {
     const rules::DayPeriod zero = Stored(PackedOverflow{});
     buckets_.assign(buckets * BucketWords, zero);
     std::vector<rules::DayPeriod> words;
+    std::vector<rules::Period> periods;
     for (std::size_t index = 0; index < names_.size(); ++index) {
         Name& name = names_[index];
-        std::vector<rules::Period> periods;
+        periods.clear();
         for (const rules::NameCandidate& candidate : name.candidates) {
             periods.push_back({candidate.row->dal, candidate.row->al});
         }
@@ -430,11 +432,19 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
         lives_.resize(codes_.size());
         for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
             const CodeSlot& code = codes_[slot];
-            for (std::uint32_t i = 0; i < code.count; ++i) {
-                const MunicipalityRow& row = rows_[codeRows_[code.first + i]];
-                const rules::Period period{row.dal, row.al};
-                lives_[slot] = i == 0 ? period : rules::SpanOfBoth(lives_[slot], period);
+            if (code.count == 0) {
+                continue;
             }
+            // The rows of the earliest start and of the latest end, by their
+            // day numbers: texts YYYY-MM-DD sort as their days, and an open
+            // end (an empty text) is the earliest start or the latest end.
+            std::size_t start = code.first;
+            std::size_t end = code.first;
+            for (std::size_t order = code.first + 1; order < code.first + code.count; ++order) {
+                start = codePeriods_[order].dal < codePeriods_[start].dal ? order : start;
+                end = codePeriods_[order].al > codePeriods_[end].al ? order : end;
+            }
+            lives_[slot] = {rows_[codeRows_[start]].dal, rows_[codeRows_[end]].al};
         }
     }
     return lives_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "rules/birth_date.h"
 #include "rules/code_body.h"
@@ -32,11 +33,29 @@ Text DayAfter(const Text& day) {
 }  // namespace
 
 std::vector<Period> JoinedPeriods(const std::vector<Period>& periods) {
+    // A name has one period as a rule, which is joined already.
+    if (periods.size() < 2) {
+        return periods;
+    }
     std::vector<Period> sorted = periods;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Period& a, const Period& b) { return StartsBefore(a.dal, b.dal); });
+    const auto startsBefore = [](const Period& a, const Period& b) {
+        return StartsBefore(a.dal, b.dal);
+    };
+    // A few periods, as a name has, are sorted in place (each moves only past
+    // those that start after it, so the order stays stable) without the
+    // buffer that stable_sort takes.
+    constexpr std::size_t FewPeriods = 16;
+    if (sorted.size() <= FewPeriods) {
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            for (std::size_t j = i; j > 0 && startsBefore(sorted[j], sorted[j - 1]); --j) {
+                std::swap(sorted[j], sorted[j - 1]);
+            }
+        }
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(), startsBefore);
+    }
     std::vector<Period> joined;
-    for (const Period& period : sorted) {
+    for (Period& period : sorted) {
         if (!joined.empty()) {
             Period& last = joined.back();
             const bool meets = !EndsBefore(last.al, period.dal) || period.dal == DayAfter(last.al);
@@ -45,7 +64,7 @@ std::vector<Period> JoinedPeriods(const std::vector<Period>& periods) {
                 continue;
             }
         }
-        joined.push_back(period);
+        joined.push_back(std::move(period));
     }
     return joined;
 }
