@@ -84,6 +84,7 @@ int ComputeBatch(Context& context) {
     // Reused from row to row, so that their texts keep their room.
     rules::PersonalData person;
     rules::ComputeOutcome outcome;
+    rules::NameMatch match;
     bool first = true;
     bool anyFailed = false;
     // The cells of a row too long to keep: as many as the header has.
@@ -125,7 +126,7 @@ int ComputeBatch(Context& context) {
             } else {
                 PersonFromFields(cells[0], cells[1], cells[2], cells[3], cells[4], record.encoding,
                                  person);
-                rules::ComputeCodeOfRow(person, places, context.environment.today, outcome);
+                rules::ComputeCodeOfRow(person, places, context.environment.today, outcome, match);
                 later.Note(outcome.birthDate, record.line);
                 if (outcome.status == rules::ComputeStatus::Computed) {
                     out += outcome.code;

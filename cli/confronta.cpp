@@ -171,8 +171,8 @@ void CompareRow(const rules::PersonalData& person, const std::vector<std::string
                 Encoding encoding, const rules::Text& declared, bool codeRead,
                 registry::LoadedRegister& places, rules::Date today,
                 std::optional<rules::Date>& birthDate, rules::ComputeOutcome& outcome,
-                RowResult& result) {
-    rules::ComputeCodeOfRow(person, places, today, outcome);
+                rules::NameMatch& match, RowResult& result) {
+    rules::ComputeCodeOfRow(person, places, today, outcome, match);
     birthDate = outcome.birthDate;
     if (outcome.status != rules::ComputeStatus::Computed) {
         result.failure = ComputeFailureText(person, outcome);
@@ -221,6 +221,7 @@ int RunConfronta(Context& context) {
     RowResult result;
     rules::PersonalData person;
     rules::ComputeOutcome outcome;
+    rules::NameMatch match;
     std::string verdict;
     bool first = true;
     bool anyOther = false;
@@ -266,7 +267,7 @@ int RunConfronta(Context& context) {
             result.failure = ControlCharacterFailure(record, separator);
             if (result.failure.empty()) {
                 CompareRow(person, cells, record.encoding, declared, codeRead, places, today,
-                           birthDate, outcome, result);
+                           birthDate, outcome, match, result);
                 later.Note(birthDate, record.line);
             }
         }

@@ -49,9 +49,30 @@ rules::Text NameField(std::string_view bytes, Encoding encoding) {
     return rules::PastedNameField(bytes, encoding == Encoding::Utf8);
 }
 
+namespace {
+
+// Codes and bodies are 16 or 15 characters: two words of eight raised at
+// once, whatever the first gives; whether every byte is a letter or digit.
+bool RaiseCodeWords(const char* bytes, char* raised) {
+    std::uint64_t words[2] = {};
+    std::memcpy(words, bytes, sizeof words);
+    const bool firstRead = rules::RaiseCodeWord(words[0]);
+    const bool secondRead = rules::RaiseCodeWord(words[1]);
+    std::memcpy(raised, words, sizeof words);
+    return firstRead && secondRead;
+}
+
+}  // namespace
+
 bool CodeField(std::string_view bytes, rules::Text& code) {
+    // The usual cell: sixteen letters and digits, raised two words at once.
+    char raised[CodeLength];
+    if (bytes.size() == CodeLength && RaiseCodeWords(bytes.data(), raised)) {
+        code.assign(raised, CodeLength);
+        return true;
+    }
     if (bytes.size() <= CodeLength && rules::IsAscii(bytes)) {
-        // The usual line: no blanks to drop, only ASCII letters to raise.
+        // No blanks to drop, only ASCII letters to raise.
         code.assign(bytes);
         code.resize(CodeLength, rules::CodePadding);
         rules::RaiseToUpperCase1252(code);
@@ -68,21 +89,6 @@ bool CodeField(std::string_view bytes, rules::Text& code) {
     code.resize(CodeLength, rules::CodePadding);
     return true;
 }
-
-namespace {
-
-// Codes and bodies are 16 or 15 characters: two words of eight raised at
-// once, whatever the first gives; whether every byte is a letter or digit.
-bool RaiseCodeWords(const char* bytes, char* raised) {
-    std::uint64_t words[2] = {};
-    std::memcpy(words, bytes, sizeof words);
-    const bool firstRead = rules::RaiseCodeWord(words[0]);
-    const bool secondRead = rules::RaiseCodeWord(words[1]);
-    std::memcpy(raised, words, sizeof words);
-    return firstRead && secondRead;
-}
-
-}  // namespace
 
 bool CodeText(std::string_view text, std::size_t length, std::size_t otherLength,
               std::string& code) {

@@ -377,17 +377,23 @@ bool LoadedRegister::AnswerFromRecord(std::string_view asked, std::int32_t day,
 }
 
 rules::NameMatch LoadedRegister::FindByName(const Text& name, rules::Date birthDate) {
+    // One object returned, built in the caller's place: the match is large.
+    rules::NameMatch match;
+    FindByNameInto(name, birthDate, match);
+    return match;
+}
+
+void LoadedRegister::FindByNameInto(const Text& name, rules::Date birthDate,
+                                    rules::NameMatch& match) {
     if (!namesIndexed_) {
         IndexNames();
     }
-    // One object returned, built in the caller's place: the match is large.
-    rules::NameMatch match;
+    rules::Clear(match);
     const Name* entry = nullptr;
     if (!AnswerFromRecord(name, rules::DayNumber(birthDate), match, entry) && entry != nullptr) {
         match = rules::ChooseByName(entry->candidates, entry->periods, entry->rowPeriods, birthDate,
                                     *this);
     }
-    return match;
 }
 
 rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthDate) {

@@ -59,6 +59,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     LoadedRegister& operator=(const LoadedRegister&) = delete;
 
     rules::NameMatch FindByName(const Text& name, rules::Date birthDate) override;
+    void FindByNameInto(const Text& name, rules::Date birthDate, rules::NameMatch& match) override;
     rules::CodeMatch FindByCode(const Text& code, rules::Date birthDate) override;
     std::vector<rules::Succession> Successions(const Text& code) override;
     std::vector<MunicipalityRow> RowsOfCode(const Text& code) override;

@@ -586,19 +586,20 @@ int Statement::ColumnType(int index) const {
     return sqlite3_column_type(statement_, index);
 }
 
-Statement::Cell Statement::ColumnCell(int index) const {
-    // One call into the statement for the cell; the value's own calls that
+void Statement::ColumnCells(int first, std::span<Cell> cells) const {
+    // One call into the statement for each cell; the value's own calls that
     // follow take no lock, which a connection used by one thread needs none of.
-    sqlite3_value* const value = sqlite3_column_value(statement_, index);
-    const int type = sqlite3_value_type(value);
-    if (type != SQLITE_TEXT) {
-        return {type, {}};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        sqlite3_value* const value = sqlite3_column_value(statement_, first + static_cast<int>(i));
+        Cell& cell = cells[i];
+        cell.type = sqlite3_value_type(value);
+        cell.bytes = nullptr;
+        cell.size = 0;
+        if (cell.type == SQLITE_TEXT) {
+            cell.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            cell.size = cell.bytes != nullptr ? sqlite3_value_bytes(value) : 0;
+        }
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    if (text == nullptr) {
-        return {type, {}};
-    }
-    return {type, {text, static_cast<std::size_t>(sqlite3_value_bytes(value))}};
 }
 
 int Statement::ColumnInt(int index) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,14 +154,17 @@ class Statement {
     long long ColumnInt64(int index) const;
     // SQLite's storage class of column `index`: SQLITE_TEXT, SQLITE_INTEGER, ...
     int ColumnType(int index) const;
-    // Column `index` read once: its storage class and, for a text, its UTF-8
-    // bytes (valid until the next step). A cell of another class is not
-    // converted, and its text is empty.
+    // A cell read once: its storage class and, for a text, its UTF-8 bytes
+    // (valid until the next step). A cell of another class is not converted,
+    // and its text is empty.
     struct Cell {
+        const char* bytes = nullptr;
+        int size = 0;
         int type = 0;
-        std::string_view text;
+        std::string_view Text() const { return {bytes, static_cast<std::size_t>(size)}; }
     };
-    Cell ColumnCell(int index) const;
+    // Columns `first` to `first + cells.size() - 1` of the current row.
+    void ColumnCells(int first, std::span<Cell> cells) const;
     int ColumnCount() const;
 
   private:

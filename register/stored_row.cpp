@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "register/register_error.h"
@@ -57,16 +58,14 @@ void ReadStoredRow(const Statement& statement, int first, bool periods, int rowi
                    const Connection& connection, rules::MunicipalityRow& row,
                    rules::DayPeriod* days) {
     // Each cell read once, its storage class first: reading a cell as text
-    // converts it, and ColumnCell reads the text of text cells alone. The
+    // converts it, and ColumnCells reads the text of text cells alone. The
     // texts stay valid until the next step.
-    Statement::Cell cells[5] = {};
-    for (int i = 0; i < (periods ? 5 : 3); ++i) {
-        cells[i] = statement.ColumnCell(first + i);
-    }
+    Statement::Cell cells[5];
+    statement.ColumnCells(first, std::span(cells, periods ? 5 : 3));
     const auto fail = [&](const std::string& what) {
         std::string where = "la riga " + std::to_string(statement.ColumnInt64(rowidColumn));
         if (cells[0].type == SQLITE_TEXT) {
-            where += " (" + Shown(cells[0].text) + ")";
+            where += " (" + Shown(cells[0].Text()) + ")";
         }
         throw RegisterError(FailureMessage(connection.File(), where + " " + what, ""));
     };
@@ -81,7 +80,7 @@ void ReadStoredRow(const Statement& statement, int first, bool periods, int rowi
         fail(std::string("ha nella colonna codice ") + StorageClass(cells[2].type) +
              ", non un testo");
     }
-    const std::string_view codice = cells[2].text;
+    const std::string_view codice = cells[2].Text();
     if (!IsPlaceCode(codice)) {
         fail("ha il codice " + Shown(codice) +
              ", che non è una lettera maiuscola seguita da tre cifre");
@@ -93,7 +92,8 @@ void ReadStoredRow(const Statement& statement, int first, bool periods, int rowi
     if (periods) {
         const char* dateNames[] = {"dal", "al"};
         for (int i = 0; i < 2; ++i) {
-            const auto [type, text] = cells[3 + i];
+            const int type = cells[3 + i].type;
+            const std::string_view text = cells[3 + i].Text();
             if (type == SQLITE_NULL) {
                 continue;
             }
@@ -110,8 +110,8 @@ void ReadStoredRow(const Statement& statement, int first, bool periods, int rowi
             }
         }
     }
-    rules::Utf8ToText(cells[0].text, row.comune);
-    rules::Utf8ToText(cells[1].text, row.provincia);
+    rules::Utf8ToText(cells[0].Text(), row.comune);
+    rules::Utf8ToText(cells[1].Text(), row.provincia);
     // A code and a day, as checked above, are ASCII: the same bytes in UTF-8
     // and in the program's text.
     row.codice.assign(codice);
@@ -140,17 +140,18 @@ rules::Succession ReadStoredSuccession(const Statement& statement, int first, in
                                                " di successori " + what,
                                            ""));
     };
+    Statement::Cell cells[3];
+    statement.ColumnCells(first, cells);
     const char* names[] = {"codice", "al", "successore"};
     for (int i = 0; i < 3; ++i) {
-        const int type = statement.ColumnType(first + i);
-        if (type != SQLITE_TEXT) {
-            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(type) +
+        if (cells[i].type != SQLITE_TEXT) {
+            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(cells[i].type) +
                  ", non un testo");
         }
     }
-    rules::Succession succession{rules::Utf8ToText(statement.ColumnText(first)),
-                                 rules::Utf8ToText(statement.ColumnText(first + 1)),
-                                 rules::Utf8ToText(statement.ColumnText(first + 2))};
+    rules::Succession succession{rules::Utf8ToText(cells[0].Text()),
+                                 rules::Utf8ToText(cells[1].Text()),
+                                 rules::Utf8ToText(cells[2].Text())};
     for (const rules::Text* code : {&succession.codice, &succession.successore}) {
         if (!IsPlaceCode(*code)) {
             fail("ha il codice " + Shown(*code) +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "rules/code_layout.h"
@@ -126,9 +127,23 @@ DayDigits DayFieldDigits(int day, std::string_view sesso) {
     return field;
 }
 
-// Copies `bytes` to `out`; the place after them.
+// Copies `bytes` to `out`; the place after them. The usual pieces, a year
+// or a day of two digits and a place code of four characters, by one move
+// each rather than a library call.
 char* Put(char* out, std::string_view bytes) {
-    std::copy(bytes.begin(), bytes.end(), out);
+    switch (bytes.size()) {
+        case 2:
+            std::memcpy(out, bytes.data(), 2);
+            break;
+        case 3:
+            std::memcpy(out, bytes.data(), 3);
+            break;
+        case 4:
+            std::memcpy(out, bytes.data(), 4);
+            break;
+        default:
+            std::copy(bytes.begin(), bytes.end(), out);
+    }
     return out + bytes.size();
 }
 

@@ -41,13 +41,7 @@ void Clear(ComputeOutcome& outcome) {
     outcome.province.clear();
     outcome.placeCode.clear();
     outcome.placePeriods.clear();
-    PlaceRefusal& refusal = outcome.placeRefusal;
-    refusal.kind = PlaceRefusal::Kind::Periods;
-    for (Text* text : {&refusal.comune, &refusal.provincia, &refusal.dal, &refusal.al}) {
-        text->clear();
-    }
-    refusal.followers.clear();
-    refusal.predecessors.clear();
+    Clear(outcome.placeRefusal);
     outcome.placeChoices.clear();
     outcome.laterName.reset();
     outcome.body.clear();
@@ -70,14 +64,15 @@ ComputeOutcome ComputeCode(const PersonalData& data, PlaceLookup& places, Date t
 
 void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
                  ComputeOutcome& outcome) {
-    ComputeCodeOfRow(data, places, today, outcome);
+    NameMatch match;
+    ComputeCodeOfRow(data, places, today, outcome, match);
     if (outcome.status == ComputeStatus::Computed) {
         outcome.shownData = data;
     }
 }
 
 void ComputeCodeOfRow(const PersonalData& data, PlaceLookup& places, Date today,
-                      ComputeOutcome& outcome) {
+                      ComputeOutcome& outcome, NameMatch& match) {
     Clear(outcome);
 
     // First stage: every test runs, each reports its own input.
@@ -118,9 +113,9 @@ void ComputeCodeOfRow(const PersonalData& data, PlaceLookup& places, Date today,
     const int month = TwoDigits(data.datanasc, 3);
     const std::string_view yearDigits = std::string_view(data.datanasc).substr(8, 2);
 
-    NameMatch match = places.FindByName(data.comune, *outcome.birthDate);
-    outcome.province = std::move(match.provincia);
-    outcome.placeCode = std::move(match.codice);
+    places.FindByNameInto(data.comune, *outcome.birthDate, match);
+    outcome.province.assign(match.provincia);
+    outcome.placeCode.assign(match.codice);
     if (match.rowCount == 0 && !match.periods.empty()) {
         outcome.status = ComputeStatus::PlaceNotValidOnDate;
         outcome.invalidInputs.insert(PersonalField::comune);

@@ -71,8 +71,10 @@ void ComputeCode(const PersonalData& data, PlaceLookup& places, Date today,
 
 // The same for a row of a batch run, which writes the row's own cells and
 // never the data shown: `outcome` holds afterwards what the call above gives
-// in every field but shownData, which is left empty.
+// in every field but shownData, which is left empty. `match` is room for the
+// lookup's answer, kept from row to row; what it holds afterwards is no part
+// of the outcome.
 void ComputeCodeOfRow(const PersonalData& data, PlaceLookup& places, Date today,
-                      ComputeOutcome& outcome);
+                      ComputeOutcome& outcome, NameMatch& match);
 
 }  // namespace velmoro::rules

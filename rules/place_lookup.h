@@ -89,6 +89,25 @@ struct NameMatch {
     std::vector<Text> choices = {};
 };
 
+// A match as a new one is, its texts and lists emptied in place.
+inline void Clear(PlaceRefusal& refusal) {
+    refusal.kind = PlaceRefusal::Kind::Periods;
+    for (Text* text : {&refusal.comune, &refusal.provincia, &refusal.dal, &refusal.al}) {
+        text->clear();
+    }
+    refusal.followers.clear();
+    refusal.predecessors.clear();
+}
+inline void Clear(NameMatch& match) {
+    match.rowCount = 0;
+    match.codice.clear();
+    match.provincia.clear();
+    match.periods.clear();
+    Clear(match.refusal);
+    match.laterName.reset();
+    match.choices.clear();
+}
+
 // What a cadastral code gives for a birth date: how many rows carry it, and
 // the name and province of its period for the date (empty when none);
 // `existed` whether the code's life held the date: from the first day of its
@@ -114,6 +133,13 @@ class PlaceLookup {
   public:
     virtual ~PlaceLookup() = default;
     virtual NameMatch FindByName(const Text& name, Date birthDate) = 0;
+    // The same into `match`, which holds afterwards what the call above
+    // returns; its texts and lists keep their room from one call to the
+    // next, for runs that look a name up for every row. By default through
+    // the call above.
+    virtual void FindByNameInto(const Text& name, Date birthDate, NameMatch& match) {
+        match = FindByName(name, birthDate);
+    }
     virtual CodeMatch FindByCode(const Text& code, Date birthDate) = 0;
     // Every succession in which the code is the predecessor or the successor, in file order.
     virtual std::vector<Succession> Successions(const Text& code) = 0;

@@ -1,14 +1,18 @@
 // The records of a batch input as RecordReader gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/fields.h"
+#include "rules/code_layout.h"
+#include "rules/letter_case.h"
 
 namespace velmoro::cli {
 namespace {
@@ -92,6 +96,45 @@ TEST(PrintableRecordTest, GivesTheEncodingAndControlCharactersOfTheGeneralWay) {
         EXPECT_EQ(records, 1 + row.size() * 252);
         EXPECT_GT(printable, 0U);
         EXPECT_LT(printable, records);
+    }
+}
+
+// A declared code's cell as CodeField reads it: its text, the blanks past the
+// sixteenth character dropped, in capitals, padded to sixteen; none when longer.
+std::optional<rules::Text> CodeByItsText(std::string_view bytes) {
+    rules::Text text = InputText(bytes, EncodingOf(bytes));
+    while (text.size() > rules::CodeLength && (text.back() == ' ' || text.back() == '\t')) {
+        text.pop_back();
+    }
+    if (text.size() > rules::CodeLength) {
+        return std::nullopt;
+    }
+    text = rules::UpperCase1252(text);
+    text.resize(rules::CodeLength, rules::CodePadding);
+    return text;
+}
+
+// Cells of 15 to 17 bytes, each byte at each place: the sixteen letters and
+// digits read at once give what every other cell gives.
+TEST(CodeFieldTest, IsTheCellsTextInCapitalsPaddedWhateverItsBytes) {
+    for (const std::string_view base :
+         {"rssmra80a01h501u", "RSSMRA80A01H501U", "0123456789ABCDEF"}) {
+        for (std::size_t length = 15; length <= 17; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                for (int b = 0; b < 256; ++b) {
+                    std::string cell(base.substr(0, std::min(length, base.size())));
+                    cell.resize(length, ' ');
+                    cell[at] = static_cast<char>(b);
+                    rules::Text code = "LEFT BY THE ROW BEFORE";
+                    const bool read = CodeField(cell, code);
+                    const std::optional<rules::Text> expected = CodeByItsText(cell);
+                    ASSERT_EQ(read, expected.has_value()) << cell;
+                    if (read) {
+                        EXPECT_EQ(code, *expected) << "byte " << b << " at " << at;
+                    }
+                }
+            }
+        }
     }
 }
 

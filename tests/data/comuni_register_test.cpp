@@ -498,12 +498,8 @@ TEST(ShippedRegisterListTest, GivesACeasedPlaceBesideTheCurrentOneOfItsName) {
 namespace velmoro::data {
 namespace {
 
-// The loaded register answers a name from its bucket of day numbers when one
-// row holds the day; for one name in sixteen
-// of the shipped table (each asked by SQLite takes about a millisecond) and
-// days across its history it answers as the register that reads the table for
-// each request.
-TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
+// Every name of the shipped table, once, in table order.
+std::vector<rules::Text> ShippedNames() {
     std::vector<rules::Text> names;
     {
         const registry::Connection connection(VELMORO_COMUNI_DB);
@@ -513,6 +509,16 @@ TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
             names.push_back(rules::Utf8ToText(statement.ColumnText(0)));
         }
     }
+    return names;
+}
+
+// The loaded register answers a name from its bucket of day numbers when one
+// row holds the day; for one name in sixteen
+// of the shipped table (each asked by SQLite takes about a millisecond) and
+// days across its history it answers as the register that reads the table for
+// each request.
+TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
+    const std::vector<rules::Text> names = ShippedNames();
     ASSERT_GT(names.size(), 10000U);
     registry::MunicipalityRegister perRequest(VELMORO_COMUNI_DB);
     registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
@@ -540,6 +546,55 @@ TEST(ShippedRegisterNamesTest, LoadedAnswersAsPerRequestForEveryName) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace velmoro::data
+
+namespace velmoro::data {
+namespace {
+
+void ExpectSameMatch(const rules::NameMatch& got, const rules::NameMatch& expected) {
+    EXPECT_EQ(got.rowCount, expected.rowCount);
+    EXPECT_EQ(got.codice, expected.codice);
+    EXPECT_EQ(got.provincia, expected.provincia);
+    EXPECT_EQ(got.periods, expected.periods);
+    EXPECT_EQ(got.choices, expected.choices);
+    EXPECT_EQ(got.laterName, expected.laterName);
+    EXPECT_EQ(got.refusal, expected.refusal);
+}
+
+// Batch runs look every row's name up into one match: whatever the name
+// before left in it (a code, an ambiguity, a refusal, a later name, nothing),
+// each answer is the one a new lookup gives, for every name of the shipped
+// table on days before, inside and after the places' history.
+TEST(ShippedRegisterNamesTest, LoadedIntoAReusedMatchAnswersAsANewLookup) {
+    std::vector<rules::Text> names = {"ATLANTIDE", "CASTRO", ""};
+    for (rules::Text& name : ShippedNames()) {
+        names.push_back(std::move(name));
+    }
+    ASSERT_GT(names.size(), 10000U);
+    registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
+    rules::NameMatch reused;
+    std::size_t refused = 0;
+    std::size_t ambiguous = 0;
+    std::size_t later = 0;
+    for (const rules::Date date :
+         {year{1700} / month{1} / day{1}, year{1920} / month{6} / day{15},
+          year{1991} / month{12} / day{31}, year{2026} / month{12} / day{25}}) {
+        for (const rules::Text& name : names) {
+            loaded.FindByNameInto(name, date, reused);
+            SCOPED_TRACE(name);
+            ExpectSameMatch(reused, loaded.FindByName(name, date));
+            refused += reused.periods.empty() ? 0 : 1;
+            ambiguous += reused.rowCount > 1 ? 1 : 0;
+            later += reused.laterName ? 1 : 0;
+        }
+    }
+    // Each kind of answer came after others.
+    EXPECT_GT(refused, 0U);
+    EXPECT_GT(ambiguous, 0U);
+    EXPECT_GT(later, 0U);
 }
 
 }  // namespace

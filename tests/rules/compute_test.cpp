@@ -273,12 +273,13 @@ TEST(ComputeCodeTest, OfARowGivesWhatANewComputationGivesButTheDataShown) {
         for (const PersonalData& before : people) {
             for (const PersonalData& data : people) {
                 ComputeOutcome reused;
+                NameMatch match;
                 if (forTheWindow) {
                     ComputeCode(before, places, Today, reused);
                 } else {
-                    ComputeCodeOfRow(before, places, Today, reused);
+                    ComputeCodeOfRow(before, places, Today, reused, match);
                 }
-                ComputeCodeOfRow(data, places, Today, reused);
+                ComputeCodeOfRow(data, places, Today, reused, match);
                 SCOPED_TRACE(before.cognome + " then " + data.cognome);
                 ComputeOutcome expected = ComputeCode(data, places, Today);
                 expected.shownData = PersonalData();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
 #include <vector>
+
+#include "rules/birth_date.h"
 
 namespace velmoro::rules {
 namespace {
@@ -156,6 +160,68 @@ TEST(IsShortDateOfTest, AnswersAsComparingWithTheWrittenDate) {
     }
     // Every date agreed with its own text, at least.
     EXPECT_GE(agreeing, dates.size());
+}
+
+// Reading YYYY-MM-DD gives each day of the years 1 to 9999 from its own text,
+// and from any other text either nothing or the day whose text it is: the
+// texts of some days with any byte at any place, two of some bytes at any two
+// places, cut, lengthened or shifted.
+TEST(ParseIsoDateTest, ReadsEveryDayFromItsOwnText) {
+    for (sys_days d = sys_days{year{1} / 1 / 1}; d <= sys_days{year{9999} / 12 / 31};
+         d += days{1}) {
+        const Date date{d};
+        const Text text = IsoDate(date);
+        const std::optional<Date> read = ParseIsoDate(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        ASSERT_EQ(*read, date) << text;
+    }
+}
+
+TEST(ParseIsoDateTest, ReadsAnyOtherTextAsTheDayItIsTheTextOfOrAsNone) {
+    // Nothing, or a day of the years 1 to 9999 whose text this is.
+    const auto readRight = [](const Text& text) {
+        const std::optional<Date> read = ParseIsoDate(text);
+        return !read || (read->ok() && read->year() >= year{1} && IsoDate(*read) == text);
+    };
+    std::size_t read = 0;
+    for (const std::string_view own : {"2000-02-29", "1999-12-31", "0001-01-01", "9999-12-31",
+                                       "1900-02-28", "2024-04-30", "1861-03-17", "2017-01-01"}) {
+        for (std::size_t at = 0; at < own.size(); ++at) {
+            for (int b = 0; b < 256; ++b) {
+                Text changed(own);
+                changed[at] = static_cast<char>(b);
+                ASSERT_TRUE(readRight(changed)) << "byte " << b << " at " << at << " of " << own;
+                read += ParseIsoDate(changed) ? 1 : 0;
+            }
+        }
+        constexpr unsigned char Bytes[] = {0x00, 0x09, '-', '/',  '0',  '1',  '2',  '3',
+                                           '9',  ':',  'A', 0x7F, 0x80, 0xB0, 0xB9, 0xFF};
+        for (std::size_t at = 0; at < own.size(); ++at) {
+            for (std::size_t second = at + 1; second < own.size(); ++second) {
+                for (const unsigned char b : Bytes) {
+                    for (const unsigned char c : Bytes) {
+                        Text changed(own);
+                        changed[at] = static_cast<char>(b);
+                        changed[second] = static_cast<char>(c);
+                        ASSERT_TRUE(readRight(changed))
+                            << "bytes " << int{b} << " at " << at << " and " << int{c} << " at "
+                            << second << " of " << own;
+                    }
+                }
+            }
+        }
+        const Text text(own);
+        for (std::size_t size = 0; size < text.size(); ++size) {
+            EXPECT_FALSE(ParseIsoDate(text.substr(0, size))) << text.substr(0, size);
+            EXPECT_FALSE(ParseIsoDate(text.substr(text.size() - size))) << size;
+        }
+        for (const Text& other : {text + "0", " " + text, text + " ", "0" + text,
+                                  text.substr(1) + "0", text.substr(0, 4) + "/" + text.substr(5)}) {
+            EXPECT_FALSE(ParseIsoDate(other)) << other;
+        }
+    }
+    // Each own text at least, and some of the changed ones.
+    EXPECT_GT(read, 8U * 10U);
 }
 
 }  // namespace
