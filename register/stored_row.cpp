@@ -140,17 +140,18 @@ rules::Succession ReadStoredSuccession(const Statement& statement, int first, in
                                                " di successori " + what,
                                            ""));
     };
+    Statement::Cell cells[3];
+    statement.ColumnCells(first, cells);
     const char* names[] = {"codice", "al", "successore"};
     for (int i = 0; i < 3; ++i) {
-        const int type = statement.ColumnType(first + i);
-        if (type != SQLITE_TEXT) {
-            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(type) +
+        if (cells[i].type != SQLITE_TEXT) {
+            fail(std::string("ha nella colonna ") + names[i] + " " + StorageClass(cells[i].type) +
                  ", non un testo");
         }
     }
-    rules::Succession succession{rules::Utf8ToText(statement.ColumnText(first)),
-                                 rules::Utf8ToText(statement.ColumnText(first + 1)),
-                                 rules::Utf8ToText(statement.ColumnText(first + 2))};
+    rules::Succession succession{rules::Utf8ToText(cells[0].Text()),
+                                 rules::Utf8ToText(cells[1].Text()),
+                                 rules::Utf8ToText(cells[2].Text())};
     for (const rules::Text* code : {&succession.codice, &succession.successore}) {
         if (!IsPlaceCode(*code)) {
             fail("ha il codice " + Shown(*code) +

@@ -111,6 +111,38 @@ TEST_P(SuccessionsFileTest, BadCellIsAFailureNamingTheFileAndTheRow) {
     }
 }
 
+TEST_P(SuccessionsFileTest, CellOfAnotherClassIsAFailureNamingTheColumn) {
+    // Each row names D620, so that a lookup of its successions meets it.
+    struct BadRow {
+        const char* values;  // as SQL
+        const char* said;
+    };
+    for (const BadRow& bad :
+         {BadRow{"NULL, '1947-09-15', 'D620'",
+                 "ha nella colonna codice vuota (NULL), non un testo"},
+          BadRow{"X'44363230', '1947-09-15', 'D620'",
+                 "ha nella colonna codice un dato binario, non un testo"},
+          BadRow{"'D620', NULL, 'Z118'", "ha nella colonna al vuota (NULL), non un testo"},
+          BadRow{"'D620', '1947-09-15', NULL",
+                 "ha nella colonna successore vuota (NULL), non un testo"},
+          BadRow{"'D620', NULL, NULL", "ha nella colonna al vuota (NULL), non un testo"}}) {
+        TemporaryFolder badFolder;
+        const std::filesystem::path file = badFolder / "comuni.db";
+        testing::WriteDatedDataFile(file, {{"FIUME", "FU", "D620", "1924-03-09", "1947-09-15"}});
+        testing::WriteSuccessions(file, {{"G778", "1947-09-15", "Z118"}});
+        testing::RunSql(file, std::string("INSERT INTO successori VALUES (") + bad.values + ");");
+        try {
+            testing::OpenPlaces(GetParam(), file)->Successions("D620");
+            ADD_FAILURE() << "no failure for " << bad.values;
+        } catch (const RegisterError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(std::string("la riga 2 di successori ") + bad.said),
+                      std::string::npos)
+                << message;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lookups, SuccessionsFileTest,
                          ::testing::Values(Lookup::PerRequest, Lookup::Loaded),
                          [](const auto& info) {
