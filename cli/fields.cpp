@@ -25,6 +25,12 @@ Encoding EncodingOf(std::string_view bytes) {
 
 void InputText(std::string_view bytes, Encoding encoding, rules::Text& text) {
     if (encoding == Encoding::Windows1252 || rules::IsAscii(bytes)) {
+        if (text.size() == bytes.size() && !bytes.empty()) {
+            // A batch's dates and sexes are as long as the row's before:
+            // overwritten in place, without the general assignment.
+            std::memmove(text.data(), bytes.data(), bytes.size());
+            return;
+        }
         text.assign(bytes);
     } else {
         text = rules::Utf8ToText(bytes);

@@ -67,17 +67,18 @@ Consonants FirstConsonants(std::string_view text, std::size_t limit) {
     return found;
 }
 
-using Triplet = std::array<char, 3>;
-
 // The consonants found, then all the vowels when they are too few, then X up
-// to three letters; the first three.
-Triplet CompleteTriplet(const Consonants& consonants, std::string_view text) {
-    Triplet letters = {'X', 'X', 'X'};
+// to three letters: the first three, written at `out`. Written byte by byte
+// where they are wanted: three letters returned together would be gathered
+// into one word and read back before their writes are done.
+void PutTriplet(const Consonants& consonants, std::string_view text, char* out) {
     std::size_t count = std::min<std::size_t>(consonants.count, 3);
-    std::copy_n(consonants.letters.begin(), count, letters.begin());
+    std::array<char, 4> room;
+    for (std::size_t i = 0; i < room.size(); ++i) {
+        room[i] = i < count ? consonants.letters[i] : 'X';
+    }
     // As FirstConsonants: the next free place moves on past a vowel only,
     // and the X written first stays where no vowel came.
-    std::array<char, 4> room = {letters[0], letters[1], letters[2], 'X'};
     for (const char c : text) {
         if (count == 3) {
             break;
@@ -86,24 +87,24 @@ Triplet CompleteTriplet(const Consonants& consonants, std::string_view text) {
         room[count] = vowel != 0 ? c : room[count];
         count += vowel;
     }
-    std::copy_n(room.begin(), 3, letters.begin());
-    return letters;
+    out[0] = room[0];
+    out[1] = room[1];
+    out[2] = room[2];
 }
 
-Triplet SurnameLetters(std::string_view cognome) {
-    return CompleteTriplet(FirstConsonants(cognome, 3), cognome);
+void PutSurnameLetters(std::string_view cognome, char* out) {
+    PutTriplet(FirstConsonants(cognome, 3), cognome, out);
 }
 
-Triplet NameLetters(std::string_view nome) {
+void PutNameLetters(std::string_view nome, char* out) {
     const Consonants consonants = FirstConsonants(nome, 4);
     if (consonants.count >= 4) {
-        return {consonants.letters[0], consonants.letters[2], consonants.letters[3]};
+        out[0] = consonants.letters[0];
+        out[1] = consonants.letters[2];
+        out[2] = consonants.letters[3];
+        return;
     }
-    return CompleteTriplet(consonants, nome);
-}
-
-Text TextOf(const Triplet& letters) {
-    return Text(letters.data(), letters.size());
+    PutTriplet(consonants, nome, out);
 }
 
 // The day field: the day, plus 40 for a woman, in two digits or more.
@@ -157,11 +158,15 @@ char MonthLetter(int month) {
 }
 
 Text SurnameTriplet(std::string_view cognome) {
-    return TextOf(SurnameLetters(cognome));
+    char letters[3];
+    PutSurnameLetters(cognome, letters);
+    return Text(letters, sizeof letters);
 }
 
 Text NameTriplet(std::string_view nome) {
-    return TextOf(NameLetters(nome));
+    char letters[3];
+    PutNameLetters(nome, letters);
+    return Text(letters, sizeof letters);
 }
 
 Text DayField(int day, std::string_view sesso) {
@@ -180,16 +185,14 @@ void ComposeCodeBody(std::string_view cognome, std::string_view nome, std::strin
                      int month, int day, std::string_view sesso, std::string_view placeCode,
                      Text& body) {
     // Written in place and at once: batch runs compose a body for every row.
-    const Triplet surname = SurnameLetters(cognome);
-    const Triplet name = NameLetters(nome);
     const char letter = MonthLetter(month);
     const DayDigits dayField = DayFieldDigits(day, sesso);
-    const std::size_t size = surname.size() + name.size() + yearDigits.size() +
-                             (letter != '\0' ? 1 : 0) + dayField.size + placeCode.size();
+    const std::size_t size =
+        6 + yearDigits.size() + (letter != '\0' ? 1 : 0) + dayField.size + placeCode.size();
     const auto write = [&](char* out) {
-        out = Put(out, std::string_view(surname.data(), surname.size()));
-        out = Put(out, std::string_view(name.data(), name.size()));
-        out = Put(out, yearDigits);
+        PutSurnameLetters(cognome, out);
+        PutNameLetters(nome, out + 3);
+        out = Put(out + 6, yearDigits);
         if (letter != '\0') {
             *out++ = letter;
         }

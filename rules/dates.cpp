@@ -209,11 +209,27 @@ bool ShortDateDigits(Date date, char (&text)[10]) {
 }  // namespace
 
 bool IsShortDateOf(std::string_view text, Date date) {
-    char digits[10];
-    if (ShortDateDigits(date, digits)) {
-        return text == std::string_view(digits, sizeof digits);
+    const auto day = static_cast<unsigned>(date.day());
+    const auto month = static_cast<unsigned>(date.month());
+    const int year = static_cast<int>(date.year());
+    if (day >= 100 || month >= 100 || year < 0 || year > 9999) {
+        return text == FormatShortDate(date);
     }
-    return text == FormatShortDate(date);
+    // The text's digits read where ShortDateDigits writes them, each one
+    // checked, rather than the date written and the two compared: the
+    // comparison would read back as words what was written byte by byte.
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/') {
+        return false;
+    }
+    const auto digit = [text](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+    };
+    unsigned notDigit = 0;
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        notDigit |= digit(i) > 9 ? 1U : 0U;
+    }
+    return notDigit == 0 && digit(0) * 10 + digit(1) == day && digit(3) * 10 + digit(4) == month &&
+           static_cast<int>(digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9)) == year;
 }
 
 Text FormatShortDate(Date date) {

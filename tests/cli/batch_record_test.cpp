@@ -138,5 +138,21 @@ TEST(CodeFieldTest, IsTheCellsTextInCapitalsPaddedWhateverItsBytes) {
     }
 }
 
+// A field's text read into the text of the row before, as long as it or not,
+// is the text read anew.
+TEST(InputTextTest, OverTheRowBeforeIsTheTextReadAnew) {
+    const std::vector<std::string> cells = {
+        "", "M", "f", "01/01/1980", "31/12/19A0", "D\xC8", "D\xC3\x88", "\xC3", "12345678901"};
+    for (const std::string& before : cells) {
+        for (const std::string& cell : cells) {
+            for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252}) {
+                rules::Text text = InputText(before, encoding);
+                InputText(cell, encoding, text);
+                EXPECT_EQ(text, InputText(cell, encoding)) << before << " then " << cell;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmoro::cli

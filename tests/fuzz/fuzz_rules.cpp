@@ -60,6 +60,11 @@ bool IsUpperLetter(char c) {
     Require(out.omocodiaWarning == (out.hasOmocodia && !out.codeError));
     Require(out.dateInvalid == out.dateText.empty());
     Require(!out.sex.empty() || out.codeError);
+    // The batch reader reads every code as ReadCode does.
+    static const CodeReader reader(Today);
+    CodeReading read;
+    reader.Read(input, read);
+    Require(read == ReadCode(input, Today));
     // The formal check: none or one part at fault, within the code, with its reason.
     const FormalCheck formal = CheckFormal(input);
     Require(out.formal.fault == formal.fault && out.formal.position == formal.position);

@@ -146,10 +146,20 @@ TEST(IsShortDateOfTest, AnswersAsComparingWithTheWrittenDate) {
                                    FormatShortDate(Date{sys_days{date} + days{1}}),
                                    ""};
         for (std::size_t at = 0; at < own.size(); ++at) {
-            for (const char c : {'0', '1', '9', '/', ' ', 'A'}) {
+            // ':' and '<' are a digit past nine and past nineteen.
+            for (const char c : {'0', '1', '9', '/', ' ', 'A', ':', '<', '\xB0'}) {
                 Text changed = own;
                 changed[at] = c;
                 texts.push_back(changed);
+            }
+        }
+        // A digit one less before one ten more: the same number, of no digits.
+        for (const std::size_t at : {0, 3, 6, 7, 8}) {
+            if (own.size() == 10 && own[at] > '0' && own[at] <= '9') {
+                Text borrowed = own;
+                --borrowed[at];
+                borrowed[at + 1] = static_cast<char>(borrowed[at + 1] + 10);
+                texts.push_back(borrowed);
             }
         }
         for (const Text& text : texts) {
