@@ -1,6 +1,7 @@
 // confronta: whether the code each person declared belongs to their data.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
@@ -23,7 +24,7 @@ using rules::CodeLength;
 
 // The result of one row: the computed code and the verdict, or a failure.
 struct RowResult {
-    rules::Text computed;  // empty when the computation failed
+    std::string_view computed;  // the outcome's code; empty when the computation failed
     std::optional<rules::CodeComparison> comparison;
     rules::Text declaredPlace;  // name of the declared code's place, when comune differs
     bool declaredPlaceFound = false;
@@ -182,7 +183,7 @@ void CompareRow(const rules::PersonalData& person, const std::vector<std::string
         result.failure = "codice dichiarato non valido: servono 16 caratteri";
         return;
     }
-    result.computed.assign(outcome.code);
+    result.computed = outcome.code;
     result.comparison = rules::CompareCodes(declared, outcome.code);
     if (rules::MayHaveSecondReading(*result.comparison, outcome.code)) {
         // The readings of the names and the birthplace that real codes show.
@@ -235,7 +236,7 @@ int RunConfronta(Context& context) {
         }
         const bool header = first;
         first = false;
-        result.computed.clear();
+        result.computed = {};
         result.comparison.reset();
         result.declaredPlace.clear();
         result.declaredPlaceFound = false;
