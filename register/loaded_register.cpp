@@ -58,7 +58,7 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
             MunicipalityRow& row = rows_.emplace_back();
             ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, row,
                           &rowDays_.emplace_back());
-            slotOfRow.push_back(static_cast<std::int32_t>(detail::FlatSlot(row.codice)));
+            slotOfRow.push_back(static_cast<std::int32_t>(PlaceCodeSlot(row.codice)));
         }
         if (HasSuccessions(connection)) {
             Statement successions(
@@ -109,8 +109,8 @@ void LoadedRegister::IndexSuccessions() {
     }
     // The slots of a succession's two codes, the second -1 when it is the first's.
     const auto slotsOf = [](const rules::Succession& succession) {
-        const std::ptrdiff_t first = detail::FlatSlot(succession.codice);
-        const std::ptrdiff_t second = detail::FlatSlot(succession.successore);
+        const std::ptrdiff_t first = PlaceCodeSlot(succession.codice);
+        const std::ptrdiff_t second = PlaceCodeSlot(succession.successore);
         return std::array<std::ptrdiff_t, 2>{first, second == first ? -1 : second};
     };
     successionsOfCode_.resize(CodeSlots);
@@ -243,7 +243,7 @@ void LoadedRegister::IndexNames() {
             names_.push_back({folded, {}, {}, {}});
         }
         names_[entry->second].candidates.push_back(
-            {&row, lives[static_cast<std::size_t>(detail::FlatSlot(row.codice))]});
+            {&row, lives[static_cast<std::size_t>(PlaceCodeSlot(row.codice))]});
     }
     // Some two buckets in three hold a name.
     std::size_t buckets = 16;
@@ -272,7 +272,7 @@ void LoadedRegister::IndexNames() {
         words.insert(words.end(), name.rowPeriods.begin(), name.rowPeriods.end());
         for (const rules::NameCandidate& candidate : name.candidates) {
             PackedPlace place;
-            // Every code is four characters (FlatSlot).
+            // Every code is four characters (PlaceCodeSlot).
             std::memcpy(place.codice, candidate.row->codice.data(), sizeof place.codice);
             const Text& provincia = candidate.row->provincia;
             if (provincia.size() <= sizeof place.provincia) {
@@ -412,7 +412,7 @@ rules::CodeMatch LoadedRegister::FindByCode(const Text& code, rules::Date birthD
 
 std::vector<rules::Succession> LoadedRegister::Successions(const Text& code) {
     std::vector<rules::Succession> found;
-    const std::ptrdiff_t slot = detail::FlatSlot(code);
+    const std::ptrdiff_t slot = PlaceCodeSlot(code);
     if (successionsOfCode_.empty()) {
         IndexSuccessions();
     }
@@ -487,7 +487,7 @@ Text LoadedRegister::LastOpeningDay() {
 
 std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
     std::vector<MunicipalityRow> found;
-    const std::ptrdiff_t slot = detail::FlatSlot(code);
+    const std::ptrdiff_t slot = PlaceCodeSlot(code);
     if (slot < 0) {
         return found;
     }

@@ -1,8 +1,6 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,34 +11,12 @@
 #include <vector>
 
 #include "register/municipality_register.h"
+#include "register/place_code.h"
 #include "rules/birthplace.h"
-#include "rules/omocodia.h"
 #include "rules/period.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::registry {
-
-namespace detail {
-// The slot of a letter and three digits, or -1 for a code of another form.
-inline std::ptrdiff_t FlatSlot(std::string_view code) {
-    if (code.size() != 4) {
-        return -1;
-    }
-    const auto from = [code](std::size_t i, char first) {
-        return static_cast<unsigned>(static_cast<unsigned char>(code[i])) -
-               static_cast<unsigned>(first);
-    };
-    const unsigned letter = from(0, 'A');
-    const unsigned hundreds = from(1, '0');
-    const unsigned tens = from(2, '0');
-    const unsigned units = from(3, '0');
-    if ((letter >= 26) | (hundreds > 9) | (tens > 9) | (units > 9)) {
-        return -1;
-    }
-    return static_cast<std::ptrdiff_t>(letter * 1000 + hundreds * 100 + tens * 10 + units);
-}
-
-}  // namespace detail
 
 // Opens the data file once, reads comuni1 in table order and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
@@ -108,7 +84,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     }
     // The same by the code's slot: a run that asks for a code more than once
     // finds its slot once.
-    static std::ptrdiff_t SlotOfCode(std::string_view code) { return detail::FlatSlot(code); }
+    static std::ptrdiff_t SlotOfCode(std::string_view code) { return PlaceCodeSlot(code); }
     CodeOrder OrderOfSlot(std::ptrdiff_t slot, std::int32_t day) const {
         if (slot < 0) {
             return {};

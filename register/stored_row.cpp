@@ -42,18 +42,6 @@ std::string Shown(std::string_view text) {
 
 }  // namespace
 
-bool IsPlaceCode(std::string_view code) {
-    if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') {
-        return false;
-    }
-    for (std::size_t i = 1; i < 4; ++i) {
-        if (code[i] < '0' || code[i] > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
 void ReadStoredRow(const Statement& statement, int first, bool periods, int rowidColumn,
                    const Connection& connection, rules::MunicipalityRow& row,
                    rules::DayPeriod* days) {

@@ -3,14 +3,12 @@
 
 #include <string_view>
 
+#include "register/place_code.h"
 #include "register/sqlite_handles.h"
 #include "rules/period.h"
 #include "rules/place_lookup.h"
 
 namespace velmoro::registry {
-
-// A place's code as the table holds it: a capital letter and three digits.
-bool IsPlaceCode(std::string_view code);
 
 // Reads the row whose columns comune, provincia, codice (and, with periods,
 // dal and al) start at column `first`, the row's rowid at `rowidColumn`. A

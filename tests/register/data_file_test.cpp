@@ -489,6 +489,36 @@ INSTANTIATE_TEST_SUITE_P(
                         "una data AAAA-MM-GG"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A code cell that is text but no capital letter and three digits: the row
+// is refused by the loaded register and by a lookup alike, named with its code.
+class CodeFormTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        testing::RunSql(dataFile,
+                        "CREATE TABLE comuni1 (comune, provincia, codice, dal, al);"
+                        "INSERT INTO comuni1 VALUES ('ROMA', 'RM', 'H501', '', NULL);"
+                        "INSERT INTO comuni1 VALUES ('MILANO', 'MI', '" +
+                            std::string(GetParam()) + "', NULL, NULL);");
+    }
+    TemporaryFolder folder;
+    std::filesystem::path dataFile = folder / "comuni.db";
+};
+
+TEST_P(CodeFormTest, RowWithACodeOfAnotherFormIsRefused) {
+    const std::string said = "la riga 2 (\"MILANO\") ha il codice \"" + std::string(GetParam()) +
+                             "\", che non è una lettera maiuscola seguita da tre cifre";
+    const std::string loading = FailureOf([&] { LoadedRegister loaded(dataFile); });
+    EXPECT_TRUE(Holds(loading, said)) << loading;
+    MunicipalityRegister reg(dataFile);
+    const std::string lookup = FailureOf([&] { reg.FindByName("MILANO", BirthDate); });
+    EXPECT_TRUE(Holds(lookup, said)) << lookup;
+}
+
+// Around each end of the letters' and the digits' ranges, and of the length.
+INSTANTIATE_TEST_SUITE_P(Cells, CodeFormTest,
+                         ::testing::Values("h501", "@501", "[501", "H/01", "H:01", "H5:1", "H5/1",
+                                           "H50:", "H50/", "H5O1", "H50", "H5011", ""));
+
 // One rule for names in every register: ASCII letters without case, every
 // other byte as it is, whatever the table's declaration of comune.
 struct NameRuleCase {
