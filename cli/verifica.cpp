@@ -121,20 +121,19 @@ int VerifyBatch(Context& context) {
     rules::CodeReading reading;
     // The place of a code read as VerifyCode finds it, with no texts copied,
     // by the slot of its place code.
-    const auto placeOf = [&](const rules::CodeReading& reading, std::ptrdiff_t slot,
+    const auto placeOf = [&](const rules::CodeReading& read, std::ptrdiff_t slot,
                              std::size_t lineNumber) {
         const auto [place, placeDate] =
-            rules::CenturyByPlace(reading.placeDate, [&](rules::Date date) {
+            rules::CenturyByPlace(read.placeDate, [&](rules::Date date) {
                 // The reading's own date is known as a day number already.
                 return places.OrderOfSlot(
-                    slot, date == reading.placeDate ? reading.placeDay : rules::DayNumber(date));
+                    slot, date == read.placeDate ? read.placeDay : rules::DayNumber(date));
             });
-        if (place.rowCount > 0 && reading.birthDate) {
-            later.NoteDay(
-                placeDate == reading.placeDate ? reading.placeDay : rules::DayNumber(placeDate),
-                lineNumber);
+        if (place.rowCount > 0 && read.birthDate) {
+            later.NoteDay(placeDate == read.placeDate ? read.placeDay : rules::DayNumber(placeDate),
+                          lineNumber);
         }
-        anyFailed = anyFailed || reading.codeError || !reading.formal.Passes();
+        anyFailed = anyFailed || read.codeError || !read.formal.Passes();
         return place;
     };
     // The code read into `reading`, and its place's cells.
@@ -165,9 +164,9 @@ int VerifyBatch(Context& context) {
     // The verdicts of a run of lines of 16 letters and digits, as nearly
     // every line is, written into a block that goes to the output whole. The
     // lines go in groups: first every code of a group is read and its place's
-    // slot asked for, then every place is found and its cells asked for, then
-    // every verdict is written, so that the register is read while the
-    // processor does other work.
+    // slot asked for, then the rows of each slot and their cells, then every
+    // place is found, then every verdict is written, so that the register is
+    // read while the processor does other work.
     constexpr std::size_t Group = 32;
     std::vector<rules::CodeReading> readings(Group);
     std::vector<std::ptrdiff_t> slots(Group);

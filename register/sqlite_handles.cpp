@@ -235,15 +235,18 @@ bool HasPeriods(const Connection& connection) {
 
 bool Connection::HasColumns(std::string_view table,
                             std::initializer_list<std::string_view> columns) const {
+    // The two tables' columns are known once the schema is checked; any
+    // other table's are read.
+    const bool known = columnsKnown_ && (table == "comuni1" || table == "successori");
     std::vector<std::string> read;
-    if (!columnsKnown_) {
+    if (!known) {
         Statement statement(*this, "select name from pragma_table_info(?)");
         statement.BindText(1, table);
         while (statement.Step()) {
             read.emplace_back(statement.ColumnText(0));
         }
     }
-    const std::vector<std::string>& names = !columnsKnown_       ? read
+    const std::vector<std::string>& names = !known               ? read
                                             : table == "comuni1" ? comuniColumns_
                                                                  : successoriColumns_;
     return std::all_of(columns.begin(), columns.end(), [&names](std::string_view column) {
