@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "register/loading_copy.h"
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
 #include "rules/letter_case.h"
@@ -18,14 +20,9 @@
 
 namespace velmoro::registry {
 
-LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
-    // The slot of each row's code, taken while the row is at hand.
-    std::vector<std::int32_t> slotOfRow;
+LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom from) {
+    StoredTable table;
     RetryWhileWritten([&] {
-        rows_.clear();
-        rowDays_.clear();
-        slotOfRow.clear();
-        successions_.clear();
         Connection connection(dataFile);
         // Refused before a row is read, so that a huge file costs nothing.
         if (const std::uintmax_t bytes = connection.StoredBytes(); bytes > LargestStoredBytes) {
@@ -38,37 +35,20 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         // Each page is read once, so a few pages of cache do: the memory that
         // the pages pass through stays small.
         connection.Execute("pragma cache_size = 16");
-        const bool periods = HasPeriods(connection);
-        {
-            // The rows are read into room made once (for at most a million rows;
-            // a larger table grows as it is read).
-            Statement count(connection, "select count(*) from comuni1");
-            if (count.Step()) {
-                const auto rows = static_cast<std::size_t>(
-                    std::clamp<long long>(count.ColumnInt64(0), 0, 1 << 20));
-                rows_.reserve(rows);
-                rowDays_.reserve(rows);
-                slotOfRow.reserve(rows);
-            }
-        }
-        Statement statement(
-            connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
-                                : "select comune, provincia, codice, rowid from comuni1");
-        while (statement.Step()) {
-            MunicipalityRow& row = rows_.emplace_back();
-            ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, row,
-                          &rowDays_.emplace_back());
-            slotOfRow.push_back(static_cast<std::int32_t>(PlaceCodeSlot(row.codice)));
-        }
-        if (HasSuccessions(connection)) {
-            Statement successions(
-                connection, "select codice, al, successore, rowid from successori order by rowid");
-            while (successions.Step()) {
-                successions_.push_back(ReadStoredSuccession(successions, 0, 3, connection));
-            }
+        fromCopy_ = from == ReadFrom::CopyWhenSound && ReadLoadingCopy(connection, table);
+        if (!fromCopy_) {
+            ReadStoredTable(connection, table);
         }
         connection.ConfirmUnchanged();
     });
+    rows_ = std::move(table.rows);
+    rowDays_ = std::move(table.days);
+    successions_ = std::move(table.successions);
+    // The slot of each row's code.
+    std::vector<std::int32_t> slotOfRow(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(rows_[i].codice));
+    }
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
     for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -18,14 +18,23 @@
 
 namespace velmoro::registry {
 
-// Opens the data file once, reads comuni1 in table order and closes it again.
+// Opens the data file once, reads comuni1 in table order (from the copy of
+// the file's writer, when it holds a sound one) and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
 // rules of rules/birthplace.h. Failures throw RegisterError. One thread at a
 // time: the first lookup by name builds the name index, the first of a code's
 // successions their index.
 class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
-    explicit LoadedRegister(const std::filesystem::path& dataFile);
+    // Where the rows come from: the copy that the file's writer made of its
+    // tables (register/loading_copy.h) when the file holds a sound one of the
+    // tables as they stand, else the tables; or the tables always (for the
+    // tests that hold the two side by side). Both give the same register.
+    enum class ReadFrom { CopyWhenSound, Rows };
+    explicit LoadedRegister(const std::filesystem::path& dataFile,
+                            ReadFrom from = ReadFrom::CopyWhenSound);
+    // Whether the rows came from the copy.
+    bool ReadFromCopy() const { return fromCopy_; }
 
     // The largest database it reads, in bytes: some 130 times the shipped
     // comuni.db (1.5 MB), so that a file of another kind is refused before
@@ -182,6 +191,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The name folded (in `folded` when it was not) and its hash.
     static std::string_view FoldedName(std::string_view asked, Text& folded);
 
+    bool fromCopy_ = false;
     std::vector<MunicipalityRow> rows_;
     std::vector<rules::DayPeriod> rowDays_;  // each row's period as day numbers, read with it
     // The table successori in file order; empty in a file without it.

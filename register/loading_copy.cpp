@@ -1,0 +1,335 @@
+// The copy of comuni1 and successori that a register held in memory loads at once.
+#include "register/loading_copy.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "register/place_code.h"
+#include "rules/dates.h"
+#include "rules/period.h"
+
+namespace velmoro::registry {
+
+namespace {
+
+// The bytes of a day: YYYY-MM-DD.
+constexpr std::size_t DayBytes = 10;
+constexpr std::size_t CodeBytes = 4;
+constexpr std::size_t LongestText = 255;
+// Day index 0 is an open start or end; the days are 1 to 65,534.
+constexpr std::size_t MostDays = 65534;
+constexpr std::size_t ChecksumBytes = 8;
+// The fewest bytes of a row (two empty texts, a code, two days) and of a
+// succession (two codes and a day).
+constexpr std::size_t FewestRowBytes = 1 + 1 + CodeBytes + 2 + 2;
+constexpr std::size_t SuccessionBytes = CodeBytes + 2 + CodeBytes;
+
+std::uint64_t LittleEndian64(const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (int i = 7; i >= 0; --i) {
+            word = word << 8 | bytes[i];
+        }
+    }
+    return word;
+}
+
+// A checksum of the bytes, eight at a time (read as little-endian words, so
+// that the copy means the same on every machine).
+std::uint64_t Checksum(std::string_view bytes) {
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint64_t sum = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        sum = (sum ^ LittleEndian64(data + i)) * 0xFF51AFD7ED558CCDULL;
+        sum ^= sum >> 32;
+    }
+    std::array<unsigned char, 8> tail{};
+    std::memcpy(tail.data(), data + i, bytes.size() - i);
+    sum = (sum ^ LittleEndian64(tail.data())) * 0xC4CEB9FE1A85EC53ULL;
+    return sum ^ (sum >> 29);
+}
+
+void PutByte(std::string& out, std::size_t value) {
+    out.push_back(static_cast<char>(static_cast<unsigned char>(value)));
+}
+
+void PutU16(std::string& out, std::size_t value) {
+    PutByte(out, value & 0xFF);
+    PutByte(out, value >> 8 & 0xFF);
+}
+
+// Reads the copy's bytes from the front, never past the end.
+class ByteReader {
+  public:
+    explicit ByteReader(std::string_view bytes)
+        : at_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(at_ + bytes.size()) {}
+
+    // The next `count` bytes, or nullptr when fewer are left.
+    const char* Take(std::size_t count) {
+        if (static_cast<std::size_t>(end_ - at_) < count) {
+            return nullptr;
+        }
+        const auto* const taken = reinterpret_cast<const char*>(at_);
+        at_ += count;
+        return taken;
+    }
+    bool Byte(std::size_t& value) {
+        if (at_ == end_) {
+            return false;
+        }
+        value = *at_++;
+        return true;
+    }
+    bool U16(std::size_t& value) {
+        if (end_ - at_ < 2) {
+            return false;
+        }
+        value = static_cast<std::size_t>(at_[0]) | static_cast<std::size_t>(at_[1]) << 8;
+        at_ += 2;
+        return true;
+    }
+    // A text given by its length byte and its bytes.
+    bool Text(rules::Text& text) {
+        std::size_t size = 0;
+        const char* bytes = nullptr;
+        if (!Byte(size) || (bytes = Take(size)) == nullptr) {
+            return false;
+        }
+        text.assign(bytes, size);
+        return true;
+    }
+    // A place's code: four bytes, a capital letter and three digits.
+    bool Code(rules::Text& code) {
+        const char* const bytes = Take(CodeBytes);
+        if (bytes == nullptr || !IsPlaceCode({bytes, CodeBytes})) {
+            return false;
+        }
+        code.assign(bytes, CodeBytes);
+        return true;
+    }
+    bool AtEnd() const { return at_ == end_; }
+
+  private:
+    const unsigned char* at_;
+    const unsigned char* end_;
+};
+
+}  // namespace
+
+std::optional<std::string> PackStoredTable(const StoredTable& table) {
+    std::vector<std::string_view> days;
+    for (const rules::MunicipalityRow& row : table.rows) {
+        for (const rules::Text* day : {&row.dal, &row.al}) {
+            if (!day->empty()) {
+                days.push_back(*day);
+            }
+        }
+    }
+    for (const rules::Succession& succession : table.successions) {
+        days.push_back(succession.al);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    if (days.size() > MostDays || std::any_of(days.begin(), days.end(), [](std::string_view day) {
+            return day.size() != DayBytes;
+        })) {
+        return std::nullopt;
+    }
+    const auto indexOf = [&days](std::string_view day) {
+        return day.empty() ? 0
+                           : static_cast<std::size_t>(
+                                 std::lower_bound(days.begin(), days.end(), day) - days.begin()) +
+                                 1;
+    };
+    std::string out;
+    PutU16(out, days.size());
+    for (const std::string_view day : days) {
+        out += day;
+    }
+    for (const rules::MunicipalityRow& row : table.rows) {
+        if (row.comune.size() > LongestText || row.provincia.size() > LongestText ||
+            row.codice.size() != CodeBytes) {
+            return std::nullopt;
+        }
+        PutByte(out, row.comune.size());
+        out += row.comune;
+        PutByte(out, row.provincia.size());
+        out += row.provincia;
+        out += row.codice;
+        PutU16(out, indexOf(row.dal));
+        PutU16(out, indexOf(row.al));
+    }
+    for (const rules::Succession& succession : table.successions) {
+        if (succession.codice.size() != CodeBytes || succession.successore.size() != CodeBytes) {
+            return std::nullopt;
+        }
+        out += succession.codice;
+        PutU16(out, indexOf(succession.al));
+        out += succession.successore;
+    }
+    const std::uint64_t sum = Checksum(out);
+    for (int i = 0; i < 8; ++i) {
+        PutByte(out, sum >> (8 * i) & 0xFF);
+    }
+    if (out.size() > LongestLoadingCopy) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool UnpackStoredTable(std::string_view bytes, std::size_t rows, std::size_t successions,
+                       StoredTable& table) {
+    if (bytes.size() < 2 + ChecksumBytes) {
+        return false;
+    }
+    const std::string_view body = bytes.substr(0, bytes.size() - ChecksumBytes);
+    if (Checksum(body) !=
+        LittleEndian64(reinterpret_cast<const unsigned char*>(bytes.data() + body.size()))) {
+        return false;
+    }
+    // Counts that the bytes cannot hold make no room.
+    if (rows > body.size() / FewestRowBytes || successions > body.size() / SuccessionBytes) {
+        return false;
+    }
+    ByteReader reader(body);
+    std::size_t dayCount = 0;
+    const char* dayTexts = nullptr;
+    if (!reader.U16(dayCount) || dayCount > MostDays ||
+        (dayTexts = reader.Take(dayCount * DayBytes)) == nullptr) {
+        return false;
+    }
+    // The day number of each day index: the checks of ReadStoredRow, once
+    // for each distinct day.
+    std::vector<std::int32_t> dayNumbers(dayCount);
+    for (std::size_t i = 0; i < dayCount; ++i) {
+        const std::optional<rules::Date> date =
+            rules::ParseIsoDate({dayTexts + i * DayBytes, DayBytes});
+        if (!date) {
+            return false;
+        }
+        dayNumbers[i] = rules::DayNumber(*date);
+    }
+    const auto dayText = [dayTexts](std::size_t index) {
+        return std::string_view(dayTexts + (index - 1) * DayBytes, DayBytes);
+    };
+    table.rows.clear();
+    table.rows.resize(rows);
+    table.days.assign(rows, rules::DayPeriod{});
+    for (std::size_t i = 0; i < rows; ++i) {
+        rules::MunicipalityRow& row = table.rows[i];
+        std::size_t dal = 0;
+        std::size_t al = 0;
+        if (!reader.Text(row.comune) || !reader.Text(row.provincia) || !reader.Code(row.codice) ||
+            !reader.U16(dal) || !reader.U16(al) || dal > dayCount || al > dayCount) {
+            return false;
+        }
+        rules::DayPeriod& days = table.days[i];
+        if (dal != 0) {
+            row.dal.assign(dayText(dal));
+            days.dal = dayNumbers[dal - 1];
+        }
+        if (al != 0) {
+            row.al.assign(dayText(al));
+            days.al = dayNumbers[al - 1];
+        }
+    }
+    table.successions.clear();
+    table.successions.resize(successions);
+    for (rules::Succession& succession : table.successions) {
+        std::size_t al = 0;
+        if (!reader.Code(succession.codice) || !reader.U16(al) || al == 0 || al > dayCount ||
+            !reader.Code(succession.successore)) {
+            return false;
+        }
+        succession.al.assign(dayText(al));
+    }
+    return reader.AtEnd();
+}
+
+void WriteLoadingCopy(Connection& connection) {
+    connection.Execute(
+        "create table indice_caricamento (versione integer, righe integer, successioni integer, "
+        "versione_schema integer, dati blob);");
+    // Whatever program changes a row of either table deletes the copy with it.
+    for (const char* table : {"comuni1", "successori"}) {
+        for (const auto& [event, name] :
+             {std::pair{"insert", "inserimento"}, std::pair{"update", "modifica"},
+              std::pair{"delete", "cancellazione"}}) {
+            connection.Execute(std::string("create trigger ") + table + "_" + name + " after " +
+                               event + " on " + table +
+                               " begin delete from indice_caricamento; end;");
+        }
+    }
+    StoredTable table;
+    ReadStoredTable(connection, table);
+    const std::optional<std::string> bytes = PackStoredTable(table);
+    if (!bytes) {
+        return;
+    }
+    // Read after the last change of the schema: what the file keeps.
+    long long schemaVersion = 0;
+    {
+        Statement version(connection, "pragma schema_version;");
+        if (!version.Step()) {
+            return;
+        }
+        schemaVersion = version.ColumnInt64(0);
+    }
+    Statement insert(connection, "insert into indice_caricamento values (?, ?, ?, ?, ?);");
+    insert.BindInt64(1, LoadingCopyVersion);
+    insert.BindInt64(2, static_cast<long long>(table.rows.size()));
+    insert.BindInt64(3, static_cast<long long>(table.successions.size()));
+    insert.BindInt64(4, schemaVersion);
+    insert.BindBlob(5, *bytes);
+    insert.Run();
+}
+
+bool ReadLoadingCopy(const Connection& connection, StoredTable& table) {
+    if (!connection.HasColumns("indice_caricamento",
+                               {"versione", "righe", "successioni", "versione_schema", "dati"}) ||
+        !HasSuccessions(connection)) {
+        return false;
+    }
+    // One statement, so one reading of the file: the copy, and the counts and
+    // the schema version it must agree with. A value longer than a copy is
+    // never loaded.
+    Statement copy(connection,
+                   "select versione, righe, successioni, versione_schema, "
+                   "iif(typeof(dati) = 'blob' and length(dati) <= ?, dati, null), "
+                   "(select count(*) from comuni1), (select count(*) from successori), "
+                   "(select schema_version from pragma_schema_version) "
+                   "from indice_caricamento limit 2");
+    copy.BindInt64(1, static_cast<long long>(LongestLoadingCopy));
+    if (!copy.Step()) {
+        return false;
+    }
+    for (int column = 0; column < 4; ++column) {
+        if (copy.ColumnType(column) != SQLITE_INTEGER) {
+            return false;
+        }
+    }
+    const long long rows = copy.ColumnInt64(1);
+    const long long successions = copy.ColumnInt64(2);
+    if (copy.ColumnInt64(0) != LoadingCopyVersion || copy.ColumnType(4) != SQLITE_BLOB ||
+        rows < 0 || successions < 0 || rows != copy.ColumnInt64(5) ||
+        successions != copy.ColumnInt64(6) || copy.ColumnInt64(3) != copy.ColumnInt64(7)) {
+        return false;
+    }
+    if (!UnpackStoredTable(copy.ColumnBlob(4), static_cast<std::size_t>(rows),
+                           static_cast<std::size_t>(successions), table)) {
+        return false;
+    }
+    // A second row is none that this program wrote.
+    return !copy.Step();
+}
+
+}  // namespace velmoro::registry

@@ -1,0 +1,57 @@
+// The copy of comuni1 and successori that a register held in memory loads at
+// once: the table indice_caricamento, written with the two tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "register/sqlite_handles.h"
+#include "register/stored_row.h"
+
+namespace velmoro::registry {
+
+// The layout of the copy that this program writes and reads. The table has
+// one row: this version, the number of rows of comuni1 and of successori it
+// was made from, the schema version of the file once written (SQLite's
+// schema_version, which every change to a table, an index or a trigger moves
+// on) and the bytes of PackStoredTable.
+inline constexpr std::int64_t LoadingCopyVersion = 1;
+
+// The largest copy written or read, in bytes: well below the longest value a
+// reader takes (some 600 KB for the shipped register).
+inline constexpr std::size_t LongestLoadingCopy = 8'000'000;
+
+// The bytes of the copy of `table`: the distinct days, each row's texts with
+// their lengths and its days by their index among them, each succession's
+// codes and day, and a checksum of all of it. Nullopt when the table does not
+// fit that layout (a name or province longer than 255 bytes, 65,535 distinct
+// days or more, a copy longer than LongestLoadingCopy): such a file is read
+// from its rows. It checks nothing else: it packs what ReadStoredTable read.
+std::optional<std::string> PackStoredTable(const StoredTable& table);
+
+// Reads bytes of PackStoredTable made from `rows` rows and `successions`
+// successions into `table` (its contents replaced); false, and `table` in no
+// particular state, unless they parse to their end within bounds, match their
+// checksum, and hold only codes of a capital letter and three digits and days
+// YYYY-MM-DD, the checks of ReadStoredRow and ReadStoredSuccession.
+bool UnpackStoredTable(std::string_view bytes, std::size_t rows, std::size_t successions,
+                       StoredTable& table);
+
+// Writes into a file being written, inside its transaction and after every
+// other change of its schema, the table indice_caricamento with the copy of
+// the two tables as ReadStoredTable reads them back, and the triggers that
+// delete the copy when a row of comuni1 or successori is inserted, updated or
+// deleted. Throws RegisterError (as ReadStoredTable, for a row it refuses).
+void WriteLoadingCopy(Connection& connection);
+
+// Reads the copy of a file opened for reading into `table`: true when the file
+// holds a copy of this version made from its tables as they stand (the same
+// schema version and row counts) that unpacks; false otherwise, and the
+// tables are then read. Throws RegisterError only for a failure of the file
+// itself, as reading its rows would.
+bool ReadLoadingCopy(const Connection& connection, StoredTable& table);
+
+}  // namespace velmoro::registry
