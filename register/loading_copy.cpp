@@ -176,14 +176,19 @@ std::optional<std::string> PackStoredTable(const StoredTable& table) {
         PutU16(out, indexOf(succession.al));
         out += succession.successore;
     }
-    const std::uint64_t sum = Checksum(out);
-    for (int i = 0; i < 8; ++i) {
-        PutByte(out, sum >> (8 * i) & 0xFF);
-    }
+    out = SealedLoadingCopy(std::move(out));
     if (out.size() > LongestLoadingCopy) {
         return std::nullopt;
     }
     return out;
+}
+
+std::string SealedLoadingCopy(std::string body) {
+    const std::uint64_t sum = Checksum(body);
+    for (std::size_t i = 0; i < ChecksumBytes; ++i) {
+        PutByte(body, sum >> (8 * i) & 0xFF);
+    }
+    return body;
 }
 
 bool UnpackStoredTable(std::string_view bytes, std::size_t rows, std::size_t successions,

@@ -32,6 +32,9 @@ inline constexpr std::size_t LongestLoadingCopy = 8'000'000;
 // from its rows. It checks nothing else: it packs what ReadStoredTable read.
 std::optional<std::string> PackStoredTable(const StoredTable& table);
 
+// `body` followed by its checksum, as PackStoredTable ends its bytes.
+std::string SealedLoadingCopy(std::string body);
+
 // Reads bytes of PackStoredTable made from `rows` rows and `successions`
 // successions into `table` (its contents replaced); false, and `table` in no
 // particular state, unless they parse to their end within bounds, match their
