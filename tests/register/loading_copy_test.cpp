@@ -3,6 +3,7 @@
 // deleted with any change of a row, set aside when the schema changed or when
 // it is damaged.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -216,6 +217,17 @@ std::function<void(const fs::path&)> Sql(const char* sql) {
     return [sql](const fs::path& file) { RunSql(file, sql); };
 }
 
+// A program may open the file with its triggers off: what it changes leaves
+// the copy, which the counts of the rows then give away.
+std::function<void(const fs::path&)> SqlWithoutTriggers(const char* sql) {
+    return [sql](const fs::path& file) {
+        Connection db = Connection::Writable(file);
+        sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0,
+                          static_cast<int*>(nullptr));
+        db.Execute(sql);
+    };
+}
+
 struct Damage {
     const char* what;
     std::function<void(const fs::path&)> damage;
@@ -277,6 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CountThatIsText", Sql("update indice_caricamento set righe = 'due'")},
         Damage{"CopyThatIsText", Sql("update indice_caricamento set dati = 'righe'")},
         Damage{"CopyThatIsNull", Sql("update indice_caricamento set dati = null")},
+        Damage{"RowInsertedWithTriggersOff",
+               SqlWithoutTriggers("insert into comuni1 values ('NUOVO', 'NN', 'N001', "
+                                  "'2020-01-01', null)")},
+        Damage{"SuccessionDeletedWithTriggersOff", SqlWithoutTriggers("delete from successori")},
         Damage{"SecondRow", Sql("insert into indice_caricamento select * from indice_caricamento")},
         Damage{"NoRow", Sql("delete from indice_caricamento")},
         Damage{"ViewInItsPlace",
