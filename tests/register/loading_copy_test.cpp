@@ -72,6 +72,16 @@ long long CopyRows(const fs::path& file) {
     return count.Step() ? count.ColumnInt64(0) : -1;
 }
 
+// The register loaded from the file as the program loads it: from the copy
+// exactly when `fromCopy`, and answering as the one of the rows.
+void ExpectLoads(const fs::path& file, bool fromCopy, const std::vector<std::string>& codes) {
+    LoadedRegister loaded(file);
+    LoadedRegister rows(file, LoadedRegister::ReadFrom::Rows);
+    EXPECT_EQ(loaded.ReadFromCopy(), fromCopy);
+    EXPECT_FALSE(rows.ReadFromCopy());
+    ExpectSameAnswers(loaded, rows, codes);
+}
+
 struct Layout {
     const char* what;
     std::vector<TableRow> rows;
@@ -89,11 +99,7 @@ TEST_P(WrittenCopyTest, GivesTheRegisterOfTheRows) {
     const TemporaryFolder folder;
     const fs::path file = folder / "comuni.db";
     WriteRegisterDatabase(file, GetParam().rows, GetParam().dated, GetParam().successions);
-    LoadedRegister copy(file);
-    LoadedRegister rows(file, LoadedRegister::ReadFrom::Rows);
-    EXPECT_TRUE(copy.ReadFromCopy());
-    EXPECT_FALSE(rows.ReadFromCopy());
-    ExpectSameAnswers(copy, rows, SuccessionCodes);
+    ExpectLoads(file, true, SuccessionCodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,10 +130,7 @@ TEST_P(RowChangeTest, DeletesTheCopyAndTheRowsAreRead) {
     ASSERT_EQ(CopyRows(file), 1);
     RunSql(file, GetParam().sql);
     EXPECT_EQ(CopyRows(file), 0);
-    LoadedRegister loaded(file);
-    LoadedRegister rows(file, LoadedRegister::ReadFrom::Rows);
-    EXPECT_FALSE(loaded.ReadFromCopy());
-    ExpectSameAnswers(loaded, rows, SuccessionCodes);
+    ExpectLoads(file, false, SuccessionCodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,10 +154,7 @@ TEST_P(SchemaChangeTest, SetsTheCopyAsideForTheRows) {
     const fs::path file = folder / "comuni.db";
     WriteRegisterDatabase(file, Places, true, Merges);
     RunSql(file, GetParam().sql);
-    LoadedRegister loaded(file);
-    LoadedRegister rows(file, LoadedRegister::ReadFrom::Rows);
-    EXPECT_FALSE(loaded.ReadFromCopy());
-    ExpectSameAnswers(loaded, rows, SuccessionCodes);
+    ExpectLoads(file, false, SuccessionCodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,10 +245,7 @@ TEST_P(DamagedCopyTest, IsSetAsideForTheRows) {
     const fs::path file = folder / "comuni.db";
     WriteRegisterDatabase(file, TwoPlaces, true, OneMerge);
     GetParam().damage(file);
-    LoadedRegister loaded(file);
-    LoadedRegister rows(file, LoadedRegister::ReadFrom::Rows);
-    EXPECT_EQ(loaded.ReadFromCopy(), GetParam().readFromCopy);
-    ExpectSameAnswers(loaded, rows, {"A345"});
+    ExpectLoads(file, GetParam().readFromCopy, {"A345"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
