@@ -40,9 +40,9 @@ class PlaceCells {
         }
         std::uint64_t& where = where_[place.order];
         if (where == Unmade) {
-            const rules::MunicipalityRow& row = places_.RowOfOrder(place.order);
+            const registry::LoadedRegister::PlaceNames names = places_.NamesOfOrder(place.order);
             const std::uint64_t start = pool_.size();
-            AppendPlaceCells(pool_, row.comune, row.provincia, separator_);
+            AppendPlaceCells(pool_, names.comune, names.provincia, separator_);
             where = start << 32 | (pool_.size() - start);
         }
         return {pool_.data() + (where >> 32), static_cast<std::size_t>(where & 0xFFFFFFFF)};

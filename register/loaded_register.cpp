@@ -35,23 +35,32 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
         // Each page is read once, so a few pages of cache do: the memory that
         // the pages pass through stays small.
         connection.Execute("pragma cache_size = 16");
-        fromCopy_ = from == ReadFrom::CopyWhenSound && ReadLoadingCopy(connection, table);
+        fromCopy_ = from == ReadFrom::CopyWhenSound && ReadLoadingCopy(connection, packed_);
         if (!fromCopy_) {
+            packed_ = {};
             ReadStoredTable(connection, table);
         }
         connection.ConfirmUnchanged();
     });
-    rows_ = std::move(table.rows);
-    rowDays_ = std::move(table.days);
-    successions_ = std::move(table.successions);
+    if (fromCopy_) {
+        rowCount_ = packed_.rowAt.size();
+        rowDays_ = std::move(packed_.days);
+        successions_ = std::move(packed_.successions);
+    } else {
+        rowCount_ = table.rows.size();
+        rows_ = std::move(table.rows);
+        rowsMade_ = true;
+        rowDays_ = std::move(table.days);
+        successions_ = std::move(table.successions);
+    }
     // The slot of each row's code.
-    std::vector<std::int32_t> slotOfRow(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(rows_[i].codice));
+    std::vector<std::int32_t> slotOfRow(rowCount_);
+    for (std::size_t i = 0; i < rowCount_; ++i) {
+        slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(TextsOf(i).codice));
     }
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    for (std::size_t i = 0; i < rowCount_; ++i) {
         if (slotOfRow[i] < 0) {
             // ReadStoredRow lets no other code through.
             throw RegisterError(FailureMessage(
@@ -65,9 +74,9 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
         first += code.count;
         code.count = 0;
     }
-    codePeriods_.resize(rows_.size());
-    codeRows_.resize(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    codePeriods_.resize(rowCount_);
+    codeRows_.resize(rowCount_);
+    for (std::size_t i = 0; i < rowCount_; ++i) {
         CodeSlot& code = codes_[static_cast<std::size_t>(slotOfRow[i])];
         codePeriods_[code.first + code.count] = rowDays_[i];
         codeRows_[code.first + code.count] = static_cast<std::uint32_t>(i);
@@ -81,6 +90,24 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
             code.lifeEnd = rules::LastDay(periods);
         }
     }
+}
+
+void LoadedRegister::MakeRows() const {
+    registry::MakeRows(packed_, rows_);
+    rowsMade_ = true;
+}
+
+RowTexts LoadedRegister::TextsOf(std::size_t index) const {
+    if (rowsMade_) {
+        const MunicipalityRow& row = rows_[index];
+        return {row.comune, row.provincia, row.codice, row.dal, row.al};
+    }
+    return TextsOfRow(packed_, index);
+}
+
+LoadedRegister::PlaceNames LoadedRegister::NamesOfOrder(std::size_t order) const {
+    const RowTexts texts = TextsOf(codeRows_[order]);
+    return {texts.comune, texts.provincia};
 }
 
 void LoadedRegister::IndexSuccessions() {
@@ -214,9 +241,9 @@ void LoadedRegister::IndexNames() {
     namesIndexed_ = true;
     const std::vector<rules::Period>& lives = Lives();
     std::unordered_map<Text, std::size_t> nameIndex;
-    nameIndex.reserve(rows_.size());
+    nameIndex.reserve(rowCount_);
     Text folded;
-    for (const MunicipalityRow& row : rows_) {
+    for (const MunicipalityRow& row : Rows()) {
         rules::FoldName(row.comune, folded);
         const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
@@ -424,7 +451,7 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
                 start = codePeriods_[order].dal < codePeriods_[start].dal ? order : start;
                 end = codePeriods_[order].al > codePeriods_[end].al ? order : end;
             }
-            lives_[slot] = {rows_[codeRows_[start]].dal, rows_[codeRows_[end]].al};
+            lives_[slot] = {Text(TextsOf(codeRows_[start]).dal), Text(TextsOf(codeRows_[end]).al)};
         }
     }
     return lives_;
@@ -447,20 +474,20 @@ Text LoadedRegister::NewestChange() const {
             latestEnd = i;
         }
     }
-    return rules::NewestChange(latestStart == None ? Text() : rows_[latestStart].dal,
-                               latestEnd == None ? Text() : rows_[latestEnd].al);
+    return rules::NewestChange(latestStart == None ? Text() : Text(TextsOf(latestStart).dal),
+                               latestEnd == None ? Text() : Text(TextsOf(latestEnd).al));
 }
 
 bool LoadedRegister::IsOpeningDay(const Text& day) {
     if (!openingDays_) {
-        openingDays_ = rules::OpeningDays(rows_);
+        openingDays_ = rules::OpeningDays(Rows());
     }
     return std::binary_search(openingDays_->begin(), openingDays_->end(), day);
 }
 
 Text LoadedRegister::LastOpeningDay() {
     if (!openingDays_) {
-        openingDays_ = rules::OpeningDays(rows_);
+        openingDays_ = rules::OpeningDays(Rows());
     }
     return openingDays_->empty() ? Text() : openingDays_->back();
 }
@@ -473,7 +500,7 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
     }
     const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
     for (std::uint32_t i = 0; i < rows.count; ++i) {
-        found.push_back(rows_[codeRows_[rows.first + i]]);
+        found.push_back(Rows()[codeRows_[rows.first + i]]);
     }
     return found;
 }
@@ -495,7 +522,7 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCodesBegunOrEnded(const Text&
     std::sort(indexes.begin(), indexes.end());
     std::vector<MunicipalityRow> found;
     for (const std::uint32_t index : indexes) {
-        found.push_back(rows_[index]);
+        found.push_back(Rows()[index]);
     }
     return found;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "register/loading_copy.h"
 #include "register/municipality_register.h"
 #include "register/place_code.h"
 #include "rules/birthplace.h"
@@ -77,7 +78,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
             return {};
         }
         const std::size_t index = codeRows_[found.order];
-        return {&rows_[index], index, found.rowCount, found.existed, found.order};
+        return {&Rows()[index], index, found.rowCount, found.existed, found.order};
     }
 
     // The same row by its place in code order alone, without reading it:
@@ -111,7 +112,15 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         return {order, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
     }
     // The row of a place in code order, from 0 to RowCount() - 1.
-    const MunicipalityRow& RowOfOrder(std::size_t order) const { return rows_[codeRows_[order]]; }
+    const MunicipalityRow& RowOfOrder(std::size_t order) const { return Rows()[codeRows_[order]]; }
+    // Its name and province alone, read where they lie (valid while the
+    // register lives): a run that writes only them never makes the rows of
+    // a register loaded from the copy.
+    struct PlaceNames {
+        std::string_view comune;
+        std::string_view provincia;
+    };
+    PlaceNames NamesOfOrder(std::size_t order) const;
 
     // Asks the processor to fetch a code's slot, which OrderOfSlot will read
     // soon. Changes nothing any lookup answers.
@@ -126,16 +135,16 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // keeps for its rows lies.
     std::size_t PrefetchRowsOfSlot(std::ptrdiff_t slot) const {
         if (slot < 0) {
-            return rows_.size();
+            return rowCount_;
         }
         const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
         if (rows.count > 1) {
             __builtin_prefetch(codePeriods_.data() + rows.first);
         }
-        return rows.count == 0 ? rows_.size() : rows.first;
+        return rows.count == 0 ? rowCount_ : rows.first;
     }
 
-    std::size_t RowCount() const { return rows_.size(); }
+    std::size_t RowCount() const { return rowCount_; }
 
     // Asks the processor to fetch the bucket of a name that FindByName will
     // be asked for soon, so that the work done meanwhile hides the wait.
@@ -191,8 +200,23 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The name folded (in `folded` when it was not) and its hash.
     static std::string_view FoldedName(std::string_view asked, Text& folded);
 
+    // The rows, made from the copy (`packed_`) when first needed; read from
+    // the file's rows they are there from the start.
+    const std::vector<MunicipalityRow>& Rows() const {
+        if (!rowsMade_) {
+            MakeRows();
+        }
+        return rows_;
+    }
+    void MakeRows() const;
+    // The texts of row `index`, in table order, from the rows or the copy.
+    RowTexts TextsOf(std::size_t index) const;
+
     bool fromCopy_ = false;
-    std::vector<MunicipalityRow> rows_;
+    PackedRows packed_;
+    std::size_t rowCount_ = 0;
+    mutable bool rowsMade_ = false;
+    mutable std::vector<MunicipalityRow> rows_;
     std::vector<rules::DayPeriod> rowDays_;  // each row's period as day numbers, read with it
     // The table successori in file order; empty in a file without it.
     std::vector<rules::Succession> successions_;

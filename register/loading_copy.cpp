@@ -98,30 +98,45 @@ class ByteReader {
         return true;
     }
     // A text given by its length byte and its bytes.
-    bool Text(rules::Text& text) {
+    bool Text(std::string_view& text) {
         std::size_t size = 0;
         const char* bytes = nullptr;
         if (!Byte(size) || (bytes = Take(size)) == nullptr) {
             return false;
         }
-        text.assign(bytes, size);
+        text = {bytes, size};
         return true;
     }
     // A place's code: four bytes, a capital letter and three digits.
-    bool Code(rules::Text& code) {
+    bool Code(std::string_view& code) {
         const char* const bytes = Take(CodeBytes);
         if (bytes == nullptr || !IsPlaceCode({bytes, CodeBytes})) {
             return false;
         }
-        code.assign(bytes, CodeBytes);
+        code = {bytes, CodeBytes};
         return true;
     }
     bool AtEnd() const { return at_ == end_; }
+    const unsigned char* At() const { return at_; }
 
   private:
     const unsigned char* at_;
     const unsigned char* end_;
 };
+
+// Where the texts of the days start: after their count.
+constexpr std::size_t DaysAt = 2;
+
+std::size_t U16At(const char* bytes) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes[1])) << 8;
+}
+
+// The text of day index `index` of a checked copy: empty for 0, an open end.
+std::string_view DayText(const std::string& bytes, std::size_t index) {
+    return index == 0 ? std::string_view()
+                      : std::string_view(bytes.data() + DaysAt + (index - 1) * DayBytes, DayBytes);
+}
 
 }  // namespace
 
@@ -191,20 +206,23 @@ std::string SealedLoadingCopy(std::string body) {
     return body;
 }
 
-bool UnpackStoredTable(std::string_view bytes, std::size_t rows, std::size_t successions,
-                       StoredTable& table) {
-    if (bytes.size() < 2 + ChecksumBytes) {
+bool UnpackStoredTable(std::string bytes, std::size_t rows, std::size_t successions,
+                       PackedRows& packed) {
+    packed.bytes = std::move(bytes);
+    const std::string_view all = packed.bytes;
+    if (all.size() < DaysAt + ChecksumBytes) {
         return false;
     }
-    const std::string_view body = bytes.substr(0, bytes.size() - ChecksumBytes);
+    const std::string_view body = all.substr(0, all.size() - ChecksumBytes);
     if (Checksum(body) !=
-        LittleEndian64(reinterpret_cast<const unsigned char*>(bytes.data() + body.size()))) {
+        LittleEndian64(reinterpret_cast<const unsigned char*>(all.data() + body.size()))) {
         return false;
     }
     // Counts that the bytes cannot hold make no room.
     if (rows > body.size() / FewestRowBytes || successions > body.size() / SuccessionBytes) {
         return false;
     }
+    const auto* const start = reinterpret_cast<const unsigned char*>(body.data());
     ByteReader reader(body);
     std::size_t dayCount = 0;
     const char* dayTexts = nullptr;
@@ -223,41 +241,73 @@ bool UnpackStoredTable(std::string_view bytes, std::size_t rows, std::size_t suc
         }
         dayNumbers[i] = rules::DayNumber(*date);
     }
-    const auto dayText = [dayTexts](std::size_t index) {
-        return std::string_view(dayTexts + (index - 1) * DayBytes, DayBytes);
-    };
-    table.rows.clear();
-    table.rows.resize(rows);
-    table.days.assign(rows, rules::DayPeriod{});
+    packed.rowAt.resize(rows);
+    packed.days.assign(rows, rules::DayPeriod{});
+    std::string_view text;
     for (std::size_t i = 0; i < rows; ++i) {
-        rules::MunicipalityRow& row = table.rows[i];
+        packed.rowAt[i] = static_cast<std::uint32_t>(reader.At() - start);
         std::size_t dal = 0;
         std::size_t al = 0;
-        if (!reader.Text(row.comune) || !reader.Text(row.provincia) || !reader.Code(row.codice) ||
-            !reader.U16(dal) || !reader.U16(al) || dal > dayCount || al > dayCount) {
+        if (!reader.Text(text) || !reader.Text(text) || !reader.Code(text) || !reader.U16(dal) ||
+            !reader.U16(al) || dal > dayCount || al > dayCount) {
             return false;
         }
-        rules::DayPeriod& days = table.days[i];
+        rules::DayPeriod& days = packed.days[i];
         if (dal != 0) {
-            row.dal.assign(dayText(dal));
             days.dal = dayNumbers[dal - 1];
         }
         if (al != 0) {
-            row.al.assign(dayText(al));
             days.al = dayNumbers[al - 1];
         }
     }
-    table.successions.clear();
-    table.successions.resize(successions);
-    for (rules::Succession& succession : table.successions) {
+    packed.successions.clear();
+    packed.successions.resize(successions);
+    for (rules::Succession& succession : packed.successions) {
+        std::string_view codice;
+        std::string_view successore;
         std::size_t al = 0;
-        if (!reader.Code(succession.codice) || !reader.U16(al) || al == 0 || al > dayCount ||
-            !reader.Code(succession.successore)) {
+        if (!reader.Code(codice) || !reader.U16(al) || al == 0 || al > dayCount ||
+            !reader.Code(successore)) {
             return false;
         }
-        succession.al.assign(dayText(al));
+        succession.codice.assign(codice);
+        succession.al.assign(dayTexts + (al - 1) * DayBytes, DayBytes);
+        succession.successore.assign(successore);
     }
     return reader.AtEnd();
+}
+
+RowTexts TextsOfRow(const PackedRows& packed, std::size_t index) {
+    // The record was checked whole: its lengths lie within the bytes.
+    const char* at = packed.bytes.data() + packed.rowAt[index];
+    RowTexts texts;
+    const auto text = [&at] {
+        const std::size_t size = static_cast<unsigned char>(*at);
+        const std::string_view read(at + 1, size);
+        at += 1 + size;
+        return read;
+    };
+    texts.comune = text();
+    texts.provincia = text();
+    texts.codice = {at, CodeBytes};
+    at += CodeBytes;
+    texts.dal = DayText(packed.bytes, U16At(at));
+    texts.al = DayText(packed.bytes, U16At(at + 2));
+    return texts;
+}
+
+void MakeRows(const PackedRows& packed, std::vector<rules::MunicipalityRow>& rows) {
+    rows.clear();
+    rows.resize(packed.rowAt.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowTexts texts = TextsOfRow(packed, i);
+        rules::MunicipalityRow& row = rows[i];
+        row.comune.assign(texts.comune);
+        row.provincia.assign(texts.provincia);
+        row.codice.assign(texts.codice);
+        row.dal.assign(texts.dal);
+        row.al.assign(texts.al);
+    }
 }
 
 void WriteLoadingCopy(Connection& connection) {
@@ -298,43 +348,50 @@ void WriteLoadingCopy(Connection& connection) {
     insert.Run();
 }
 
-bool ReadLoadingCopy(const Connection& connection, StoredTable& table) {
+bool ReadLoadingCopy(const Connection& connection, PackedRows& packed) {
     if (!connection.HasColumns("indice_caricamento",
                                {"versione", "righe", "successioni", "versione_schema", "dati"}) ||
         !HasSuccessions(connection)) {
         return false;
     }
-    // One statement, so one reading of the file: the copy, and the counts and
-    // the schema version it must agree with. A value longer than a copy is
-    // never loaded.
+    // One reading of the file: the copy's row, and the counts and the schema
+    // version it must agree with; its bytes are read while the statement
+    // stands on the row, straight into their place.
     Statement copy(connection,
-                   "select versione, righe, successioni, versione_schema, "
-                   "iif(typeof(dati) = 'blob' and length(dati) <= ?, dati, null), "
+                   "select versione, righe, successioni, versione_schema, typeof(dati) = 'blob', "
+                   "length(dati), rowid, "
                    "(select count(*) from comuni1), (select count(*) from successori), "
                    "(select schema_version from pragma_schema_version) "
                    "from indice_caricamento limit 2");
-    copy.BindInt64(1, static_cast<long long>(LongestLoadingCopy));
     if (!copy.Step()) {
         return false;
     }
-    for (int column = 0; column < 4; ++column) {
+    for (const int column : {0, 1, 2, 3, 5, 6}) {
         if (copy.ColumnType(column) != SQLITE_INTEGER) {
             return false;
         }
     }
     const long long rows = copy.ColumnInt64(1);
     const long long successions = copy.ColumnInt64(2);
-    if (copy.ColumnInt64(0) != LoadingCopyVersion || copy.ColumnType(4) != SQLITE_BLOB ||
-        rows < 0 || successions < 0 || rows != copy.ColumnInt64(5) ||
-        successions != copy.ColumnInt64(6) || copy.ColumnInt64(3) != copy.ColumnInt64(7)) {
+    const long long length = copy.ColumnInt64(5);
+    if (copy.ColumnInt64(0) != LoadingCopyVersion || copy.ColumnInt64(4) != 1 || rows < 0 ||
+        successions < 0 || rows != copy.ColumnInt64(7) || successions != copy.ColumnInt64(8) ||
+        copy.ColumnInt64(3) != copy.ColumnInt64(9) || length <= 0 ||
+        static_cast<unsigned long long>(length) > LongestLoadingCopy) {
         return false;
     }
-    if (!UnpackStoredTable(copy.ColumnBlob(4), static_cast<std::size_t>(rows),
-                           static_cast<std::size_t>(successions), table)) {
-        return false;
-    }
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    sqlite3_blob* blob = nullptr;
+    const bool read =
+        sqlite3_blob_open(connection.Handle(), "main", "indice_caricamento", "dati",
+                          copy.ColumnInt64(6), 0, &blob) == SQLITE_OK &&
+        sqlite3_blob_bytes(blob) == static_cast<int>(length) &&
+        sqlite3_blob_read(blob, bytes.data(), static_cast<int>(length), 0) == SQLITE_OK;
+    sqlite3_blob_close(blob);
     // A second row is none that this program wrote.
-    return !copy.Step();
+    return read && !copy.Step() &&
+           UnpackStoredTable(std::move(bytes), static_cast<std::size_t>(rows),
+                             static_cast<std::size_t>(successions), packed);
 }
 
 }  // namespace velmoro::registry

@@ -50,7 +50,9 @@ inline void ExpectSameNameMatch(const rules::NameMatch& a, const rules::NameMatc
     EXPECT_EQ(a.choices, b.choices);
 }
 
-// Every answer of `copy` is that of `rows`: each row in code order, and for
+// Every answer of `copy` is that of `rows`: the newest change and each row's
+// name and province in code order before anything else is asked, each row in
+// code order, and for
 // every code and every name of the table (and `moreCodes`, and codes that it
 // lacks) the lookups on the days around each end of its rows' periods, on a
 // day before and one after them all; the successions and rows of each code,
@@ -60,6 +62,16 @@ inline void ExpectSameAnswers(registry::LoadedRegister& copy, registry::LoadedRe
                               const std::vector<std::string>& moreCodes = {},
                               std::size_t dayStep = 1) {
     ASSERT_EQ(copy.RowCount(), rows.RowCount());
+    // First what a register from the copy reads before it makes its rows.
+    EXPECT_EQ(copy.NewestChange(), rows.NewestChange());
+    for (std::size_t order = 0; order < rows.RowCount(); ++order) {
+        const registry::LoadedRegister::PlaceNames a = copy.NamesOfOrder(order);
+        const registry::LoadedRegister::PlaceNames b = rows.NamesOfOrder(order);
+        EXPECT_EQ(a.comune, b.comune) << order;
+        EXPECT_EQ(a.provincia, b.provincia) << order;
+        EXPECT_EQ(a.comune, rows.RowOfOrder(order).comune) << order;
+        EXPECT_EQ(a.provincia, rows.RowOfOrder(order).provincia) << order;
+    }
     // The days around each end of the periods of each code and each name.
     std::map<std::string, std::set<std::int32_t>> codeDays;
     std::map<std::string, std::set<std::int32_t>> nameDays;
