@@ -193,7 +193,7 @@ int VerifyBatch(Context& context) {
                 places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                placeCells->Prefetch(places.PrefetchRowsOfSlot(slots[i]));
+                placeCells->Prefetch(places.FirstOrderOfSlot(slots[i]));
             }
             for (std::size_t i = 0; i < size; ++i) {
                 found[i] = placeOf(readings[i], slots[i], firstLine + start + i);

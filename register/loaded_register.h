@@ -1,6 +1,8 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #pragma once
 
+#include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -89,41 +91,38 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         if (slot < 0) {
             return {};
         }
-        const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
-        if (rows.count == 0) {
-            return {};
+        const DayChoice& choice = dayChoices_[slotChoices_[static_cast<std::size_t>(slot)]];
+        // Within the code's life, as nearly every code read is, the row comes
+        // from the days its choice keeps, with no branch on the data: a
+        // mispredicted branch costs more than the whole lookup.
+        const bool lived = (choice.lifeStart <= day) & (day <= choice.lifeEnd);
+        if (!lived && choice.rowCount != 0) [[unlikely]] {
+            return OrderOutsideLife(static_cast<std::size_t>(slot), day);
         }
-        // The one row of a code is the row for every day; its life is CodeExisted's.
-        const std::size_t order =
-            rows.first +
-            (rows.count == 1
-                 ? 0
-                 : rules::ChooseRowByCode({codePeriods_.data() + rows.first, rows.count}, day));
-        return {order, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
+        const unsigned stretch = static_cast<unsigned>(day >= choice.starts[0]) +
+                                 static_cast<unsigned>(day >= choice.starts[1]) +
+                                 static_cast<unsigned>(day >= choice.starts[2]);
+        return {choice.first + choice.offsets[stretch], choice.rowCount, lived};
     }
     // The row of a place in code order, from 0 to RowCount() - 1.
     const MunicipalityRow& RowOfOrder(std::size_t order) const { return rows_[codeRows_[order]]; }
 
-    // Asks the processor to fetch a code's slot, which OrderOfSlot will read
-    // soon. Changes nothing any lookup answers.
+    // Asks the processor to fetch what OrderOfSlot will soon read of a code.
+    // Changes nothing any lookup answers.
     void PrefetchSlot(std::ptrdiff_t slot) const {
         if (slot >= 0) {
-            __builtin_prefetch(codes_.data() + slot);
+            __builtin_prefetch(dayChoices_.data() + slotChoices_[static_cast<std::size_t>(slot)]);
         }
     }
-    // Then, once the slot is at hand, asks for the periods of a code of
-    // several rows, which OrderOfSlot compares, and gives the order of the
-    // code's first row (RowCount() when it has none): where what a caller
-    // keeps for its rows lies.
-    std::size_t PrefetchRowsOfSlot(std::ptrdiff_t slot) const {
+    // Then, once that is at hand, gives the order of the code's first row
+    // (RowCount() when it has none): where what a caller keeps for its rows
+    // lies.
+    std::size_t FirstOrderOfSlot(std::ptrdiff_t slot) const {
         if (slot < 0) {
             return rows_.size();
         }
-        const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
-        if (rows.count > 1) {
-            __builtin_prefetch(codePeriods_.data() + rows.first);
-        }
-        return rows.count == 0 ? rows_.size() : rows.first;
+        const DayChoice& choice = dayChoices_[slotChoices_[static_cast<std::size_t>(slot)]];
+        return choice.rowCount == 0 ? rows_.size() : choice.first;
     }
 
     std::size_t RowCount() const { return rows_.size(); }
@@ -152,6 +151,27 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::int32_t lifeStart = rules::DayPeriod::OpenStart;
         std::int32_t lifeEnd = rules::DayPeriod::OpenEnd;
     };
+
+    // The row of a code for each day of its life, chosen as OrderOfSlot
+    // chooses it, kept so that it is read with no branch: the days from which
+    // another row may hold (up to three; INT32_MAX for none), and the row of
+    // each stretch as an offset from the code's first row. A code whose rows
+    // take more stretches, and every day outside a life, is answered from
+    // its periods (OrderOutsideLife); such a code keeps an empty life.
+    struct DayChoice {
+        std::int32_t lifeStart = 0;  // empty (0 to -1) for a code without rows
+        std::int32_t lifeEnd = -1;
+        std::array<std::int32_t, 3> starts{INT32_MAX, INT32_MAX, INT32_MAX};
+        std::uint32_t first = 0;
+        std::array<std::uint8_t, 4> offsets{};
+        std::uint32_t rowCount = 0;
+    };
+    static_assert(sizeof(DayChoice) == 32);
+    static_assert(CodeSlots <= 0xFFFF);
+    // Builds slotChoices_ and dayChoices_ from codes_ and codePeriods_.
+    void IndexDayChoices();
+    // OrderOfSlot from the code's periods.
+    CodeOrder OrderOutsideLife(std::size_t slot, std::int32_t day) const;
 
     // A name's rows in table order, with the lives of their codes, and the
     // name's periods joined. Names compare as SQLite's NOCASE does: ASCII
@@ -196,6 +216,10 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     std::vector<CodeSlot> codes_;  // CodeSlots slots
     std::vector<rules::DayPeriod> codePeriods_;
     std::vector<std::uint32_t> codeRows_;  // the index in rows_ of each of codePeriods_
+    // Each slot's DayChoice: its index in dayChoices_, whose first is the
+    // choice of a code without rows.
+    std::vector<std::uint16_t> slotChoices_;
+    std::vector<DayChoice> dayChoices_;
 
     mutable std::vector<rules::Period> lives_;
     mutable std::optional<std::vector<Text>> openingDays_;
