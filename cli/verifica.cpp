@@ -27,23 +27,31 @@ using rules::CodeLength;
 // use and kept: a batch names the same places over and over. Their bytes lie
 // one after another in a pool, where a word for each row, kept by the rows'
 // order by code, says: a code's rows lie side by side, and all of it stays
-// small enough for the processor's nearer caches.
+// small enough for the processor's nearer caches. The pool ends in
+// PaddedCellsBytes, so that any cells of it may be read that far.
 class PlaceCells {
   public:
     PlaceCells(const registry::LoadedRegister& places, char separator)
-        : places_(places), separator_(separator), where_(places.RowCount(), Unmade) {}
+        : places_(places), separator_(separator), where_(places.RowCount() + 1, Unmade) {
+        // First in the pool, the separator alone, for a place the register
+        // lacks: the word after the rows' says where.
+        pool_.assign(1, separator);
+        pool_.append(PaddedCellsBytes, '\0');
+        where_.back() = 1;
+    }
 
     // The cells of the place, or the separator alone when there is none.
     std::string_view Of(const registry::LoadedRegister::CodeOrder& place) {
-        if (place.rowCount == 0) {
-            return {&separator_, 1};
-        }
-        std::uint64_t& where = where_[place.order];
-        if (where == Unmade) {
-            const rules::MunicipalityRow& row = places_.RowOfOrder(place.order);
+        // With no branch on whether there is a place.
+        const std::size_t order = place.rowCount == 0 ? where_.size() - 1 : place.order;
+        std::uint64_t& where = where_[order];
+        if (where == Unmade) [[unlikely]] {
+            const rules::MunicipalityRow& row = places_.RowOfOrder(order);
+            pool_.resize(pool_.size() - PaddedCellsBytes);
             const std::uint64_t start = pool_.size();
             AppendPlaceCells(pool_, row.comune, row.provincia, separator_);
             where = start << 32 | (pool_.size() - start);
+            pool_.append(PaddedCellsBytes, '\0');
         }
         return {pool_.data() + (where >> 32), static_cast<std::size_t>(where & 0xFFFFFFFF)};
     }
@@ -53,6 +61,14 @@ class PlaceCells {
     void Prefetch(std::size_t order) const {
         if (order < where_.size()) {
             __builtin_prefetch(where_.data() + order);
+        }
+    }
+    // Then, once that word is at hand, the cells themselves when made.
+    void PrefetchCells(const registry::LoadedRegister::CodeOrder& place) const {
+        if (place.rowCount != 0) {
+            if (const std::uint64_t where = where_[place.order]; where != Unmade) {
+                __builtin_prefetch(pool_.data() + (where >> 32));
+            }
         }
     }
 
@@ -119,21 +135,36 @@ int VerifyBatch(Context& context) {
                                                   "comune", "provincia"};
     const rules::CodeReader codeReader(context.environment.today);
     rules::CodeReading reading;
-    // The place of a code read as VerifyCode finds it, with no texts copied,
-    // by the slot of its place code.
+    // The place of a code's place code on the code's date (a day number, the
+    // same day), as VerifyCode finds it, with no texts copied, by the slot
+    // of the place code; the date it was found for is noted for the
+    // data-date warning when the code carries one (`dated`).
+    const auto placeAt = [&](rules::Date placeDate, std::int32_t placeDay, bool dated,
+                             std::ptrdiff_t slot, std::size_t lineNumber,
+                             registry::LoadedRegister::CodeOrder& place) {
+        // Nearly every place is the one of the code's own date: the century
+        // rule's pair is made only for the others.
+        places.OrderOfSlotInto(slot, placeDay, place);
+        std::int32_t foundDay = placeDay;
+        if (rules::LeavesTheCenturyToThePlace(place)) {
+            const auto [byPlace, foundDate] =
+                rules::CenturyByPlace(placeDate, [&](rules::Date date) {
+                    // The code's own date is known as a day number already.
+                    return places.OrderOfSlot(
+                        slot, date == placeDate ? placeDay : rules::DayNumber(date));
+                });
+            place = byPlace;
+            foundDay = foundDate == placeDate ? placeDay : rules::DayNumber(foundDate);
+        }
+        // With no branch on whether there is a place.
+        later.NoteDay(place.rowCount > 0 && dated ? foundDay : INT32_MIN, lineNumber);
+    };
+    // The same for a code read as a CodeReading.
     const auto placeOf = [&](const rules::CodeReading& read, std::ptrdiff_t slot,
                              std::size_t lineNumber) {
-        const auto [place, placeDate] =
-            rules::CenturyByPlace(read.placeDate, [&](rules::Date date) {
-                // The reading's own date is known as a day number already.
-                return places.OrderOfSlot(
-                    slot, date == read.placeDate ? read.placeDay : rules::DayNumber(date));
-            });
-        if (place.rowCount > 0 && read.birthDate) {
-            later.NoteDay(placeDate == read.placeDate ? read.placeDay : rules::DayNumber(placeDate),
-                          lineNumber);
-        }
         anyFailed = anyFailed || read.codeError || !read.formal.Passes();
+        registry::LoadedRegister::CodeOrder place;
+        placeAt(read.placeDate, read.placeDay, read.birthDate.has_value(), slot, lineNumber, place);
         return place;
     };
     // The code read into `reading`, and its place's cells.
@@ -163,11 +194,15 @@ int VerifyBatch(Context& context) {
     std::size_t lineNumber = 0;
     // The verdicts of a run of lines of 16 letters and digits, as nearly
     // every line is, written into a block that goes to the output whole. The
-    // lines go in groups: first every code of a group is read and its place's
-    // slot asked for, then the rows of each slot and their cells, then every
-    // place is found, then every verdict is written, so that the register is
-    // read while the processor does other work.
+    // lines go in groups: first every code of a group is read and its place
+    // asked for, then where its cells lie, then every place is found, then
+    // every verdict is written, so that the register is read while the
+    // processor does other work. A code of capitals and plain digits (nearly
+    // every one) is read as a PlainCode and its line written from it; any
+    // other as a CodeReading.
     constexpr std::size_t Group = 32;
+    std::vector<rules::PlainCode> plains(Group);
+    std::vector<unsigned char> plain(Group);
     std::vector<rules::CodeReading> readings(Group);
     std::vector<std::ptrdiff_t> slots(Group);
     std::vector<registry::LoadedRegister::CodeOrder> found(Group);
@@ -179,7 +214,7 @@ int VerifyBatch(Context& context) {
         const char separator = reader.Separator();
         const std::size_t stride = CodeLength + lineEnd.size();
         std::string& out = context.out.Buffer();
-        char block[1 << 16];
+        char block[1 << 14];
         char* p = block;
         const auto flush = [&] {
             context.out.Write({block, static_cast<std::size_t>(p - block)});
@@ -187,30 +222,51 @@ int VerifyBatch(Context& context) {
         };
         for (std::size_t start = 0; start < count; start += Group) {
             const std::size_t size = std::min(Group, count - start);
+            const char* const group = lines + start * stride;
             for (std::size_t i = 0; i < size; ++i) {
-                codeReader.Read({lines + (start + i) * stride, CodeLength}, readings[i]);
-                slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());
+                const char* const code = group + i * stride;
+                plain[i] = codeReader.ReadPlainCode(code, plains[i]);
+                if (plain[i] != 0) {
+                    slots[i] = registry::LoadedRegister::SlotOfCode(
+                        {code + rules::CodeLayout::Place.offset, rules::CodeLayout::Place.length});
+                } else {
+                    codeReader.Read({code, CodeLength}, readings[i]);
+                    slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());
+                }
                 places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
                 placeCells->Prefetch(places.FirstOrderOfSlot(slots[i]));
             }
             for (std::size_t i = 0; i < size; ++i) {
-                found[i] = placeOf(readings[i], slots[i], firstLine + start + i);
+                const std::size_t lineNumber = firstLine + start + i;
+                if (plain[i] != 0) {
+                    const rules::PlainCode& read = plains[i];
+                    placeAt(read.placeDate, read.placeDay, true, slots[i], lineNumber, found[i]);
+                    anyFailed = anyFailed || read.checkMismatch;
+                } else {
+                    found[i] = placeOf(readings[i], slots[i], lineNumber);
+                }
+                placeCells->PrefetchCells(found[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
+                const char* const code = group + i * stride;
                 const std::string_view cells = placeCells->Of(found[i]);
                 if (static_cast<std::size_t>(block + sizeof block - p) <
-                    cells.size() + PlainLineRoom) {
+                    cells.size() + PlainLineRoom) [[unlikely]] {
                     flush();
                     if (cells.size() + PlainLineRoom > sizeof block) {
+                        if (plain[i] != 0) {
+                            codeReader.Read({code, CodeLength}, readings[i]);
+                        }
                         AppendSummaryLine(out, readings[i], cells, separator);
                         out += lineEnd;
                         context.out.Written();
                         continue;
                     }
                 }
-                p = WritePlainSummaryLine(p, readings[i], cells, separator);
+                p = plain[i] != 0 ? WritePlainCodeLine(p, code, plains[i], cells, separator)
+                                  : WritePlainSummaryLine(p, readings[i], cells, separator);
                 std::memcpy(p, lineEndBytes, 2);
                 p += lineEnd.size();
             }

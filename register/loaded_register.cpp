@@ -107,7 +107,8 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
 void LoadedRegister::IndexDayChoices() {
     slotChoices_.assign(CodeSlots, 0);
     dayChoices_.assign(1, DayChoice{});
-    // Each stretch: its first day and its row, as an offset from the code's first.
+    // Each stretch of the life: its first day and its row, as an offset from
+    // the code's first.
     std::vector<std::pair<std::int32_t, std::size_t>> stretches;
     std::vector<std::int32_t> days;
     for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
@@ -119,9 +120,10 @@ void LoadedRegister::IndexDayChoices() {
                                                         code.count);
         DayChoice choice;
         choice.first = code.first;
-        choice.rowCount = code.count;
         // The row chosen changes only on a period's first day and on the day
         // after its last: the days on which what a period holds changes.
+        // Before the life and after it, no period holds, and none has begun
+        // or every one has.
         days.clear();
         for (const rules::DayPeriod& period : periods) {
             if (period.dal > code.lifeStart && period.dal <= code.lifeEnd) {
@@ -140,12 +142,23 @@ void LoadedRegister::IndexDayChoices() {
                 stretches.emplace_back(day, row);
             }
         }
-        const bool kept = stretches.size() <= choice.offsets.size() &&
+        // A life open at an end has no day beyond it.
+        const std::size_t before = code.lifeStart == rules::DayPeriod::OpenStart
+                                       ? 0
+                                       : rules::ChooseRowByCode(periods, code.lifeStart - 1);
+        const std::size_t after = code.lifeEnd == rules::DayPeriod::OpenEnd
+                                      ? 0
+                                      : rules::ChooseRowByCode(periods, code.lifeEnd + 1);
+        const bool kept = stretches.size() <= choice.offsets.size() && code.count <= 0xFFFF &&
+                          before <= 0xFF && after <= 0xFF &&
                           std::all_of(stretches.begin(), stretches.end(),
                                       [](const auto& stretch) { return stretch.second <= 0xFF; });
+        choice.rowCount = static_cast<std::uint16_t>(std::min<std::size_t>(code.count, 0xFFFF));
         if (kept) {
             choice.lifeStart = code.lifeStart;
             choice.lifeEnd = code.lifeEnd;
+            choice.beforeLife = static_cast<std::uint8_t>(before);
+            choice.afterLife = static_cast<std::uint8_t>(after);
             for (std::size_t i = 0; i < stretches.size(); ++i) {
                 choice.offsets[i] = static_cast<std::uint8_t>(stretches[i].second);
                 if (i > 0) {
@@ -153,7 +166,7 @@ void LoadedRegister::IndexDayChoices() {
                 }
             }
         } else {
-            // An empty life: OrderOutsideLife answers every day.
+            // An empty life: OrderFromPeriods answers every day.
             choice.lifeStart = INT32_MAX;
             choice.lifeEnd = INT32_MIN;
         }
@@ -162,7 +175,7 @@ void LoadedRegister::IndexDayChoices() {
     }
 }
 
-LoadedRegister::CodeOrder LoadedRegister::OrderOutsideLife(std::size_t slot,
+LoadedRegister::CodeOrder LoadedRegister::OrderFromPeriods(std::size_t slot,
                                                            std::int32_t day) const {
     const CodeSlot& rows = codes_[slot];
     // The one row of a code is the row for every day; its life is CodeExisted's.
@@ -170,7 +183,8 @@ LoadedRegister::CodeOrder LoadedRegister::OrderOutsideLife(std::size_t slot,
         rows.first + (rows.count == 1 ? 0
                                       : rules::ChooseRowByCode(
                                             {codePeriods_.data() + rows.first, rows.count}, day));
-    return {order, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
+    return {static_cast<std::uint32_t>(order), rows.count,
+            rows.lifeStart <= day && day <= rows.lifeEnd};
 }
 
 void LoadedRegister::IndexSuccessions() {

@@ -76,11 +76,14 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The same row by its place in code order alone, without reading it:
     // what a run keeps for each row needs no more. Inline: batch
     // verification asks it for every code.
+    // Twelve bytes, returned in registers: the lookup of every code of a
+    // batch hands one on.
     struct CodeOrder {
-        std::size_t order = 0;
-        std::size_t rowCount = 0;  // 0 when the register lacks the code
+        std::uint32_t order = 0;
+        std::uint32_t rowCount = 0;  // 0 when the register lacks the code
         bool existed = false;
     };
+    static_assert(sizeof(CodeOrder) <= 16);
     CodeOrder OrderOfCode(std::string_view code, std::int32_t day) const {
         return OrderOfSlot(SlotOfCode(code), day);
     }
@@ -88,21 +91,36 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // finds its slot once.
     static std::ptrdiff_t SlotOfCode(std::string_view code) { return PlaceCodeSlot(code); }
     CodeOrder OrderOfSlot(std::ptrdiff_t slot, std::int32_t day) const {
+        CodeOrder found;
+        OrderOfSlotInto(slot, day, found);
+        return found;
+    }
+    // The same into `found`, field by field: a batch keeps what it finds for
+    // a group of codes, and a small aggregate handed back is built through
+    // memory in a way that stalls the processor.
+    void OrderOfSlotInto(std::ptrdiff_t slot, std::int32_t day, CodeOrder& found) const {
         if (slot < 0) {
-            return {};
+            found = {};
+            return;
         }
         const DayChoice& choice = dayChoices_[slotChoices_[static_cast<std::size_t>(slot)]];
-        // Within the code's life, as nearly every code read is, the row comes
-        // from the days its choice keeps, with no branch on the data: a
-        // mispredicted branch costs more than the whole lookup.
-        const bool lived = (choice.lifeStart <= day) & (day <= choice.lifeEnd);
-        if (!lived && choice.rowCount != 0) [[unlikely]] {
-            return OrderOutsideLife(static_cast<std::size_t>(slot), day);
+        // The row comes from the days the code's choice keeps, with no branch
+        // on the data: a mispredicted branch costs more than the whole lookup.
+        if (choice.lifeStart > choice.lifeEnd && choice.rowCount != 0) [[unlikely]] {
+            found = OrderFromPeriods(static_cast<std::size_t>(slot), day);
+            return;
         }
+        const bool before = day < choice.lifeStart;
+        const bool after = day > choice.lifeEnd;
         const unsigned stretch = static_cast<unsigned>(day >= choice.starts[0]) +
                                  static_cast<unsigned>(day >= choice.starts[1]) +
                                  static_cast<unsigned>(day >= choice.starts[2]);
-        return {choice.first + choice.offsets[stretch], choice.rowCount, lived};
+        const unsigned offset = before  ? choice.beforeLife
+                                : after ? choice.afterLife
+                                        : choice.offsets[stretch];
+        found.order = choice.first + offset;
+        found.rowCount = choice.rowCount;
+        found.existed = !before && !after;
     }
     // The row of a place in code order, from 0 to RowCount() - 1.
     const MunicipalityRow& RowOfOrder(std::size_t order) const { return rows_[codeRows_[order]]; }
@@ -152,26 +170,29 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::int32_t lifeEnd = rules::DayPeriod::OpenEnd;
     };
 
-    // The row of a code for each day of its life, chosen as OrderOfSlot
-    // chooses it, kept so that it is read with no branch: the days from which
-    // another row may hold (up to three; INT32_MAX for none), and the row of
-    // each stretch as an offset from the code's first row. A code whose rows
-    // take more stretches, and every day outside a life, is answered from
-    // its periods (OrderOutsideLife); such a code keeps an empty life.
+    // The row of a code for each day, chosen as the place rule chooses it,
+    // kept so that it is read with no branch: the days from which another
+    // row may hold within the code's life (up to three; INT32_MAX for none),
+    // the row of each stretch of the life and the rows before and after it,
+    // as offsets from the code's first row. A code whose rows take more
+    // stretches keeps an empty life and is answered from its periods
+    // (OrderFromPeriods).
     struct DayChoice {
         std::int32_t lifeStart = 0;  // empty (0 to -1) for a code without rows
         std::int32_t lifeEnd = -1;
         std::array<std::int32_t, 3> starts{INT32_MAX, INT32_MAX, INT32_MAX};
         std::uint32_t first = 0;
         std::array<std::uint8_t, 4> offsets{};
-        std::uint32_t rowCount = 0;
+        std::uint16_t rowCount = 0;
+        std::uint8_t beforeLife = 0;
+        std::uint8_t afterLife = 0;
     };
     static_assert(sizeof(DayChoice) == 32);
     static_assert(CodeSlots <= 0xFFFF);
     // Builds slotChoices_ and dayChoices_ from codes_ and codePeriods_.
     void IndexDayChoices();
     // OrderOfSlot from the code's periods.
-    CodeOrder OrderOutsideLife(std::size_t slot, std::int32_t day) const;
+    CodeOrder OrderFromPeriods(std::size_t slot, std::int32_t day) const;
 
     // A name's rows in table order, with the lives of their codes, and the
     // name's periods joined. Names compare as SQLite's NOCASE does: ASCII
