@@ -24,61 +24,87 @@ namespace {
 using rules::CodeLength;
 
 // The cells comune;provincia of the register's rows, each made on its first
-// use and kept: a batch names the same places over and over. Their bytes lie
-// one after another in a pool, where a word for each row, kept by the rows'
-// order by code, says: a code's rows lie side by side, and all of it stays
-// small enough for the processor's nearer caches. The pool ends in
-// PaddedCellsBytes, so that any cells of it may be read that far.
+// use and kept: a batch names the same places over and over. Each row has a
+// record of its own, by the rows' order by code, at a place known from the
+// order alone: a length byte and the cells, or for cells too long for it
+// where they lie in a pool of their own. Any cells given may be read
+// PaddedCellsBytes from their start.
 class PlaceCells {
   public:
     PlaceCells(const registry::LoadedRegister& places, char separator)
-        : places_(places), separator_(separator), where_(places.RowCount() + 1, Unmade) {
-        // First in the pool, the separator alone, for a place the register
-        // lacks: the word after the rows' says where.
-        pool_.assign(1, separator);
-        pool_.append(PaddedCellsBytes, '\0');
-        where_.back() = 1;
+        : places_(places),
+          separator_(separator),
+          records_((places.RowCount() + 1) * RecordBytes + PaddedCellsBytes, '\0') {
+        // After the rows' records, the separator alone, for a place the
+        // register lacks.
+        char* const none = records_.data() + places.RowCount() * RecordBytes;
+        none[0] = 1;
+        none[1] = separator;
     }
 
     // The cells of the place, or the separator alone when there is none.
     std::string_view Of(const registry::LoadedRegister::CodeOrder& place) {
-        // With no branch on whether there is a place.
-        const std::size_t order = place.rowCount == 0 ? where_.size() - 1 : place.order;
-        std::uint64_t& where = where_[order];
-        if (where == Unmade) [[unlikely]] {
-            const rules::MunicipalityRow& row = places_.RowOfOrder(order);
-            pool_.resize(pool_.size() - PaddedCellsBytes);
-            const std::uint64_t start = pool_.size();
-            AppendPlaceCells(pool_, row.comune, row.provincia, separator_);
-            where = start << 32 | (pool_.size() - start);
-            pool_.append(PaddedCellsBytes, '\0');
+        const char* const record = RecordOf(place);
+        const auto length = static_cast<unsigned char>(record[0]);
+        if (length == Unmade || length == Long) [[unlikely]] {
+            return Made(place.order, length);
         }
-        return {pool_.data() + (where >> 32), static_cast<std::size_t>(where & 0xFFFFFFFF)};
+        return {record + 1, length};
     }
 
-    // Asks the processor to fetch the word of a row that Of will be asked
-    // for soon, by its order. Changes nothing it answers.
-    void Prefetch(std::size_t order) const {
-        if (order < where_.size()) {
-            __builtin_prefetch(where_.data() + order);
-        }
-    }
-    // Then, once that word is at hand, the cells themselves when made.
-    void PrefetchCells(const registry::LoadedRegister::CodeOrder& place) const {
-        if (place.rowCount != 0) {
-            if (const std::uint64_t where = where_[place.order]; where != Unmade) {
-                __builtin_prefetch(pool_.data() + (where >> 32));
-            }
-        }
+    // Asks the processor to fetch the record of a place that Of will be
+    // asked for soon. Changes nothing it answers.
+    void Prefetch(const registry::LoadedRegister::CodeOrder& place) const {
+        __builtin_prefetch(RecordOf(place));
     }
 
   private:
-    // Where a row's cells start in the pool (the high half) and their length.
-    static constexpr std::uint64_t Unmade = UINT64_MAX;
+    // A record: its length byte, then up to 31 bytes of cells; a length of
+    // 0 for cells not made yet, of 0xFF for cells in the pool, whose offset
+    // the record's next four bytes give.
+    static constexpr std::size_t RecordBytes = 32;
+    static constexpr unsigned char Unmade = 0;
+    static constexpr unsigned char Long = 0xFF;
+
+    // With no branch on whether there is a place.
+    const char* RecordOf(const registry::LoadedRegister::CodeOrder& place) const {
+        const std::size_t index = place.rowCount == 0 ? places_.RowCount() : place.order;
+        return records_.data() + index * RecordBytes;
+    }
+
+    std::string_view Made(std::size_t order, unsigned char length) {
+        char* const record = records_.data() + order * RecordBytes;
+        if (length == Unmade) {
+            const rules::MunicipalityRow& row = places_.RowOfOrder(order);
+            cells_.clear();
+            AppendPlaceCells(cells_, row.comune, row.provincia, separator_);
+            if (cells_.size() < RecordBytes) {
+                record[0] = static_cast<char>(cells_.size());
+                std::memcpy(record + 1, cells_.data(), cells_.size());
+                return {record + 1, cells_.size()};
+            }
+            const auto offset = static_cast<std::uint32_t>(pool_.size());
+            const auto size = static_cast<std::uint32_t>(cells_.size());
+            pool_.append(reinterpret_cast<const char*>(&size), sizeof size);
+            pool_ += cells_;
+            pool_.append(PaddedCellsBytes, '\0');
+            record[0] = static_cast<char>(Long);
+            std::memcpy(record + 1, &offset, sizeof offset);
+        }
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+        std::memcpy(&offset, record + 1, sizeof offset);
+        std::memcpy(&size, pool_.data() + offset, sizeof size);
+        return {pool_.data() + offset + sizeof size, size};
+    }
+
     const registry::LoadedRegister& places_;
     char separator_;
-    std::vector<std::uint64_t> where_;
+    std::string records_;
+    // The cells too long for a record, each as its length, the cells and
+    // padding.
     std::string pool_;
+    std::string cells_;
 };
 
 // A code of 11 digits is a numeric fiscal code, judged as one.
@@ -147,12 +173,9 @@ int VerifyBatch(Context& context) {
         places.OrderOfSlotInto(slot, placeDay, place);
         std::int32_t foundDay = placeDay;
         if (rules::LeavesTheCenturyToThePlace(place)) {
-            const auto [byPlace, foundDate] =
-                rules::CenturyByPlace(placeDate, [&](rules::Date date) {
-                    // The code's own date is known as a day number already.
-                    return places.OrderOfSlot(
-                        slot, date == placeDate ? placeDay : rules::DayNumber(date));
-                });
+            const auto [byPlace, foundDate] = rules::CenturyByPlaceFrom(
+                place, placeDate,
+                [&](rules::Date date) { return places.OrderOfSlot(slot, rules::DayNumber(date)); });
             place = byPlace;
             foundDay = foundDate == placeDate ? placeDay : rules::DayNumber(foundDate);
         }
@@ -236,9 +259,6 @@ int VerifyBatch(Context& context) {
                 places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                placeCells->Prefetch(places.FirstOrderOfSlot(slots[i]));
-            }
-            for (std::size_t i = 0; i < size; ++i) {
                 const std::size_t lineNumber = firstLine + start + i;
                 if (plain[i] != 0) {
                     const rules::PlainCode& read = plains[i];
@@ -247,7 +267,7 @@ int VerifyBatch(Context& context) {
                 } else {
                     found[i] = placeOf(readings[i], slots[i], lineNumber);
                 }
-                placeCells->PrefetchCells(found[i]);
+                placeCells->Prefetch(found[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
                 const char* const code = group + i * stride;

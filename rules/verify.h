@@ -377,9 +377,9 @@ template <class Place>
 constexpr bool LeavesTheCenturyToThePlace(const Place& place) {
     return place.rowCount > 0 && !place.existed;
 }
-template <class Find>
-auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(placeDate)), Date> {
-    auto place = find(placeDate);
+// The same with the place for the code's own date found already.
+template <class Place, class Find>
+std::pair<Place, Date> CenturyByPlaceFrom(Place place, Date placeDate, Find&& find) {
     if (LeavesTheCenturyToThePlace(place)) {
         const Date before = CenturyBefore(placeDate);
         auto earlier = find(before);
@@ -388,6 +388,10 @@ auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(plac
         }
     }
     return {std::move(place), placeDate};
+}
+template <class Find>
+auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(placeDate)), Date> {
+    return CenturyByPlaceFrom(find(placeDate), placeDate, find);
 }
 
 // Verifies a code of 16 characters (a shorter text reads as padded with blanks,
