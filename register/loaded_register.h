@@ -132,9 +132,8 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
             __builtin_prefetch(dayChoices_.data() + slotChoices_[static_cast<std::size_t>(slot)]);
         }
     }
-    // Then, once that is at hand, gives the order of the code's first row
-    // (RowCount() when it has none): where what a caller keeps for its rows
-    // lies.
+    // The order of the code's first row (RowCount() when it has none): its
+    // rows follow it.
     std::size_t FirstOrderOfSlot(std::ptrdiff_t slot) const {
         if (slot < 0) {
             return rows_.size();
