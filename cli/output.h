@@ -78,38 +78,51 @@ constexpr bool PlainCodeSeparator(char separator) {
            separator != '/' && separator != '-' && separator != ' ';
 }
 
-// The bytes WritePlainSummaryLine may write beyond the place's cells.
-inline constexpr std::size_t PlainLineRoom = 64;
+// The bytes WritePlainSummaryLine and WritePlainCodeLine may write besides
+// the place's cells: the line's 42 bytes before them, a padded copy of 32
+// and a line end.
+inline constexpr std::size_t PlainLineRoom = 96;
 
-// The line AppendSummaryLine appends when none of the code's cells needs
-// quotes or UTF-8 (as for a code of ASCII capitals and digits with a
-// separator for which PlainCodeSeparator holds), written at `p`: its end. It writes at most
-// PlainLineRoom bytes besides the place's cells (the fixed-length copies run over and are written
-// over after). Inline, for batch verification.
-inline char* WritePlainSummaryLine(char* p, const rules::CodeReading& reading,
-                                   std::string_view placeCells, char separator) {
-    const std::string_view verdict = CodeVerdict(reading);
-    std::memcpy(p, reading.code.data(), rules::CodeLength);
+// The bytes a place's cells may be read beyond their end by
+// WritePlainCodeLine: a run's cells lie in a pool padded so.
+inline constexpr std::size_t PaddedCellsBytes = 32;
+
+namespace detail {
+// The one plain line of a code: its 16 characters, its verdict (a text of
+// at most eight bytes), its sex ('\0' for none), its date (`dateLength`
+// of the eight bytes at `date`), its place's four characters and the cells,
+// each followed by the separator but the last. `padded` says that the cells
+// may be read PaddedCellsBytes beyond their start, so that they are copied
+// with no branch on their length. Inline, for batch verification.
+inline char* WriteSummaryCells(char* p, const char* code, const char* verdict8,
+                               std::size_t verdictLength, char sex, const char* date,
+                               std::size_t dateLength, const char* placeCode,
+                               std::string_view placeCells, char separator, bool padded) {
+    std::memcpy(p, code, rules::CodeLength);
     p += rules::CodeLength;
     *p++ = separator;
-    // Each verdict padded to eight bytes, copied whole.
-    std::memcpy(p, verdict.size() < 8 ? "errato  " : verdict.data(), 8);
-    p += verdict.size();
+    std::memcpy(p, verdict8, 8);
+    p += verdictLength;
     *p++ = separator;
-    *p = reading.sex;
-    p += reading.sex == '\0' ? 0 : 1;
+    *p = sex;
+    p += sex == '\0' ? 0 : 1;
     *p++ = separator;
-    std::memcpy(p, reading.dateText.data(), 8);
-    p += reading.dateLength;
+    std::memcpy(p, date, 8);
+    p += dateLength;
     *p++ = separator;
-    std::memcpy(p, reading.placeCode.data(), 4);
+    std::memcpy(p, placeCode, 4);
     p += 4;
     *p++ = separator;
-    // The cells by two copies of a fixed size that overlap in the middle, as
-    // nearly every place's cells are 8 to 32 bytes, with no call.
     const std::size_t n = placeCells.size();
     const char* const from = placeCells.data();
-    if (n >= 16 && n <= 32) {
+    if (padded) {
+        // Nearly every place's cells take at most 32 bytes.
+        std::memcpy(p, from, PaddedCellsBytes);
+        if (n > PaddedCellsBytes) [[unlikely]] {
+            std::memcpy(p + PaddedCellsBytes, from + PaddedCellsBytes, n - PaddedCellsBytes);
+        }
+    } else if (n >= 16 && n <= 32) {
+        // Two copies of a fixed size that overlap in the middle, with no call.
         std::memcpy(p, from, 16);
         std::memcpy(p + n - 16, from + n - 16, 16);
     } else if (n >= 8 && n < 16) {
@@ -119,6 +132,34 @@ inline char* WritePlainSummaryLine(char* p, const rules::CodeReading& reading,
         std::memcpy(p, from, n);
     }
     return p + n;
+}
+}  // namespace detail
+
+// The line AppendSummaryLine appends when none of the code's cells needs
+// quotes or UTF-8 (as for a code of ASCII capitals and digits with a
+// separator for which PlainCodeSeparator holds), written at `p`: its end. It writes at most
+// PlainLineRoom bytes besides the place's cells (the fixed-length copies run over and are written
+// over after). Inline, for batch verification.
+inline char* WritePlainSummaryLine(char* p, const rules::CodeReading& reading,
+                                   std::string_view placeCells, char separator) {
+    const std::string_view verdict = CodeVerdict(reading);
+    // Each verdict padded to eight bytes, copied whole.
+    return detail::WriteSummaryCells(
+        p, reading.code.data(), verdict.size() < 8 ? "errato  " : verdict.data(), verdict.size(),
+        reading.sex, reading.dateText.data(), reading.dateLength, reading.placeCode.data(),
+        placeCells, separator, false);
+}
+
+// The same line for the 16 characters at `code` read as `plain`
+// (rules::CodeReader::ReadPlainCode), its place's cells padded
+// (PaddedCellsBytes): as WritePlainSummaryLine writes it for the code's
+// reading. Inline, for batch verification.
+inline char* WritePlainCodeLine(char* p, const char* code, const rules::PlainCode& plain,
+                                std::string_view placeCells, char separator) {
+    return detail::WriteSummaryCells(p, code, plain.checkMismatch ? "errato  " : "corretto",
+                                     plain.checkMismatch ? 6 : 8, plain.sex, plain.dateText.data(),
+                                     plain.dateText.size(), code + rules::CodeLayout::Place.offset,
+                                     placeCells, separator, true);
 }
 
 // A numeric fiscal code of 11 digits: the readable summary (several lines, in

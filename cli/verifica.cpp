@@ -24,45 +24,87 @@ namespace {
 using rules::CodeLength;
 
 // The cells comune;provincia of the register's rows, each made on its first
-// use and kept: a batch names the same places over and over. Their bytes lie
-// one after another in a pool, where a word for each row, kept by the rows'
-// order by code, says: a code's rows lie side by side, and all of it stays
-// small enough for the processor's nearer caches.
+// use and kept: a batch names the same places over and over. Each row has a
+// record of its own, by the rows' order by code, at a place known from the
+// order alone: a length byte and the cells, or for cells too long for it
+// where they lie in a pool of their own. Any cells given may be read
+// PaddedCellsBytes from their start.
 class PlaceCells {
   public:
     PlaceCells(const registry::LoadedRegister& places, char separator)
-        : places_(places), separator_(separator), where_(places.RowCount(), Unmade) {}
+        : places_(places),
+          separator_(separator),
+          records_((places.RowCount() + 1) * RecordBytes + PaddedCellsBytes, '\0') {
+        // After the rows' records, the separator alone, for a place the
+        // register lacks.
+        char* const none = records_.data() + places.RowCount() * RecordBytes;
+        none[0] = 1;
+        none[1] = separator;
+    }
 
     // The cells of the place, or the separator alone when there is none.
     std::string_view Of(const registry::LoadedRegister::CodeOrder& place) {
-        if (place.rowCount == 0) {
-            return {&separator_, 1};
+        const char* const record = RecordOf(place);
+        const auto length = static_cast<unsigned char>(record[0]);
+        if (length == Unmade || length == Long) [[unlikely]] {
+            return Made(place.order, length);
         }
-        std::uint64_t& where = where_[place.order];
-        if (where == Unmade) {
-            const registry::LoadedRegister::PlaceNames names = places_.NamesOfOrder(place.order);
-            const std::uint64_t start = pool_.size();
-            AppendPlaceCells(pool_, names.comune, names.provincia, separator_);
-            where = start << 32 | (pool_.size() - start);
-        }
-        return {pool_.data() + (where >> 32), static_cast<std::size_t>(where & 0xFFFFFFFF)};
+        return {record + 1, length};
     }
 
-    // Asks the processor to fetch the word of a row that Of will be asked
-    // for soon, by its order. Changes nothing it answers.
-    void Prefetch(std::size_t order) const {
-        if (order < where_.size()) {
-            __builtin_prefetch(where_.data() + order);
-        }
+    // Asks the processor to fetch the record of a place that Of will be
+    // asked for soon. Changes nothing it answers.
+    void Prefetch(const registry::LoadedRegister::CodeOrder& place) const {
+        __builtin_prefetch(RecordOf(place));
     }
 
   private:
-    // Where a row's cells start in the pool (the high half) and their length.
-    static constexpr std::uint64_t Unmade = UINT64_MAX;
+    // A record: its length byte, then up to 31 bytes of cells; a length of
+    // 0 for cells not made yet, of 0xFF for cells in the pool, whose offset
+    // the record's next four bytes give.
+    static constexpr std::size_t RecordBytes = 32;
+    static constexpr unsigned char Unmade = 0;
+    static constexpr unsigned char Long = 0xFF;
+
+    // With no branch on whether there is a place.
+    const char* RecordOf(const registry::LoadedRegister::CodeOrder& place) const {
+        const std::size_t index = place.rowCount == 0 ? places_.RowCount() : place.order;
+        return records_.data() + index * RecordBytes;
+    }
+
+    std::string_view Made(std::size_t order, unsigned char length) {
+        char* const record = records_.data() + order * RecordBytes;
+        if (length == Unmade) {
+            const registry::LoadedRegister::PlaceNames names = places_.NamesOfOrder(order);
+            cells_.clear();
+            AppendPlaceCells(cells_, names.comune, names.provincia, separator_);
+            if (cells_.size() < RecordBytes) {
+                record[0] = static_cast<char>(cells_.size());
+                std::memcpy(record + 1, cells_.data(), cells_.size());
+                return {record + 1, cells_.size()};
+            }
+            const auto offset = static_cast<std::uint32_t>(pool_.size());
+            const auto size = static_cast<std::uint32_t>(cells_.size());
+            pool_.append(reinterpret_cast<const char*>(&size), sizeof size);
+            pool_ += cells_;
+            pool_.append(PaddedCellsBytes, '\0');
+            record[0] = static_cast<char>(Long);
+            std::memcpy(record + 1, &offset, sizeof offset);
+        }
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+        std::memcpy(&offset, record + 1, sizeof offset);
+        std::memcpy(&size, pool_.data() + offset, sizeof size);
+        return {pool_.data() + offset + sizeof size, size};
+    }
+
     const registry::LoadedRegister& places_;
     char separator_;
-    std::vector<std::uint64_t> where_;
+    std::string records_;
+    // The cells too long for a record, each as its length, the cells and
+    // padding.
     std::string pool_;
+    std::string cells_;
 };
 
 // A code of 11 digits is a numeric fiscal code, judged as one.
@@ -119,21 +161,33 @@ int VerifyBatch(Context& context) {
                                                   "comune", "provincia"};
     const rules::CodeReader codeReader(context.environment.today);
     rules::CodeReading reading;
-    // The place of a code read as VerifyCode finds it, with no texts copied,
-    // by the slot of its place code.
+    // The place of a code's place code on the code's date (a day number, the
+    // same day), as VerifyCode finds it, with no texts copied, by the slot
+    // of the place code; the date it was found for is noted for the
+    // data-date warning when the code carries one (`dated`).
+    const auto placeAt = [&](rules::Date placeDate, std::int32_t placeDay, bool dated,
+                             std::ptrdiff_t slot, std::size_t lineNumber,
+                             registry::LoadedRegister::CodeOrder& place) {
+        // Nearly every place is the one of the code's own date: the century
+        // rule's pair is made only for the others.
+        places.OrderOfSlotInto(slot, placeDay, place);
+        std::int32_t foundDay = placeDay;
+        if (rules::LeavesTheCenturyToThePlace(place)) {
+            const auto [byPlace, foundDate] = rules::CenturyByPlaceFrom(
+                place, placeDate,
+                [&](rules::Date date) { return places.OrderOfSlot(slot, rules::DayNumber(date)); });
+            place = byPlace;
+            foundDay = foundDate == placeDate ? placeDay : rules::DayNumber(foundDate);
+        }
+        // With no branch on whether there is a place.
+        later.NoteDay(place.rowCount > 0 && dated ? foundDay : INT32_MIN, lineNumber);
+    };
+    // The same for a code read as a CodeReading.
     const auto placeOf = [&](const rules::CodeReading& read, std::ptrdiff_t slot,
                              std::size_t lineNumber) {
-        const auto [place, placeDate] =
-            rules::CenturyByPlace(read.placeDate, [&](rules::Date date) {
-                // The reading's own date is known as a day number already.
-                return places.OrderOfSlot(
-                    slot, date == read.placeDate ? read.placeDay : rules::DayNumber(date));
-            });
-        if (place.rowCount > 0 && read.birthDate) {
-            later.NoteDay(placeDate == read.placeDate ? read.placeDay : rules::DayNumber(placeDate),
-                          lineNumber);
-        }
         anyFailed = anyFailed || read.codeError || !read.formal.Passes();
+        registry::LoadedRegister::CodeOrder place;
+        placeAt(read.placeDate, read.placeDay, read.birthDate.has_value(), slot, lineNumber, place);
         return place;
     };
     // The code read into `reading`, and its place's cells.
@@ -163,11 +217,15 @@ int VerifyBatch(Context& context) {
     std::size_t lineNumber = 0;
     // The verdicts of a run of lines of 16 letters and digits, as nearly
     // every line is, written into a block that goes to the output whole. The
-    // lines go in groups: first every code of a group is read and its place's
-    // slot asked for, then the rows of each slot and their cells, then every
-    // place is found, then every verdict is written, so that the register is
-    // read while the processor does other work.
+    // lines go in groups: first every code of a group is read and its place
+    // asked for, then where its cells lie, then every place is found, then
+    // every verdict is written, so that the register is read while the
+    // processor does other work. A code of capitals and plain digits (nearly
+    // every one) is read as a PlainCode and its line written from it; any
+    // other as a CodeReading.
     constexpr std::size_t Group = 32;
+    std::vector<rules::PlainCode> plains(Group);
+    std::vector<unsigned char> plain(Group);
     std::vector<rules::CodeReading> readings(Group);
     std::vector<std::ptrdiff_t> slots(Group);
     std::vector<registry::LoadedRegister::CodeOrder> found(Group);
@@ -179,7 +237,7 @@ int VerifyBatch(Context& context) {
         const char separator = reader.Separator();
         const std::size_t stride = CodeLength + lineEnd.size();
         std::string& out = context.out.Buffer();
-        char block[1 << 16];
+        char block[1 << 14];
         char* p = block;
         const auto flush = [&] {
             context.out.Write({block, static_cast<std::size_t>(p - block)});
@@ -187,30 +245,48 @@ int VerifyBatch(Context& context) {
         };
         for (std::size_t start = 0; start < count; start += Group) {
             const std::size_t size = std::min(Group, count - start);
+            const char* const group = lines + start * stride;
             for (std::size_t i = 0; i < size; ++i) {
-                codeReader.Read({lines + (start + i) * stride, CodeLength}, readings[i]);
-                slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());
+                const char* const code = group + i * stride;
+                plain[i] = codeReader.ReadPlainCode(code, plains[i]);
+                if (plain[i] != 0) {
+                    slots[i] = registry::LoadedRegister::SlotOfCode(
+                        {code + rules::CodeLayout::Place.offset, rules::CodeLayout::Place.length});
+                } else {
+                    codeReader.Read({code, CodeLength}, readings[i]);
+                    slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());
+                }
                 places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                placeCells->Prefetch(places.PrefetchRowsOfSlot(slots[i]));
+                const std::size_t lineNumber = firstLine + start + i;
+                if (plain[i] != 0) {
+                    const rules::PlainCode& read = plains[i];
+                    placeAt(read.placeDate, read.placeDay, true, slots[i], lineNumber, found[i]);
+                    anyFailed = anyFailed || read.checkMismatch;
+                } else {
+                    found[i] = placeOf(readings[i], slots[i], lineNumber);
+                }
+                placeCells->Prefetch(found[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                found[i] = placeOf(readings[i], slots[i], firstLine + start + i);
-            }
-            for (std::size_t i = 0; i < size; ++i) {
+                const char* const code = group + i * stride;
                 const std::string_view cells = placeCells->Of(found[i]);
                 if (static_cast<std::size_t>(block + sizeof block - p) <
-                    cells.size() + PlainLineRoom) {
+                    cells.size() + PlainLineRoom) [[unlikely]] {
                     flush();
                     if (cells.size() + PlainLineRoom > sizeof block) {
+                        if (plain[i] != 0) {
+                            codeReader.Read({code, CodeLength}, readings[i]);
+                        }
                         AppendSummaryLine(out, readings[i], cells, separator);
                         out += lineEnd;
                         context.out.Written();
                         continue;
                     }
                 }
-                p = WritePlainSummaryLine(p, readings[i], cells, separator);
+                p = plain[i] != 0 ? WritePlainCodeLine(p, code, plains[i], cells, separator)
+                                  : WritePlainSummaryLine(p, readings[i], cells, separator);
                 std::memcpy(p, lineEndBytes, 2);
                 p += lineEnd.size();
             }

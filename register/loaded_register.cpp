@@ -90,6 +90,90 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
             code.lifeEnd = rules::LastDay(periods);
         }
     }
+    IndexDayChoices();
+}
+
+void LoadedRegister::IndexDayChoices() {
+    slotChoices_.assign(CodeSlots, 0);
+    dayChoices_.assign(1, DayChoice{});
+    // Each stretch of the life: its first day and its row, as an offset from
+    // the code's first.
+    std::vector<std::pair<std::int32_t, std::size_t>> stretches;
+    std::vector<std::int32_t> days;
+    for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
+        const CodeSlot& code = codes_[slot];
+        if (code.count == 0) {
+            continue;
+        }
+        const std::span<const rules::DayPeriod> periods(codePeriods_.data() + code.first,
+                                                        code.count);
+        DayChoice choice;
+        choice.first = code.first;
+        // The row chosen changes only on a period's first day and on the day
+        // after its last: the days on which what a period holds changes.
+        // Before the life and after it, no period holds, and none has begun
+        // or every one has.
+        days.clear();
+        for (const rules::DayPeriod& period : periods) {
+            if (period.dal > code.lifeStart && period.dal <= code.lifeEnd) {
+                days.push_back(period.dal);
+            }
+            if (period.al < code.lifeEnd && period.al >= code.lifeStart) {
+                days.push_back(period.al + 1);
+            }
+        }
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        stretches.assign(1, {code.lifeStart, rules::ChooseRowByCode(periods, code.lifeStart)});
+        for (const std::int32_t day : days) {
+            if (const std::size_t row = rules::ChooseRowByCode(periods, day);
+                row != stretches.back().second) {
+                stretches.emplace_back(day, row);
+            }
+        }
+        // A life open at an end has no day beyond it.
+        const std::size_t before = code.lifeStart == rules::DayPeriod::OpenStart
+                                       ? 0
+                                       : rules::ChooseRowByCode(periods, code.lifeStart - 1);
+        const std::size_t after = code.lifeEnd == rules::DayPeriod::OpenEnd
+                                      ? 0
+                                      : rules::ChooseRowByCode(periods, code.lifeEnd + 1);
+        const bool kept = stretches.size() <= choice.offsets.size() && code.count <= 0xFFFF &&
+                          before <= 0xFF && after <= 0xFF &&
+                          std::all_of(stretches.begin(), stretches.end(),
+                                      [](const auto& stretch) { return stretch.second <= 0xFF; });
+        choice.rowCount = static_cast<std::uint16_t>(std::min<std::size_t>(code.count, 0xFFFF));
+        if (kept) {
+            choice.lifeStart = code.lifeStart;
+            choice.lifeEnd = code.lifeEnd;
+            choice.beforeLife = static_cast<std::uint8_t>(before);
+            choice.afterLife = static_cast<std::uint8_t>(after);
+            for (std::size_t i = 0; i < stretches.size(); ++i) {
+                choice.offsets[i] = static_cast<std::uint8_t>(stretches[i].second);
+                if (i > 0) {
+                    choice.starts[i - 1] = stretches[i].first;
+                }
+            }
+        } else {
+            // An empty life: OrderFromPeriods answers every day.
+            choice.lifeStart = INT32_MAX;
+            choice.lifeEnd = INT32_MIN;
+        }
+        slotChoices_[slot] = static_cast<std::uint16_t>(dayChoices_.size());
+        dayChoices_.push_back(choice);
+    }
+}
+
+LoadedRegister::CodeOrder LoadedRegister::OrderFromPeriods(std::size_t slot,
+                                                           std::int32_t day) const {
+    const CodeSlot& rows = codes_[slot];
+    // The one row of a code is the row for every day; its life is CodeExisted's.
+    const std::size_t order =
+        rows.first + (rows.count == 1 ? 0
+                                      : rules::ChooseRowByCode(
+                                            {codePeriods_.data() + rows.first, rows.count}, day));
+    return {static_cast<std::uint32_t>(order), rows.count,
+            rows.lifeStart <= day && day <= rows.lifeEnd};
 }
 
 void LoadedRegister::MakeRows() const {

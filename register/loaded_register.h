@@ -1,6 +1,8 @@
 // The municipality table read once into memory, for runs over many codes or persons.
 #pragma once
 
+#include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -84,11 +86,14 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The same row by its place in code order alone, without reading it:
     // what a run keeps for each row needs no more. Inline: batch
     // verification asks it for every code.
+    // Twelve bytes, returned in registers: the lookup of every code of a
+    // batch hands one on.
     struct CodeOrder {
-        std::size_t order = 0;
-        std::size_t rowCount = 0;  // 0 when the register lacks the code
+        std::uint32_t order = 0;
+        std::uint32_t rowCount = 0;  // 0 when the register lacks the code
         bool existed = false;
     };
+    static_assert(sizeof(CodeOrder) <= 16);
     CodeOrder OrderOfCode(std::string_view code, std::int32_t day) const {
         return OrderOfSlot(SlotOfCode(code), day);
     }
@@ -96,20 +101,36 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // finds its slot once.
     static std::ptrdiff_t SlotOfCode(std::string_view code) { return PlaceCodeSlot(code); }
     CodeOrder OrderOfSlot(std::ptrdiff_t slot, std::int32_t day) const {
+        CodeOrder found;
+        OrderOfSlotInto(slot, day, found);
+        return found;
+    }
+    // The same into `found`, field by field: a batch keeps what it finds for
+    // a group of codes, and a small aggregate handed back is built through
+    // memory in a way that stalls the processor.
+    void OrderOfSlotInto(std::ptrdiff_t slot, std::int32_t day, CodeOrder& found) const {
         if (slot < 0) {
-            return {};
+            found = {};
+            return;
         }
-        const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
-        if (rows.count == 0) {
-            return {};
+        const DayChoice& choice = dayChoices_[slotChoices_[static_cast<std::size_t>(slot)]];
+        // The row comes from the days the code's choice keeps, with no branch
+        // on the data: a mispredicted branch costs more than the whole lookup.
+        if (choice.lifeStart > choice.lifeEnd && choice.rowCount != 0) [[unlikely]] {
+            found = OrderFromPeriods(static_cast<std::size_t>(slot), day);
+            return;
         }
-        // The one row of a code is the row for every day; its life is CodeExisted's.
-        const std::size_t order =
-            rows.first +
-            (rows.count == 1
-                 ? 0
-                 : rules::ChooseRowByCode({codePeriods_.data() + rows.first, rows.count}, day));
-        return {order, rows.count, rows.lifeStart <= day && day <= rows.lifeEnd};
+        const bool before = day < choice.lifeStart;
+        const bool after = day > choice.lifeEnd;
+        const unsigned stretch = static_cast<unsigned>(day >= choice.starts[0]) +
+                                 static_cast<unsigned>(day >= choice.starts[1]) +
+                                 static_cast<unsigned>(day >= choice.starts[2]);
+        const unsigned offset = before  ? choice.beforeLife
+                                : after ? choice.afterLife
+                                        : choice.offsets[stretch];
+        found.order = choice.first + offset;
+        found.rowCount = choice.rowCount;
+        found.existed = !before && !after;
     }
     // The row of a place in code order, from 0 to RowCount() - 1.
     const MunicipalityRow& RowOfOrder(std::size_t order) const { return Rows()[codeRows_[order]]; }
@@ -122,26 +143,21 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     };
     PlaceNames NamesOfOrder(std::size_t order) const;
 
-    // Asks the processor to fetch a code's slot, which OrderOfSlot will read
-    // soon. Changes nothing any lookup answers.
+    // Asks the processor to fetch what OrderOfSlot will soon read of a code.
+    // Changes nothing any lookup answers.
     void PrefetchSlot(std::ptrdiff_t slot) const {
         if (slot >= 0) {
-            __builtin_prefetch(codes_.data() + slot);
+            __builtin_prefetch(dayChoices_.data() + slotChoices_[static_cast<std::size_t>(slot)]);
         }
     }
-    // Then, once the slot is at hand, asks for the periods of a code of
-    // several rows, which OrderOfSlot compares, and gives the order of the
-    // code's first row (RowCount() when it has none): where what a caller
-    // keeps for its rows lies.
-    std::size_t PrefetchRowsOfSlot(std::ptrdiff_t slot) const {
+    // The order of the code's first row (RowCount() when it has none): its
+    // rows follow it.
+    std::size_t FirstOrderOfSlot(std::ptrdiff_t slot) const {
         if (slot < 0) {
             return rowCount_;
         }
-        const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
-        if (rows.count > 1) {
-            __builtin_prefetch(codePeriods_.data() + rows.first);
-        }
-        return rows.count == 0 ? rowCount_ : rows.first;
+        const DayChoice& choice = dayChoices_[slotChoices_[static_cast<std::size_t>(slot)]];
+        return choice.rowCount == 0 ? rowCount_ : choice.first;
     }
 
     std::size_t RowCount() const { return rowCount_; }
@@ -170,6 +186,30 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         std::int32_t lifeStart = rules::DayPeriod::OpenStart;
         std::int32_t lifeEnd = rules::DayPeriod::OpenEnd;
     };
+
+    // The row of a code for each day, chosen as the place rule chooses it,
+    // kept so that it is read with no branch: the days from which another
+    // row may hold within the code's life (up to three; INT32_MAX for none),
+    // the row of each stretch of the life and the rows before and after it,
+    // as offsets from the code's first row. A code whose rows take more
+    // stretches keeps an empty life and is answered from its periods
+    // (OrderFromPeriods).
+    struct DayChoice {
+        std::int32_t lifeStart = 0;  // empty (0 to -1) for a code without rows
+        std::int32_t lifeEnd = -1;
+        std::array<std::int32_t, 3> starts{INT32_MAX, INT32_MAX, INT32_MAX};
+        std::uint32_t first = 0;
+        std::array<std::uint8_t, 4> offsets{};
+        std::uint16_t rowCount = 0;
+        std::uint8_t beforeLife = 0;
+        std::uint8_t afterLife = 0;
+    };
+    static_assert(sizeof(DayChoice) == 32);
+    static_assert(CodeSlots <= 0xFFFF);
+    // Builds slotChoices_ and dayChoices_ from codes_ and codePeriods_.
+    void IndexDayChoices();
+    // OrderOfSlot from the code's periods.
+    CodeOrder OrderFromPeriods(std::size_t slot, std::int32_t day) const;
 
     // A name's rows in table order, with the lives of their codes, and the
     // name's periods joined. Names compare as SQLite's NOCASE does: ASCII
@@ -230,6 +270,10 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     std::vector<CodeSlot> codes_;  // CodeSlots slots
     std::vector<rules::DayPeriod> codePeriods_;
     std::vector<std::uint32_t> codeRows_;  // the index in rows_ of each of codePeriods_
+    // Each slot's DayChoice: its index in dayChoices_, whose first is the
+    // choice of a code without rows.
+    std::vector<std::uint16_t> slotChoices_;
+    std::vector<DayChoice> dayChoices_;
 
     mutable std::vector<rules::Period> lives_;
     mutable std::optional<std::vector<Text>> openingDays_;

@@ -219,6 +219,18 @@ inline constexpr std::array<std::uint8_t, 13> DaysInEveryYear = {0,  31, 28, 31,
                                                                  31, 31, 30, 31, 30, 31};
 }  // namespace detail
 
+// What ReadCode reads of a code of capitals and plain digits where each goes
+// (no omocodia letter), as CodeReading has it: such a code passes the formal
+// check, its birth date is its place's date, and it is wrong only for its
+// check character. Batch runs keep nothing more of nearly every code.
+struct PlainCode {
+    Date placeDate;
+    std::int32_t placeDay = 0;       // as CodeReading's
+    std::array<char, 8> dateText{};  // "01/01/80"
+    char sex = '\0';                 // 'M' or 'F'
+    bool checkMismatch = false;
+};
+
 // Reads codes as ReadCode does, for one today, with what depends on today
 // worked out once. A code of 16 characters holding in each position what its
 // part needs, with a day of the month that every year has, born in any
@@ -235,9 +247,42 @@ class CodeReader {
         }
     }
 
+    // The same for the 16 bytes at `code` when they are capitals and plain
+    // digits where each goes and the one pass reads them: false, with `out`
+    // untouched, for any other code. Its place's code is the code's own
+    // characters 12 to 15, its verdict "errato" or "corretto".
+    bool ReadPlainCode(const char* code, PlainCode& out) const {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, code, 8);
+        std::memcpy(&second, code + 8, 8);
+        if (std::endian::native != std::endian::little ||
+            !detail::InByteRanges(first, detail::FirstHalfOfPlainCode) ||
+            !detail::InByteRanges(second, detail::SecondHalfOfPlainCode)) {
+            return false;
+        }
+        const auto digit = [code](std::size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(code[i])) & 0x0F;
+        };
+        return ReadFields(
+            code, {digit(6), digit(7), digit(9), digit(10), digit(12), digit(13), digit(14)}, out);
+    }
+
   private:
     // The one pass: false, with `out` untouched, for a code it leaves to ReadCode.
     bool ReadPlain(const char* code, CodeReading& out) const;
+
+    // The values of positions 7-8, 10-11 and 13-15 (the year, the day and
+    // the place's number), each with 0x80 beside it when an omocodia letter
+    // stands for it.
+    struct Digits {
+        unsigned year1, year2, day1, day2, place1, place2, place3;
+    };
+    // The pass over a code whose every position holds what its part needs:
+    // false, with `out` untouched, for one it leaves to ReadCode (a month or
+    // place letter out of place, a day some year lacks, today's two digits,
+    // place number 000).
+    bool ReadFields(const char* code, const Digits& digits, PlainCode& out) const;
 
     Date today_;
     int todayTwoDigits_;
@@ -247,76 +292,68 @@ class CodeReader {
     std::array<std::int32_t, 100 * 12> monthStarts_{};
 };
 
-inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
-    const auto byte = [c](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(c[i]));
-    };
-    // The bytes of 7-8, 10-11 and 13-15, as digits and omocodia letters:
-    // their digits' values, with 0x80 beside each letter.
-    unsigned year1 = 0, year2 = 0, day1 = 0, day2 = 0, place1 = 0, place2 = 0, place3 = 0;
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-    std::memcpy(&first, c, 8);
-    std::memcpy(&second, c + 8, 8);
-    if (std::endian::native == std::endian::little &&
-        detail::InByteRanges(first, detail::FirstHalfOfPlainCode) &&
-        detail::InByteRanges(second, detail::SecondHalfOfPlainCode)) {
-        // Capitals and digits where each goes, as nearly every code is: its
-        // month and place letters are left to check.
-        if (MonthOfLetter(c[8]) == 0 || !detail::IsPlaceLetter(c[11])) {
-            return false;
-        }
-        year1 = byte(6) & 0x0F;
-        year2 = byte(7) & 0x0F;
-        day1 = byte(9) & 0x0F;
-        day2 = byte(10) & 0x0F;
-        place1 = byte(12) & 0x0F;
-        place2 = byte(13) & 0x0F;
-        place3 = byte(14) & 0x0F;
-    } else {
-        if (!detail::FitsEveryPart(c)) {
-            return false;
-        }
-        const auto value = [&](std::size_t i) { return unsigned{detail::DigitValues[byte(i)]}; };
-        year1 = value(6);
-        year2 = value(7);
-        day1 = value(9);
-        day2 = value(10);
-        place1 = value(12);
-        place2 = value(13);
-        place3 = value(14);
-    }
-    const bool omocodia = ((year1 | year2 | day1 | day2 | place1 | place2 | place3) & 0x80) != 0;
-    const unsigned tens = year1 & 0x0F, units = year2 & 0x0F;
-    const unsigned hundreds = place1 & 0x0F, placeTens = place2 & 0x0F, placeUnits = place3 & 0x0F;
+inline bool CodeReader::ReadFields(const char* c, const Digits& d, PlainCode& out) const {
+    const unsigned tens = d.year1 & 0x0F, units = d.year2 & 0x0F;
     const int twoDigits = static_cast<int>(tens * 10 + units);
     const int month = MonthOfLetter(c[8]);
-    const int dayField = static_cast<int>((day1 & 0x0F) * 10 + (day2 & 0x0F));
+    const int dayField = static_cast<int>((d.day1 & 0x0F) * 10 + (d.day2 & 0x0F));
     const bool woman = dayField > 40;
     const int day = dayField - (woman ? 40 : 0);
-    if (day < 1 || day > detail::DaysInEveryYear[static_cast<std::size_t>(month)] ||
-        twoDigits == todayTwoDigits_ || (hundreds | placeTens | placeUnits) == 0) {
+    if (month == 0 || !detail::IsPlaceLetter(c[11]) || day < 1 ||
+        day > detail::DaysInEveryYear[static_cast<std::size_t>(month)] ||
+        twoDigits == todayTwoDigits_ || ((d.place1 | d.place2 | d.place3) & 0x0F) == 0) {
         return false;
     }
-    const bool mismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
-    const auto digit = [](unsigned d) { return static_cast<char>('0' + d); };
-    const char placeLetter = c[11];
     const std::size_t yearMonth = static_cast<std::size_t>(twoDigits * 12 + month - 1);
     const auto& dayDigits = detail::TwoDigits[static_cast<std::size_t>(day)];
     const auto& monthDigits = detail::TwoDigits[static_cast<std::size_t>(month)];
-    std::memcpy(out.code.data(), c, CodeLength);
-    out.checkMismatch = mismatch;
+    out.checkMismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
     out.sex = woman ? 'F' : 'M';
-    out.placeCode = {placeLetter, digit(hundreds), digit(placeTens), digit(placeUnits)};
     out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(twoDigits)]} /
                     std::chrono::month{static_cast<unsigned>(month)} /
                     std::chrono::day{static_cast<unsigned>(day)};
     out.placeDay = monthStarts_[yearMonth] + day - 1;
     // "DD/MM/YY": the day's and the month's two digits from a table.
+    const auto digit = [](unsigned value) { return static_cast<char>('0' + value); };
     out.dateText = {dayDigits[0],   dayDigits[1], '/',         monthDigits[0],
                     monthDigits[1], '/',          digit(tens), digit(units)};
+    return true;
+}
+
+inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
+    const auto byte = [c](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(c[i]));
+    };
+    PlainCode plain;
+    Digits d{};
+    if (ReadPlainCode(c, plain)) {
+        d = {byte(6) & 0x0F,  byte(7) & 0x0F,  byte(9) & 0x0F, byte(10) & 0x0F,
+             byte(12) & 0x0F, byte(13) & 0x0F, byte(14) & 0x0F};
+    } else {
+        // Omocodia letters where digits go, or a code the one pass leaves to
+        // ReadCode (which the same pass over its digits' values refuses too).
+        if (!detail::FitsEveryPart(c)) {
+            return false;
+        }
+        const auto value = [&](std::size_t i) { return unsigned{detail::DigitValues[byte(i)]}; };
+        d = {value(6), value(7), value(9), value(10), value(12), value(13), value(14)};
+        if (!ReadFields(c, d, plain)) {
+            return false;
+        }
+    }
+    const bool omocodia =
+        ((d.year1 | d.year2 | d.day1 | d.day2 | d.place1 | d.place2 | d.place3) & 0x80) != 0;
+    const bool mismatch = plain.checkMismatch;
+    const auto digit = [](unsigned value) { return static_cast<char>('0' + (value & 0x0F)); };
+    std::memcpy(out.code.data(), c, CodeLength);
+    out.checkMismatch = mismatch;
+    out.sex = plain.sex;
+    out.placeCode = {c[11], digit(d.place1), digit(d.place2), digit(d.place3)};
+    out.placeDate = plain.placeDate;
+    out.placeDay = plain.placeDay;
+    out.dateText = plain.dateText;
     out.dateLength = out.dateText.size();
-    out.birthDate = out.placeDate;
+    out.birthDate = plain.placeDate;
     out.dateInvalid = false;
     out.hasOmocodia = omocodia;
     out.codeError = mismatch;
@@ -334,10 +371,16 @@ Date CenturyBefore(Date date);
 // that date (`existed` false) and held the same day a hundred years earlier;
 // then that place and that date. `find(date)` looks the code up for a date and
 // gives what has `rowCount` and `existed`.
-template <class Find>
-auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(placeDate)), Date> {
-    auto place = find(placeDate);
-    if (place.rowCount > 0 && !place.existed) {
+// Whether the place found for the code's own date leaves the century to the
+// place: found, but not living on that date.
+template <class Place>
+constexpr bool LeavesTheCenturyToThePlace(const Place& place) {
+    return place.rowCount > 0 && !place.existed;
+}
+// The same with the place for the code's own date found already.
+template <class Place, class Find>
+std::pair<Place, Date> CenturyByPlaceFrom(Place place, Date placeDate, Find&& find) {
+    if (LeavesTheCenturyToThePlace(place)) {
         const Date before = CenturyBefore(placeDate);
         auto earlier = find(before);
         if (earlier.existed) {
@@ -345,6 +388,10 @@ auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(plac
         }
     }
     return {std::move(place), placeDate};
+}
+template <class Find>
+auto CenturyByPlace(Date placeDate, Find&& find) -> std::pair<decltype(find(placeDate)), Date> {
+    return CenturyByPlaceFrom(find(placeDate), placeDate, find);
 }
 
 // Verifies a code of 16 characters (a shorter text reads as padded with blanks,

@@ -591,6 +591,37 @@ TEST(SummaryLineTest, IsEachCellAsTheWriterWritesIt) {
     }
 }
 
+// The line of a code read by the one pass alone is the line AppendSummaryLine
+// appends for the code's reading, for right and wrong codes, men and women,
+// every month, place cells of every length from 1 to 80 bytes (read from a
+// padded pool whose bytes beyond them are not the cells') and the
+// separators that leave a code's cells plain.
+TEST(PlainCodeLineTest, IsTheLineAppendSummaryLineAppends) {
+    const rules::Date today{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{24}};
+    const rules::CodeReader reader(today);
+    for (const char* code :
+         {"RSSMRA80A01H501U", "RSSMRA80A01H501A", "PRVSMP99T71Z118Q", "BNCNNA85H15F205Z",
+          "VRDLCU90C02L219J", "RSSMRA01B28H501X", "RSSMRA80E31H501K", "RSSMRA80S70H501L"}) {
+        rules::PlainCode plain;
+        ASSERT_TRUE(reader.ReadPlainCode(code, plain)) << code;
+        const rules::CodeReading reading = rules::ReadCode(code, today);
+        for (const char separator : {';', ',', '\t', '|'}) {
+            for (std::size_t length = 1; length <= 80; ++length) {
+                std::string pool(length, 'N');
+                pool[length / 2] = separator;
+                pool.append(PaddedCellsBytes, '#');
+                const std::string_view cells(pool.data(), length);
+                std::string expected;
+                AppendSummaryLine(expected, reading, cells, separator);
+                char line[PlainLineRoom + 128];
+                const char* const end = WritePlainCodeLine(line, code, plain, cells, separator);
+                ASSERT_EQ(std::string_view(line, static_cast<std::size_t>(end - line)), expected)
+                    << code << " " << length;
+            }
+        }
+    }
+}
+
 // The word-at-a-time test of the fixed cells of a code never passes a cell
 // that the one decision would quote, or one that is not ASCII.
 TEST(PrintablePlainTest, PassesOnlyCellsTheWriterLeavesAsTheyAre) {

@@ -682,3 +682,77 @@ TEST(ShippedRegister, LoadsFromItsCopyAsFromItsRows) {
 
 }  // namespace
 }  // namespace velmoro::data
+
+namespace velmoro::data {
+namespace {
+
+// Batch verification reads a code's row for a day from what the loaded
+// register keeps of each code, with no branch; for every code of the shipped
+// table, on the days around each end of its rows' periods, before and after
+// its life and a century apart, that row and the code's life are what the
+// place rule gives over the code's periods read from the table here.
+TEST(ShippedRegisterCodesTest, LoadedChoosesTheRowThePeriodsGiveOnEveryDay) {
+    std::map<rules::Text, std::vector<rules::MunicipalityRow>> codes;
+    {
+        const registry::Connection connection(VELMORO_COMUNI_DB);
+        registry::Statement statement(
+            connection, "select comune, provincia, codice, dal, al from comuni1 order by rowid");
+        while (statement.Step()) {
+            rules::MunicipalityRow row;
+            for (const auto& [column, text] : {std::pair{0, &row.comune},
+                                               {1, &row.provincia},
+                                               {2, &row.codice},
+                                               {3, &row.dal},
+                                               {4, &row.al}}) {
+                *text = rules::Utf8ToText(statement.ColumnText(column));
+            }
+            codes[row.codice].push_back(std::move(row));
+        }
+    }
+    ASSERT_GT(codes.size(), 10000U);
+    const registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
+    std::size_t severalRows = 0;
+    std::size_t asked = 0;
+    for (const auto& [code, rows] : codes) {
+        std::vector<rules::DayPeriod> periods;
+        for (const rules::MunicipalityRow& row : rows) {
+            periods.push_back(rules::DayPeriodOf(row.dal, row.al).value());
+        }
+        std::vector<std::int32_t> days = {rules::DayNumber(year{1800} / 1 / 1),
+                                          rules::DayNumber(year{1900} / 1 / 1),
+                                          rules::DayNumber(Today)};
+        for (const rules::DayPeriod& period : periods) {
+            for (const std::int32_t end : {period.dal, period.al}) {
+                if (end != rules::DayPeriod::OpenStart && end != rules::DayPeriod::OpenEnd) {
+                    for (const int by : {-36525, -1, 0, 1, 36524}) {
+                        days.push_back(end + by);
+                    }
+                }
+            }
+        }
+        const std::ptrdiff_t slot = registry::LoadedRegister::SlotOfCode(code);
+        const std::size_t first = loaded.FirstOrderOfSlot(slot);
+        severalRows += rows.size() > 1 ? 1 : 0;
+        for (const std::int32_t day : days) {
+            const std::size_t expected = rules::ChooseRowByCode(periods, day);
+            const registry::LoadedRegister::CodeOrder got = loaded.OrderOfSlot(slot, day);
+            ASSERT_EQ(got.rowCount, rows.size()) << code;
+            ASSERT_EQ(got.order, first + expected) << code << " " << day;
+            ASSERT_EQ(got.existed, rules::CodeExisted(periods, day)) << code << " " << day;
+            const rules::MunicipalityRow& row = loaded.RowOfOrder(got.order);
+            ASSERT_EQ(row.comune, rows[expected].comune) << code;
+            ASSERT_EQ(row.provincia, rows[expected].provincia) << code;
+            ++asked;
+        }
+    }
+    EXPECT_GT(severalRows, 1000U);
+    EXPECT_GT(asked, 10 * codes.size());
+    // A code without rows.
+    const registry::LoadedRegister::CodeOrder none =
+        loaded.OrderOfSlot(registry::LoadedRegister::SlotOfCode("Z000"), rules::DayNumber(Today));
+    EXPECT_EQ(none.rowCount, 0U);
+    EXPECT_FALSE(none.existed);
+}
+
+}  // namespace
+}  // namespace velmoro::data

@@ -487,9 +487,26 @@ TEST(CodeReaderTest, ReadsEveryCodeAsReadCodeDoes) {
           Date{year{2027} / month{1} / day{1}}}) {
         const CodeReader reader(today);
         CodeReading out;
+        PlainCode plain;
+        std::size_t plainCodes = 0;
         const auto expectSame = [&](const std::string& code) {
             reader.Read(code, out);
-            ASSERT_EQ(out, ReadCode(code, today)) << code << " on " << IsoDate(today);
+            const CodeReading read = ReadCode(code, today);
+            ASSERT_EQ(out, read) << code << " on " << IsoDate(today);
+            // A code read by the one pass alone is read as ReadCode reads it.
+            if (code.size() == CodeLength && reader.ReadPlainCode(code.data(), plain)) {
+                ++plainCodes;
+                ASSERT_EQ(plain.placeDate, read.placeDate) << code;
+                ASSERT_EQ(plain.placeDay, read.placeDay) << code;
+                ASSERT_EQ(plain.dateText, read.dateText) << code;
+                ASSERT_EQ(plain.sex, read.sex) << code;
+                ASSERT_EQ(plain.checkMismatch, read.codeError) << code;
+                ASSERT_EQ(read.birthDate, read.placeDate) << code;
+                ASSERT_EQ(read.DateText().size(), 8U) << code;
+                ASSERT_EQ(read.PlaceCode(), code.substr(CodeLayout::Place.offset, 4)) << code;
+                ASSERT_FALSE(read.hasOmocodia) << code;
+                ASSERT_TRUE(read.formal.Passes()) << code;
+            }
         };
         std::string code = "PRVSMP80A01H501R";
         for (const char a : yearTens) {
@@ -535,6 +552,8 @@ TEST(CodeReaderTest, ReadsEveryCodeAsReadCodeDoes) {
             ASSERT_NO_FATAL_FAILURE(expectSame(code + "X"));
             ASSERT_NO_FATAL_FAILURE(expectSame(""));
         }
+        // Nearly every code of a batch is read by the one pass alone.
+        EXPECT_GT(plainCodes, 10000U) << IsoDate(today);
     }
 }
 
