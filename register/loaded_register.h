@@ -39,8 +39,8 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // Whether the rows came from the copy.
     bool ReadFromCopy() const { return fromCopy_; }
 
-    // The largest database it reads, in bytes: some 130 times the shipped
-    // comuni.db (1.5 MB), so that a file of another kind is refused before
+    // The largest database it reads, in bytes: some 100 times the shipped
+    // comuni.db (2 MB), so that a file of another kind is refused before
     // it is read into memory.
     static constexpr std::uintmax_t LargestStoredBytes = 200'000'000;
     LoadedRegister(const LoadedRegister&) = delete;
