@@ -237,7 +237,7 @@ int VerifyBatch(Context& context) {
         const char separator = reader.Separator();
         const std::size_t stride = CodeLength + lineEnd.size();
         std::string& out = context.out.Buffer();
-        char block[1 << 14];
+        char block[1 << 16];
         char* p = block;
         const auto flush = [&] {
             context.out.Write({block, static_cast<std::size_t>(p - block)});
