@@ -53,10 +53,13 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
         rowDays_ = std::move(table.days);
         successions_ = std::move(table.successions);
     }
-    // The slot of each row's code.
-    std::vector<std::int32_t> slotOfRow(rowCount_);
-    for (std::size_t i = 0; i < rowCount_; ++i) {
-        slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(TextsOf(i).codice));
+    // The slot of each row's code (found by the copy's checks).
+    std::vector<std::int32_t> slotOfRow = std::move(packed_.slots);
+    if (slotOfRow.size() != rowCount_) {
+        slotOfRow.resize(rowCount_);
+        for (std::size_t i = 0; i < rowCount_; ++i) {
+            slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(TextsOf(i).codice));
+        }
     }
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);

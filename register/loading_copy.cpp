@@ -242,6 +242,7 @@ bool UnpackStoredTable(std::string bytes, std::size_t rows, std::size_t successi
         dayNumbers[i] = rules::DayNumber(*date);
     }
     packed.rowAt.resize(rows);
+    packed.slots.resize(rows);
     packed.days.assign(rows, rules::DayPeriod{});
     std::string_view text;
     for (std::size_t i = 0; i < rows; ++i) {
@@ -252,6 +253,7 @@ bool UnpackStoredTable(std::string bytes, std::size_t rows, std::size_t successi
             !reader.U16(al) || dal > dayCount || al > dayCount) {
             return false;
         }
+        packed.slots[i] = static_cast<std::int32_t>(PlaceCodeSlot(text));
         rules::DayPeriod& days = packed.days[i];
         if (dal != 0) {
             days.dal = dayNumbers[dal - 1];

@@ -44,6 +44,7 @@ std::string SealedLoadingCopy(std::string body);
 struct PackedRows {
     std::string bytes;
     std::vector<std::uint32_t> rowAt;    // each row's record, in table order
+    std::vector<std::int32_t> slots;     // each row's code's PlaceCodeSlot
     std::vector<rules::DayPeriod> days;  // each row's period
     std::vector<rules::Succession> successions;
 };
