@@ -31,6 +31,16 @@ void LoadRegister(benchmark::State& state) {
 }
 BENCHMARK(LoadRegister)->Unit(benchmark::kMillisecond);
 
+// The same from the rows, as a file without the writer's copy is read.
+void LoadRegisterFromRows(benchmark::State& state) {
+    for (auto _ : state) {
+        registry::LoadedRegister places(VELMORO_COMUNI_DB,
+                                        registry::LoadedRegister::ReadFrom::Rows);
+        benchmark::DoNotOptimize(places.RowCount());
+    }
+}
+BENCHMARK(LoadRegisterFromRows)->Unit(benchmark::kMillisecond);
+
 // What the grid reads of every row.
 std::size_t ReadRows(const registry::MunicipalityRegister& places) {
     std::size_t bytes = 0;

@@ -75,9 +75,9 @@ class PlaceCells {
     std::string_view Made(std::size_t order, unsigned char length) {
         char* const record = records_.data() + order * RecordBytes;
         if (length == Unmade) {
-            const rules::MunicipalityRow& row = places_.RowOfOrder(order);
+            const registry::LoadedRegister::PlaceNames names = places_.NamesOfOrder(order);
             cells_.clear();
-            AppendPlaceCells(cells_, row.comune, row.provincia, separator_);
+            AppendPlaceCells(cells_, names.comune, names.provincia, separator_);
             if (cells_.size() < RecordBytes) {
                 record[0] = static_cast<char>(cells_.size());
                 std::memcpy(record + 1, cells_.data(), cells_.size());

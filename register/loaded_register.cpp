@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "register/loading_copy.h"
 #include "register/sqlite_handles.h"
 #include "register/stored_row.h"
 #include "rules/letter_case.h"
@@ -18,14 +20,9 @@
 
 namespace velmoro::registry {
 
-LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
-    // The slot of each row's code, taken while the row is at hand.
-    std::vector<std::int32_t> slotOfRow;
+LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom from) {
+    StoredTable table;
     RetryWhileWritten([&] {
-        rows_.clear();
-        rowDays_.clear();
-        slotOfRow.clear();
-        successions_.clear();
         Connection connection(dataFile);
         // Refused before a row is read, so that a huge file costs nothing.
         if (const std::uintmax_t bytes = connection.StoredBytes(); bytes > LargestStoredBytes) {
@@ -38,40 +35,32 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         // Each page is read once, so a few pages of cache do: the memory that
         // the pages pass through stays small.
         connection.Execute("pragma cache_size = 16");
-        const bool periods = HasPeriods(connection);
-        {
-            // The rows are read into room made once (for at most a million rows;
-            // a larger table grows as it is read).
-            Statement count(connection, "select count(*) from comuni1");
-            if (count.Step()) {
-                const auto rows = static_cast<std::size_t>(
-                    std::clamp<long long>(count.ColumnInt64(0), 0, 1 << 20));
-                rows_.reserve(rows);
-                rowDays_.reserve(rows);
-                slotOfRow.reserve(rows);
-            }
-        }
-        Statement statement(
-            connection, periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
-                                : "select comune, provincia, codice, rowid from comuni1");
-        while (statement.Step()) {
-            MunicipalityRow& row = rows_.emplace_back();
-            ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, row,
-                          &rowDays_.emplace_back());
-            slotOfRow.push_back(static_cast<std::int32_t>(PlaceCodeSlot(row.codice)));
-        }
-        if (HasSuccessions(connection)) {
-            Statement successions(
-                connection, "select codice, al, successore, rowid from successori order by rowid");
-            while (successions.Step()) {
-                successions_.push_back(ReadStoredSuccession(successions, 0, 3, connection));
-            }
+        fromCopy_ = from == ReadFrom::CopyWhenSound && ReadLoadingCopy(connection, packed_);
+        if (!fromCopy_) {
+            packed_ = {};
+            ReadStoredTable(connection, table);
         }
         connection.ConfirmUnchanged();
     });
+    if (fromCopy_) {
+        rowCount_ = packed_.rowAt.size();
+        rowDays_ = std::move(packed_.days);
+        successions_ = std::move(packed_.successions);
+    } else {
+        rowCount_ = table.rows.size();
+        rows_ = std::move(table.rows);
+        rowsMade_ = true;
+        rowDays_ = std::move(table.days);
+        successions_ = std::move(table.successions);
+    }
+    // The slot of each row's code.
+    std::vector<std::int32_t> slotOfRow(rowCount_);
+    for (std::size_t i = 0; i < rowCount_; ++i) {
+        slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(TextsOf(i).codice));
+    }
     // The rows stay where they are from here on; the indexes point into them.
     codes_.resize(CodeSlots);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    for (std::size_t i = 0; i < rowCount_; ++i) {
         if (slotOfRow[i] < 0) {
             // ReadStoredRow lets no other code through.
             throw RegisterError(FailureMessage(
@@ -85,9 +74,9 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile) {
         first += code.count;
         code.count = 0;
     }
-    codePeriods_.resize(rows_.size());
-    codeRows_.resize(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    codePeriods_.resize(rowCount_);
+    codeRows_.resize(rowCount_);
+    for (std::size_t i = 0; i < rowCount_; ++i) {
         CodeSlot& code = codes_[static_cast<std::size_t>(slotOfRow[i])];
         codePeriods_[code.first + code.count] = rowDays_[i];
         codeRows_[code.first + code.count] = static_cast<std::uint32_t>(i);
@@ -197,6 +186,24 @@ LoadedRegister::CodeOrder LoadedRegister::OrderFromPeriods(std::size_t slot,
                                             {codePeriods_.data() + rows.first, rows.count}, day));
     return {static_cast<std::uint32_t>(order), rows.count,
             rows.lifeStart <= day && day <= rows.lifeEnd};
+}
+
+void LoadedRegister::MakeRows() const {
+    registry::MakeRows(packed_, rows_);
+    rowsMade_ = true;
+}
+
+RowTexts LoadedRegister::TextsOf(std::size_t index) const {
+    if (rowsMade_) {
+        const MunicipalityRow& row = rows_[index];
+        return {row.comune, row.provincia, row.codice, row.dal, row.al};
+    }
+    return TextsOfRow(packed_, index);
+}
+
+LoadedRegister::PlaceNames LoadedRegister::NamesOfOrder(std::size_t order) const {
+    const RowTexts texts = TextsOf(codeRows_[order]);
+    return {texts.comune, texts.provincia};
 }
 
 void LoadedRegister::IndexSuccessions() {
@@ -330,9 +337,9 @@ void LoadedRegister::IndexNames() {
     namesIndexed_ = true;
     const std::vector<rules::Period>& lives = Lives();
     std::unordered_map<Text, std::size_t> nameIndex;
-    nameIndex.reserve(rows_.size());
+    nameIndex.reserve(rowCount_);
     Text folded;
-    for (const MunicipalityRow& row : rows_) {
+    for (const MunicipalityRow& row : Rows()) {
         rules::FoldName(row.comune, folded);
         const auto [entry, added] = nameIndex.try_emplace(folded, names_.size());
         if (added) {
@@ -540,7 +547,7 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
                 start = codePeriods_[order].dal < codePeriods_[start].dal ? order : start;
                 end = codePeriods_[order].al > codePeriods_[end].al ? order : end;
             }
-            lives_[slot] = {rows_[codeRows_[start]].dal, rows_[codeRows_[end]].al};
+            lives_[slot] = {Text(TextsOf(codeRows_[start]).dal), Text(TextsOf(codeRows_[end]).al)};
         }
     }
     return lives_;
@@ -563,20 +570,20 @@ Text LoadedRegister::NewestChange() const {
             latestEnd = i;
         }
     }
-    return rules::NewestChange(latestStart == None ? Text() : rows_[latestStart].dal,
-                               latestEnd == None ? Text() : rows_[latestEnd].al);
+    return rules::NewestChange(latestStart == None ? Text() : Text(TextsOf(latestStart).dal),
+                               latestEnd == None ? Text() : Text(TextsOf(latestEnd).al));
 }
 
 bool LoadedRegister::IsOpeningDay(const Text& day) {
     if (!openingDays_) {
-        openingDays_ = rules::OpeningDays(rows_);
+        openingDays_ = rules::OpeningDays(Rows());
     }
     return std::binary_search(openingDays_->begin(), openingDays_->end(), day);
 }
 
 Text LoadedRegister::LastOpeningDay() {
     if (!openingDays_) {
-        openingDays_ = rules::OpeningDays(rows_);
+        openingDays_ = rules::OpeningDays(Rows());
     }
     return openingDays_->empty() ? Text() : openingDays_->back();
 }
@@ -589,7 +596,7 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
     }
     const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
     for (std::uint32_t i = 0; i < rows.count; ++i) {
-        found.push_back(rows_[codeRows_[rows.first + i]]);
+        found.push_back(Rows()[codeRows_[rows.first + i]]);
     }
     return found;
 }
@@ -611,7 +618,7 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCodesBegunOrEnded(const Text&
     std::sort(indexes.begin(), indexes.end());
     std::vector<MunicipalityRow> found;
     for (const std::uint32_t index : indexes) {
-        found.push_back(rows_[index]);
+        found.push_back(Rows()[index]);
     }
     return found;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "register/loading_copy.h"
 #include "register/municipality_register.h"
 #include "register/place_code.h"
 #include "rules/birthplace.h"
@@ -20,17 +21,26 @@
 
 namespace velmoro::registry {
 
-// Opens the data file once, reads comuni1 in table order and closes it again.
+// Opens the data file once, reads comuni1 in table order (from the copy of
+// the file's writer, when it holds a sound one) and closes it again.
 // Lookups choose the place for the birth date as the register does, by the
 // rules of rules/birthplace.h. Failures throw RegisterError. One thread at a
 // time: the first lookup by name builds the name index, the first of a code's
 // successions their index.
 class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
   public:
-    explicit LoadedRegister(const std::filesystem::path& dataFile);
+    // Where the rows come from: the copy that the file's writer made of its
+    // tables (register/loading_copy.h) when the file holds a sound one of the
+    // tables as they stand, else the tables; or the tables always (for the
+    // tests that hold the two side by side). Both give the same register.
+    enum class ReadFrom { CopyWhenSound, Rows };
+    explicit LoadedRegister(const std::filesystem::path& dataFile,
+                            ReadFrom from = ReadFrom::CopyWhenSound);
+    // Whether the rows came from the copy.
+    bool ReadFromCopy() const { return fromCopy_; }
 
-    // The largest database it reads, in bytes: some 130 times the shipped
-    // comuni.db (1.5 MB), so that a file of another kind is refused before
+    // The largest database it reads, in bytes: some 100 times the shipped
+    // comuni.db (2 MB), so that a file of another kind is refused before
     // it is read into memory.
     static constexpr std::uintmax_t LargestStoredBytes = 200'000'000;
     LoadedRegister(const LoadedRegister&) = delete;
@@ -70,7 +80,7 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
             return {};
         }
         const std::size_t index = codeRows_[found.order];
-        return {&rows_[index], index, found.rowCount, found.existed, found.order};
+        return {&Rows()[index], index, found.rowCount, found.existed, found.order};
     }
 
     // The same row by its place in code order alone, without reading it:
@@ -123,7 +133,15 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
         found.existed = !before && !after;
     }
     // The row of a place in code order, from 0 to RowCount() - 1.
-    const MunicipalityRow& RowOfOrder(std::size_t order) const { return rows_[codeRows_[order]]; }
+    const MunicipalityRow& RowOfOrder(std::size_t order) const { return Rows()[codeRows_[order]]; }
+    // Its name and province alone, read where they lie (valid while the
+    // register lives): a run that writes only them never makes the rows of
+    // a register loaded from the copy.
+    struct PlaceNames {
+        std::string_view comune;
+        std::string_view provincia;
+    };
+    PlaceNames NamesOfOrder(std::size_t order) const;
 
     // Asks the processor to fetch what OrderOfSlot will soon read of a code.
     // Changes nothing any lookup answers.
@@ -136,13 +154,13 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // rows follow it.
     std::size_t FirstOrderOfSlot(std::ptrdiff_t slot) const {
         if (slot < 0) {
-            return rows_.size();
+            return rowCount_;
         }
         const DayChoice& choice = dayChoices_[slotChoices_[static_cast<std::size_t>(slot)]];
-        return choice.rowCount == 0 ? rows_.size() : choice.first;
+        return choice.rowCount == 0 ? rowCount_ : choice.first;
     }
 
-    std::size_t RowCount() const { return rows_.size(); }
+    std::size_t RowCount() const { return rowCount_; }
 
     // Asks the processor to fetch the bucket of a name that FindByName will
     // be asked for soon, so that the work done meanwhile hides the wait.
@@ -222,7 +240,23 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // The name folded (in `folded` when it was not) and its hash.
     static std::string_view FoldedName(std::string_view asked, Text& folded);
 
-    std::vector<MunicipalityRow> rows_;
+    // The rows, made from the copy (`packed_`) when first needed; read from
+    // the file's rows they are there from the start.
+    const std::vector<MunicipalityRow>& Rows() const {
+        if (!rowsMade_) {
+            MakeRows();
+        }
+        return rows_;
+    }
+    void MakeRows() const;
+    // The texts of row `index`, in table order, from the rows or the copy.
+    RowTexts TextsOf(std::size_t index) const;
+
+    bool fromCopy_ = false;
+    PackedRows packed_;
+    std::size_t rowCount_ = 0;
+    mutable bool rowsMade_ = false;
+    mutable std::vector<MunicipalityRow> rows_;
     std::vector<rules::DayPeriod> rowDays_;  // each row's period as day numbers, read with it
     // The table successori in file order; empty in a file without it.
     std::vector<rules::Succession> successions_;

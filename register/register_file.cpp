@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "register/loading_copy.h"
 #include "register/municipality_register.h"
 #include "register/sqlite_handles.h"
 
@@ -72,6 +73,9 @@ void WriteRegisterDatabase(const fs::path& file, const std::vector<TableRow>& ro
     }
     db.Execute("create index successori_codice on successori (codice);");
     db.Execute("create index successori_successore on successori (successore);");
+    // Last, once the schema is complete: the copy that a register held in
+    // memory loads instead of the rows.
+    WriteLoadingCopy(db);
     db.Execute("commit;");
     db.Close();
 }

@@ -1,4 +1,5 @@
-// Writing a register file (comuni.db): the table comuni1 and the table successori.
+// Writing a register file (comuni.db): the tables comuni1 and successori, and
+// the copy of both that a register held in memory loads.
 #pragma once
 
 #include <chrono>
@@ -13,8 +14,11 @@ namespace velmoro::registry {
 
 // Writes `rows` as the table comuni1 (with the columns dal and al when
 // `dated`; the plain three columns otherwise) and `successions` as the table
-// successori of a new file `file`, which must not exist. An open period's end
-// is NULL. Throws RegisterError.
+// successori of a new file `file`, which must not exist, and with them, in the
+// same transaction, the copy of both that a register held in memory loads
+// (the table indice_caricamento and its triggers, register/loading_copy.h).
+// An open period's end is NULL. Throws RegisterError, also for a row that a
+// reader would refuse.
 void WriteRegisterDatabase(const std::filesystem::path& file, const std::vector<TableRow>& rows,
                            bool dated, const std::vector<SuccessionRow>& successions);
 

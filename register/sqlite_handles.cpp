@@ -237,7 +237,8 @@ bool Connection::HasColumns(std::string_view table,
                             std::initializer_list<std::string_view> columns) const {
     // The two tables' columns are known once the schema is checked; any
     // other table's are read.
-    const bool known = columnsKnown_ && (table == "comuni1" || table == "successori");
+    const bool known = columnsKnown_ && (table == "comuni1" || table == "successori" ||
+                                         table == "indice_caricamento");
     std::vector<std::string> read;
     if (!known) {
         Statement statement(*this, "select name from pragma_table_info(?)");
@@ -246,9 +247,10 @@ bool Connection::HasColumns(std::string_view table,
             read.emplace_back(statement.ColumnText(0));
         }
     }
-    const std::vector<std::string>& names = !known               ? read
-                                            : table == "comuni1" ? comuniColumns_
-                                                                 : successoriColumns_;
+    const std::vector<std::string>& names = !known                  ? read
+                                            : table == "comuni1"    ? comuniColumns_
+                                            : table == "successori" ? successoriColumns_
+                                                                    : copyColumns_;
     return std::all_of(columns.begin(), columns.end(), [&names](std::string_view column) {
         return std::find(names.begin(), names.end(), column) != names.end();
     });
@@ -333,7 +335,7 @@ void Connection::CheckSchema() {
     // what the file says, and computed columns compute.
     Statement schema(*this,
                      "select lower(name), type, coalesce(sql, '') from sqlite_schema where "
-                     "lower(name) in ('comuni1', 'successori')");
+                     "lower(name) in ('comuni1', 'successori', 'indice_caricamento')");
     std::vector<std::string> tables;
     while (schema.Step()) {
         const std::string name(schema.ColumnText(0));
@@ -341,7 +343,15 @@ void Connection::CheckSchema() {
         for (char& c : sql) {
             c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         }
-        if (const std::string_view type = schema.ColumnText(1); type != "table") {
+        const std::string_view type = schema.ColumnText(1);
+        if (name == "indice_caricamento") {
+            // A copy of another kind is no failure: the rows are read.
+            if (type == "table" && sql.rfind("CREATE VIRTUAL", 0) != 0) {
+                tables.push_back(name);
+            }
+            continue;
+        }
+        if (type != "table") {
             throw RegisterError(
                 FailureMessage(file_,
                                name + " non è una tabella ma " +
@@ -360,12 +370,20 @@ void Connection::CheckSchema() {
     // and what the lookups ask of the columns is answered from them.
     comuniColumns_.clear();
     successoriColumns_.clear();
+    copyColumns_.clear();
     for (const std::string& name : tables) {
-        std::vector<std::string>& columns = name == "comuni1" ? comuniColumns_ : successoriColumns_;
-        // The name is one of the two above, so the pragma's text is fixed.
+        const bool copy = name == "indice_caricamento";
+        std::vector<std::string>& columns = name == "comuni1"      ? comuniColumns_
+                                            : name == "successori" ? successoriColumns_
+                                                                   : copyColumns_;
+        // The name is one of the three above, so the pragma's text is fixed.
         Statement info(*this, "pragma table_xinfo(" + name + ")");
         while (info.Step()) {
             if (const int hidden = info.ColumnInt(6); hidden == 2 || hidden == 3) {
+                if (copy) {
+                    columns.clear();
+                    break;
+                }
                 throw RegisterError(
                     FailureMessage(file_, "la tabella " + name + " ha colonne calcolate", ""));
             }
@@ -551,6 +569,21 @@ void Statement::BindNull(int index) {
     }
 }
 
+void Statement::BindInt64(int index, long long value) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) {
+        connection_.Fail();
+    }
+}
+
+void Statement::BindBlob(int index, std::string_view bytes) {
+    // As for a text: a null pointer would bind NULL.
+    const char* data = bytes.data() != nullptr ? bytes.data() : "";
+    if (sqlite3_bind_blob(statement_, index, data, static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+        connection_.Fail();
+    }
+}
+
 void Statement::Run() {
     if (const int rc = sqlite3_step(statement_); rc != SQLITE_DONE && rc != SQLITE_ROW) {
         connection_.Fail();
@@ -575,6 +608,14 @@ std::string_view Statement::ColumnText(int index) const {
         return {};
     }
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
+}
+
+std::string_view Statement::ColumnBlob(int index) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, index));
+    if (bytes == nullptr) {
+        return {};
+    }
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index))};
 }
 
 int Statement::ColumnCount() const {

@@ -84,7 +84,7 @@ class Connection {
     // Starts the work allowance of one statement over again.
     void StartStatement() const;
 
-    // Whether the table (comuni1 or successori, named in small letters) has
+    // Whether the table (comuni1, successori or indice_caricamento, named in small letters) has
     // every one of the columns, named as they are declared. A read-only
     // connection answers from what it read of the schema on opening.
     bool HasColumns(std::string_view table, std::initializer_list<std::string_view> columns) const;
@@ -101,11 +101,14 @@ class Connection {
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    // The columns of comuni1 and successori, read with the schema; known
-    // only to a read-only connection.
+    // The columns of comuni1, successori and indice_caricamento (the copy
+    // of the two that a register held in memory loads, register/loading_copy.h),
+    // read with the schema; known only to a read-only connection. A copy that
+    // is not a plain table with stored columns has none.
     bool columnsKnown_ = false;
     std::vector<std::string> comuniColumns_;
     std::vector<std::string> successoriColumns_;
+    std::vector<std::string> copyColumns_;
     std::unique_ptr<Work> work_;  // of a read-only connection
 };
 
@@ -140,6 +143,9 @@ class Statement {
     void BindText(int index, std::string_view utf8);
     // Binds NULL to parameter `index` (from 1).
     void BindNull(int index);
+    // Binds an integer, or bytes as a blob, to parameter `index` (from 1).
+    void BindInt64(int index, long long value);
+    void BindBlob(int index, std::string_view bytes);
 
     // Runs a statement that gives no rows, then makes it ready to run again
     // with new parameters.
@@ -152,6 +158,9 @@ class Statement {
     std::string_view ColumnText(int index) const;
     int ColumnInt(int index) const;
     long long ColumnInt64(int index) const;
+    // Column `index` as bytes (valid until the next step): a blob's, or a
+    // text's as UTF-8; empty for NULL.
+    std::string_view ColumnBlob(int index) const;
     // SQLite's storage class of column `index`: SQLITE_TEXT, SQLITE_INTEGER, ...
     int ColumnType(int index) const;
     // A cell read once: its storage class and, for a text, its UTF-8 bytes

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -150,6 +151,38 @@ rules::Succession ReadStoredSuccession(const Statement& statement, int first, in
         fail("ha nella colonna al " + Shown(succession.al) + ", che non è una data AAAA-MM-GG");
     }
     return succession;
+}
+
+void ReadStoredTable(const Connection& connection, StoredTable& table) {
+    table.rows.clear();
+    table.days.clear();
+    table.successions.clear();
+    const bool periods = HasPeriods(connection);
+    {
+        // The rows are read into room made once (for at most a million rows;
+        // a larger table grows as it is read).
+        Statement count(connection, "select count(*) from comuni1");
+        if (count.Step()) {
+            const auto rows =
+                static_cast<std::size_t>(std::clamp<long long>(count.ColumnInt64(0), 0, 1 << 20));
+            table.rows.reserve(rows);
+            table.days.reserve(rows);
+        }
+    }
+    Statement statement(connection,
+                        periods ? "select comune, provincia, codice, dal, al, rowid from comuni1"
+                                : "select comune, provincia, codice, rowid from comuni1");
+    while (statement.Step()) {
+        ReadStoredRow(statement, 0, periods, periods ? 5 : 3, connection, table.rows.emplace_back(),
+                      &table.days.emplace_back());
+    }
+    if (HasSuccessions(connection)) {
+        Statement successions(
+            connection, "select codice, al, successore, rowid from successori order by rowid");
+        while (successions.Step()) {
+            table.successions.push_back(ReadStoredSuccession(successions, 0, 3, connection));
+        }
+    }
 }
 
 }  // namespace velmoro::registry

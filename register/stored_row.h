@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "register/place_code.h"
 #include "register/sqlite_handles.h"
@@ -36,5 +37,18 @@ bool HasSuccessions(const Connection& connection);
 // failure of the data file: it throws RegisterError naming the file and the row.
 rules::Succession ReadStoredSuccession(const Statement& statement, int first, int rowidColumn,
                                        const Connection& connection);
+
+// What a file's tables give a register held in memory: the rows of comuni1
+// in table order, each with its period as day numbers, and the table
+// successori in rowid order (empty in a file without it).
+struct StoredTable {
+    std::vector<rules::MunicipalityRow> rows;
+    std::vector<rules::DayPeriod> days;  // of each row
+    std::vector<rules::Succession> successions;
+};
+
+// Reads the two tables into `table` (replacing what it held) with the checks
+// of ReadStoredRow and ReadStoredSuccession. Throws RegisterError.
+void ReadStoredTable(const Connection& connection, StoredTable& table);
 
 }  // namespace velmoro::registry

@@ -14,6 +14,7 @@
 #include "register/loaded_register.h"
 #include "register/lookup_cases.h"
 #include "register/municipality_register.h"
+#include "register/same_answers.h"
 #include "register/sqlite_handles.h"
 #include "rules/birthplace.h"
 #include "rules/code_body.h"
@@ -668,6 +669,15 @@ TEST(ShippedRegisterNamesTest, LoadedAnswersAsThePlaceRuleOverTheRowsOfEachName)
         }
     }
     EXPECT_GT(asked, rows.size());
+}
+
+// The shipped file carries the copy of its tables that the importer wrote,
+// and the register loaded from it is the one of its rows.
+TEST(ShippedRegister, LoadsFromItsCopyAsFromItsRows) {
+    registry::LoadedRegister copy(VELMORO_COMUNI_DB);
+    registry::LoadedRegister rows(VELMORO_COMUNI_DB, registry::LoadedRegister::ReadFrom::Rows);
+    EXPECT_TRUE(copy.ReadFromCopy());
+    testing::ExpectSameAnswers(copy, rows, {}, 25);
 }
 
 }  // namespace
