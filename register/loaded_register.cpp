@@ -99,6 +99,9 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
 void LoadedRegister::IndexDayChoices() {
     slotChoices_.assign(CodeSlots, 0);
     dayChoices_.assign(1, DayChoice{});
+    dayChoices_.reserve(1 + static_cast<std::size_t>(std::count_if(
+                                codes_.begin(), codes_.end(),
+                                [](const CodeSlot& code) { return code.count != 0; })));
     // Each stretch of the life: its first day and its row, as an offset from
     // the code's first.
     std::vector<std::pair<std::int32_t, std::size_t>> stretches;
@@ -112,6 +115,15 @@ void LoadedRegister::IndexDayChoices() {
                                                         code.count);
         DayChoice choice;
         choice.first = code.first;
+        if (code.count == 1) {
+            // One row, as most codes have: the row of every day.
+            choice.rowCount = 1;
+            choice.lifeStart = code.lifeStart;
+            choice.lifeEnd = code.lifeEnd;
+            slotChoices_[slot] = static_cast<std::uint16_t>(dayChoices_.size());
+            dayChoices_.push_back(choice);
+            continue;
+        }
         // The row chosen changes only on a period's first day and on the day
         // after its last: the days on which what a period holds changes.
         // Before the life and after it, no period holds, and none has begun
