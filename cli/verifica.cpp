@@ -250,8 +250,8 @@ int VerifyBatch(Context& context) {
                 const char* const code = group + i * stride;
                 plain[i] = codeReader.ReadPlainCode(code, plains[i]);
                 if (plain[i] != 0) {
-                    slots[i] = registry::LoadedRegister::SlotOfCode(
-                        {code + rules::CodeLayout::Place.offset, rules::CodeLayout::Place.length});
+                    // Its place's code is a capital and three digits.
+                    slots[i] = registry::SlotOfPlaceCode(code + rules::CodeLayout::Place.offset);
                 } else {
                     codeReader.Read({code, CodeLength}, readings[i]);
                     slots[i] = registry::LoadedRegister::SlotOfCode(readings[i].PlaceCode());

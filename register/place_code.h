@@ -6,9 +6,21 @@
 
 namespace velmoro::registry {
 
-// The slot of such a code among the 26,000 of its form (the letter's
-// thousand, then the number), or -1 for a text of another form. Inline and
-// without a branch on each character: batch runs ask it for every code.
+// The slot among the 26,000 of its form (the letter's thousand, then the
+// number) of the four characters at `code`, known to be a capital letter and
+// three digits.
+inline std::ptrdiff_t SlotOfPlaceCode(const char* code) {
+    const auto at = [code](std::size_t i, char first) {
+        return static_cast<unsigned>(static_cast<unsigned char>(code[i])) -
+               static_cast<unsigned>(first);
+    };
+    return static_cast<std::ptrdiff_t>(at(0, 'A') * 1000 + at(1, '0') * 100 + at(2, '0') * 10 +
+                                       at(3, '0'));
+}
+
+// The slot of such a code among the 26,000 of its form, or -1 for a text of
+// another form. Inline and without a branch on each character: batch runs
+// ask it for every code.
 inline std::ptrdiff_t PlaceCodeSlot(std::string_view code) {
     if (code.size() != 4) {
         return -1;
@@ -24,7 +36,7 @@ inline std::ptrdiff_t PlaceCodeSlot(std::string_view code) {
     if ((letter >= 26) | (hundreds > 9) | (tens > 9) | (units > 9)) {
         return -1;
     }
-    return static_cast<std::ptrdiff_t>(letter * 1000 + hundreds * 100 + tens * 10 + units);
+    return SlotOfPlaceCode(code.data());
 }
 
 // Whether the text is a place's code.
