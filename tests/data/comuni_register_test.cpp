@@ -608,7 +608,8 @@ namespace {
 // rows; for every name of the shipped table, on the first and last day of
 // each of its rows' periods and the days beside them, it answers as the place
 // rule does over the name's rows read from the table here.
-TEST(ShippedRegisterNamesTest, LoadedAnswersAsThePlaceRuleOverTheRowsOfEachName) {
+// The rows of the shipped table in table order, read here with SQLite.
+std::vector<rules::MunicipalityRow> ShippedRows() {
     std::vector<rules::MunicipalityRow> rows;
     {
         const registry::Connection connection(VELMORO_COMUNI_DB);
@@ -626,6 +627,11 @@ TEST(ShippedRegisterNamesTest, LoadedAnswersAsThePlaceRuleOverTheRowsOfEachName)
             rows.push_back(std::move(row));
         }
     }
+    return rows;
+}
+
+TEST(ShippedRegisterNamesTest, LoadedAnswersAsThePlaceRuleOverTheRowsOfEachName) {
+    const std::vector<rules::MunicipalityRow> rows = ShippedRows();
     ASSERT_GT(rows.size(), 10000U);
     std::map<rules::Text, rules::Period> lives;  // by code
     for (const rules::MunicipalityRow& row : rows) {
@@ -693,21 +699,8 @@ namespace {
 // place rule gives over the code's periods read from the table here.
 TEST(ShippedRegisterCodesTest, LoadedChoosesTheRowThePeriodsGiveOnEveryDay) {
     std::map<rules::Text, std::vector<rules::MunicipalityRow>> codes;
-    {
-        const registry::Connection connection(VELMORO_COMUNI_DB);
-        registry::Statement statement(
-            connection, "select comune, provincia, codice, dal, al from comuni1 order by rowid");
-        while (statement.Step()) {
-            rules::MunicipalityRow row;
-            for (const auto& [column, text] : {std::pair{0, &row.comune},
-                                               {1, &row.provincia},
-                                               {2, &row.codice},
-                                               {3, &row.dal},
-                                               {4, &row.al}}) {
-                *text = rules::Utf8ToText(statement.ColumnText(column));
-            }
-            codes[row.codice].push_back(std::move(row));
-        }
+    for (rules::MunicipalityRow& row : ShippedRows()) {
+        codes[row.codice].push_back(std::move(row));
     }
     ASSERT_GT(codes.size(), 10000U);
     const registry::LoadedRegister loaded(VELMORO_COMUNI_DB);
