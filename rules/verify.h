@@ -252,20 +252,8 @@ class CodeReader {
     // untouched, for any other code. Its place's code is the code's own
     // characters 12 to 15, its verdict "errato" or "corretto".
     bool ReadPlainCode(const char* code, PlainCode& out) const {
-        std::uint64_t first = 0;
-        std::uint64_t second = 0;
-        std::memcpy(&first, code, 8);
-        std::memcpy(&second, code + 8, 8);
-        if (std::endian::native != std::endian::little ||
-            !detail::InByteRanges(first, detail::FirstHalfOfPlainCode) ||
-            !detail::InByteRanges(second, detail::SecondHalfOfPlainCode)) {
-            return false;
-        }
-        const auto digit = [code](std::size_t i) {
-            return static_cast<unsigned>(static_cast<unsigned char>(code[i])) & 0x0F;
-        };
-        return ReadFields(
-            code, {digit(6), digit(7), digit(9), digit(10), digit(12), digit(13), digit(14)}, out);
+        Digits digits;
+        return PlainDigits(code, digits) && ReadFields(code, digits, out);
     }
 
   private:
@@ -278,6 +266,24 @@ class CodeReader {
     struct Digits {
         unsigned year1, year2, day1, day2, place1, place2, place3;
     };
+    // The digits of a code of capitals and plain digits where each goes, told
+    // by two word tests: false, `digits` untouched, for any other.
+    static bool PlainDigits(const char* code, Digits& digits) {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, code, 8);
+        std::memcpy(&second, code + 8, 8);
+        if (std::endian::native != std::endian::little ||
+            !detail::InByteRanges(first, detail::FirstHalfOfPlainCode) ||
+            !detail::InByteRanges(second, detail::SecondHalfOfPlainCode)) {
+            return false;
+        }
+        const auto digit = [code](std::size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(code[i])) & 0x0F;
+        };
+        digits = {digit(6), digit(7), digit(9), digit(10), digit(12), digit(13), digit(14)};
+        return true;
+    }
     // The pass over a code whose every position holds what its part needs:
     // false, with `out` untouched, for one it leaves to ReadCode (a month or
     // place letter out of place, a day some year lacks, today's two digits,
@@ -324,22 +330,18 @@ inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
     const auto byte = [c](std::size_t i) {
         return static_cast<unsigned>(static_cast<unsigned char>(c[i]));
     };
-    PlainCode plain;
     Digits d{};
-    if (ReadPlainCode(c, plain)) {
-        d = {byte(6) & 0x0F,  byte(7) & 0x0F,  byte(9) & 0x0F, byte(10) & 0x0F,
-             byte(12) & 0x0F, byte(13) & 0x0F, byte(14) & 0x0F};
-    } else {
-        // Omocodia letters where digits go, or a code the one pass leaves to
-        // ReadCode (which the same pass over its digits' values refuses too).
+    if (!PlainDigits(c, d)) {
+        // Omocodia letters where digits go.
         if (!detail::FitsEveryPart(c)) {
             return false;
         }
         const auto value = [&](std::size_t i) { return unsigned{detail::DigitValues[byte(i)]}; };
         d = {value(6), value(7), value(9), value(10), value(12), value(13), value(14)};
-        if (!ReadFields(c, d, plain)) {
-            return false;
-        }
+    }
+    PlainCode plain;
+    if (!ReadFields(c, d, plain)) {
+        return false;
     }
     const bool omocodia =
         ((d.year1 | d.year2 | d.day1 | d.day2 | d.place1 | d.place2 | d.place3) & 0x80) != 0;
