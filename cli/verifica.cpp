@@ -259,13 +259,13 @@ int VerifyBatch(Context& context) {
                 places.PrefetchSlot(slots[i]);
             }
             for (std::size_t i = 0; i < size; ++i) {
-                const std::size_t lineNumber = firstLine + start + i;
+                const std::size_t line = firstLine + start + i;
                 if (plain[i] != 0) {
                     const rules::PlainCode& read = plains[i];
-                    placeAt(read.placeDate, read.placeDay, true, slots[i], lineNumber, found[i]);
+                    placeAt(read.placeDate, read.placeDay, true, slots[i], line, found[i]);
                     anyFailed = anyFailed || read.checkMismatch;
                 } else {
-                    found[i] = placeOf(readings[i], slots[i], lineNumber);
+                    found[i] = placeOf(readings[i], slots[i], line);
                 }
                 placeCells->Prefetch(found[i]);
             }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -84,10 +83,8 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     }
 
     // The same row by its place in code order alone, without reading it:
-    // what a run keeps for each row needs no more. Inline: batch
+    // what a run keeps for each row needs no more. Inline, and small: batch
     // verification asks it for every code.
-    // Twelve bytes, returned in registers: the lookup of every code of a
-    // batch hands one on.
     struct CodeOrder {
         std::uint32_t order = 0;
         std::uint32_t rowCount = 0;  // 0 when the register lacks the code
