@@ -6,37 +6,39 @@
 
 namespace velmoro::registry {
 
+namespace detail {
+// How far character `i` of a code lies past `first` (unsigned: a character
+// before it lies far past).
+inline unsigned PastFirst(const char* code, std::size_t i, char first) {
+    return static_cast<unsigned>(static_cast<unsigned char>(code[i])) -
+           static_cast<unsigned>(first);
+}
+}  // namespace detail
+
 // The slot among the 26,000 of its form (the letter's thousand, then the
 // number) of the four characters at `code`, known to be a capital letter and
 // three digits.
 inline std::ptrdiff_t SlotOfPlaceCode(const char* code) {
-    const auto at = [code](std::size_t i, char first) {
-        return static_cast<unsigned>(static_cast<unsigned char>(code[i])) -
-               static_cast<unsigned>(first);
-    };
-    return static_cast<std::ptrdiff_t>(at(0, 'A') * 1000 + at(1, '0') * 100 + at(2, '0') * 10 +
-                                       at(3, '0'));
+    using detail::PastFirst;
+    return static_cast<std::ptrdiff_t>(PastFirst(code, 0, 'A') * 1000 +
+                                       PastFirst(code, 1, '0') * 100 +
+                                       PastFirst(code, 2, '0') * 10 + PastFirst(code, 3, '0'));
 }
 
 // The slot of such a code among the 26,000 of its form, or -1 for a text of
 // another form. Inline and without a branch on each character: batch runs
 // ask it for every code.
 inline std::ptrdiff_t PlaceCodeSlot(std::string_view code) {
+    using detail::PastFirst;
     if (code.size() != 4) {
         return -1;
     }
-    const auto from = [code](std::size_t i, char first) {
-        return static_cast<unsigned>(static_cast<unsigned char>(code[i])) -
-               static_cast<unsigned>(first);
-    };
-    const unsigned letter = from(0, 'A');
-    const unsigned hundreds = from(1, '0');
-    const unsigned tens = from(2, '0');
-    const unsigned units = from(3, '0');
-    if ((letter >= 26) | (hundreds > 9) | (tens > 9) | (units > 9)) {
+    const char* const c = code.data();
+    if ((PastFirst(c, 0, 'A') >= 26) | (PastFirst(c, 1, '0') > 9) | (PastFirst(c, 2, '0') > 9) |
+        (PastFirst(c, 3, '0') > 9)) {
         return -1;
     }
-    return SlotOfPlaceCode(code.data());
+    return SlotOfPlaceCode(c);
 }
 
 // Whether the text is a place's code.
