@@ -34,8 +34,11 @@ inline std::ptrdiff_t PlaceCodeSlot(std::string_view code) {
         return -1;
     }
     const char* const c = code.data();
-    if ((PastFirst(c, 0, 'A') >= 26) | (PastFirst(c, 1, '0') > 9) | (PastFirst(c, 2, '0') > 9) |
-        (PastFirst(c, 3, '0') > 9)) {
+    const unsigned letter = PastFirst(c, 0, 'A');
+    const unsigned hundreds = PastFirst(c, 1, '0');
+    const unsigned tens = PastFirst(c, 2, '0');
+    const unsigned units = PastFirst(c, 3, '0');
+    if ((letter >= 26) | (hundreds > 9) | (tens > 9) | (units > 9)) {
         return -1;
     }
     return SlotOfPlaceCode(c);
