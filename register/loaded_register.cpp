@@ -573,19 +573,23 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
 Text LoadedRegister::NewestChange() const {
     // Read from the rows' day numbers, open ends left out: texts YYYY-MM-DD
     // sort as their days, so the row of the latest day holds the latest text.
+    // The first row of the latest day, with no branch on the rows: an open
+    // start is below every day, and an open end counts as one.
     constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
     std::size_t latestStart = None;
     std::size_t latestEnd = None;
+    std::int32_t latestStartDay = rules::DayPeriod::OpenStart;
+    std::int32_t latestEndDay = rules::DayPeriod::OpenStart;
     for (std::size_t i = 0; i < rowDays_.size(); ++i) {
         const rules::DayPeriod& days = rowDays_[i];
-        if (days.dal != rules::DayPeriod::OpenStart &&
-            (latestStart == None || days.dal > rowDays_[latestStart].dal)) {
-            latestStart = i;
-        }
-        if (days.al != rules::DayPeriod::OpenEnd &&
-            (latestEnd == None || days.al > rowDays_[latestEnd].al)) {
-            latestEnd = i;
-        }
+        const bool laterStart = days.dal > latestStartDay;
+        latestStartDay = laterStart ? days.dal : latestStartDay;
+        latestStart = laterStart ? i : latestStart;
+        const std::int32_t endDay =
+            days.al == rules::DayPeriod::OpenEnd ? rules::DayPeriod::OpenStart : days.al;
+        const bool laterEnd = endDay > latestEndDay;
+        latestEndDay = laterEnd ? endDay : latestEndDay;
+        latestEnd = laterEnd ? i : latestEnd;
     }
     return rules::NewestChange(latestStart == None ? Text() : Text(TextsOf(latestStart).dal),
                                latestEnd == None ? Text() : Text(TextsOf(latestEnd).al));
