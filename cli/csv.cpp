@@ -505,13 +505,8 @@ bool Reader::SeparatorInCodes() const {
 }
 
 bool Reader::RaiseCodeLine(const char* line, char* upper) {
-    std::uint64_t words[2];
-    std::memcpy(words, line, CodeLineLength);
-    if (!rules::RaiseCodeWord(words[0]) || !rules::RaiseCodeWord(words[1])) {
-        return false;
-    }
-    std::memcpy(upper, words, CodeLineLength);
-    return true;
+    static_assert(CodeLineLength == 16);
+    return rules::RaiseCodeBytes(line, upper);
 }
 
 bool Reader::NextCodeLine(char (&upper)[CodeLineLength], std::size_t& lineNumber) {
@@ -543,15 +538,24 @@ std::size_t Reader::NextCodeLines(const char*& lines, std::size_t most, std::siz
     // As NextCodeLine reads a line: the byte after its end is in the buffer,
     // so that a CR is known to end a line of its own or to come before an LF.
     const std::size_t stride = CodeLineLength + lineEnd_.size();
+    // The two bytes after a line's code, as one little-endian number: the
+    // line end's bytes are `want` under `mask`; after a CR alone the next
+    // byte is no LF.
+    const bool crlf = lineEnd_.size() == 2;
+    const bool crAlone = !crlf && lineEnd_[0] == '\r';
+    const unsigned mask = crlf ? 0xFFFF : 0x00FF;
+    const unsigned want = crlf ? '\r' | '\n' << 8 : static_cast<unsigned char>(lineEnd_[0]);
+    if (end_ - start_ < CodeLineLength + 2) {
+        return 0;
+    }
     char* const first = buffer_.data() + start_;
+    // The last place a line may start with its two bytes after it read.
+    const char* const last = buffer_.data() + end_ - (CodeLineLength + 2);
     std::size_t count = 0;
-    for (char* line = first; count < most && static_cast<std::size_t>(buffer_.data() + end_ -
-                                                                      line) >= CodeLineLength + 2;
-         line += stride, ++count) {
-        const char end = line[CodeLineLength];
-        const bool ended = lineEnd_.size() == 2  ? end == '\r' && line[CodeLineLength + 1] == '\n'
-                           : lineEnd_[0] == '\n' ? end == '\n'
-                                                 : end == '\r' && line[CodeLineLength + 1] != '\n';
+    for (char* line = first; count < most && line <= last; line += stride, ++count) {
+        const auto byte = [line](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+        const unsigned after = byte(CodeLineLength) | byte(CodeLineLength + 1) << 8;
+        const bool ended = ((after & mask) == want) & !(crAlone & (after >> 8 == '\n'));
         if (!ended || !RaiseCodeLine(line, line)) {
             break;
         }

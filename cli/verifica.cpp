@@ -173,11 +173,15 @@ int VerifyBatch(Context& context) {
         places.OrderOfSlotInto(slot, placeDay, place);
         std::int32_t foundDay = placeDay;
         if (rules::LeavesTheCenturyToThePlace(place)) {
-            const auto [byPlace, foundDate] = rules::CenturyByPlaceFrom(
-                place, placeDate,
-                [&](rules::Date date) { return places.OrderOfSlot(slot, rules::DayNumber(date)); });
+            // The day the place was last looked up for, kept for the warning.
+            std::int32_t earlierDay = placeDay;
+            const auto [byPlace, foundDate] =
+                rules::CenturyByPlaceFrom(place, placeDate, [&](rules::Date date) {
+                    earlierDay = rules::DayNumber(date);
+                    return places.OrderOfSlot(slot, earlierDay);
+                });
             place = byPlace;
-            foundDay = foundDate == placeDate ? placeDay : rules::DayNumber(foundDate);
+            foundDay = foundDate == placeDate ? placeDay : earlierDay;
         }
         // With no branch on whether there is a place.
         later.NoteDay(place.rowCount > 0 && dated ? foundDay : INT32_MIN, lineNumber);

@@ -217,6 +217,46 @@ inline constexpr ByteRanges SecondHalfOfPlainCode = MakeByteRanges("A00A000A");
 // may lack.
 inline constexpr std::array<std::uint8_t, 13> DaysInEveryYear = {0,  31, 28, 31, 30, 31, 30,
                                                                  31, 31, 30, 31, 30, 31};
+
+// A code's day field (00-99): its day of the month, or NoDay (for 00, 32-40
+// and 72-99), and whether it is a woman's (the day plus 40).
+struct DayField {
+    std::uint8_t day;
+    bool woman;
+};
+inline constexpr std::uint8_t NoDay = 99;
+constexpr std::array<DayField, 100> MakeDayFields() {
+    std::array<DayField, 100> fields{};
+    for (int n = 0; n < 100; ++n) {
+        const bool woman = n > 40;
+        const int day = n - (woman ? 40 : 0);
+        fields[static_cast<std::size_t>(n)] = {
+            static_cast<std::uint8_t>(day >= 1 && day <= 31 ? day : NoDay), woman};
+    }
+    return fields;
+}
+inline constexpr std::array<DayField, 100> DayFields = MakeDayFields();
+
+// "DD/MM/" of each day (1-31) and month (1-12), at day * 16 + month, as the
+// first six bytes in memory of a word whose last two are zero.
+constexpr std::array<std::uint64_t, 32 * 16> MakeDayMonthTexts() {
+    std::array<std::uint64_t, 32 * 16> texts{};
+    for (std::size_t day = 1; day <= 31; ++day) {
+        for (std::size_t month = 1; month <= 12; ++month) {
+            const std::array<char, 8> bytes = {TwoDigits[day][0],
+                                               TwoDigits[day][1],
+                                               '/',
+                                               TwoDigits[month][0],
+                                               TwoDigits[month][1],
+                                               '/',
+                                               '\0',
+                                               '\0'};
+            texts[day * 16 + month] = std::bit_cast<std::uint64_t>(bytes);
+        }
+    }
+    return texts;
+}
+inline constexpr std::array<std::uint64_t, 32 * 16> DayMonthTexts = MakeDayMonthTexts();
 }  // namespace detail
 
 // What ReadCode reads of a code of capitals and plain digits where each goes
@@ -302,27 +342,31 @@ inline bool CodeReader::ReadFields(const char* c, const Digits& d, PlainCode& ou
     const unsigned tens = d.year1 & 0x0F, units = d.year2 & 0x0F;
     const int twoDigits = static_cast<int>(tens * 10 + units);
     const int month = MonthOfLetter(c[8]);
-    const int dayField = static_cast<int>((d.day1 & 0x0F) * 10 + (d.day2 & 0x0F));
-    const bool woman = dayField > 40;
-    const int day = dayField - (woman ? 40 : 0);
-    if (month == 0 || !detail::IsPlaceLetter(c[11]) || day < 1 ||
-        day > detail::DaysInEveryYear[static_cast<std::size_t>(month)] ||
+    const detail::DayField field = detail::DayFields[(d.day1 & 0x0F) * 10 + (d.day2 & 0x0F)];
+    // A day field of no day gives a day past every month's; a letter of no
+    // month, a month of no days.
+    if (field.day > detail::DaysInEveryYear[static_cast<std::size_t>(month)] ||
+        (detail::PositionKinds[static_cast<unsigned char>(c[11])] & detail::PlaceLetterPosition) ==
+            0 ||
         twoDigits == todayTwoDigits_ || ((d.place1 | d.place2 | d.place3) & 0x0F) == 0) {
         return false;
     }
+    const int day = field.day;
     const std::size_t yearMonth = static_cast<std::size_t>(twoDigits * 12 + month - 1);
-    const auto& dayDigits = detail::TwoDigits[static_cast<std::size_t>(day)];
-    const auto& monthDigits = detail::TwoDigits[static_cast<std::size_t>(month)];
     out.checkMismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
-    out.sex = woman ? 'F' : 'M';
+    out.sex = field.woman ? 'F' : 'M';
     out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(twoDigits)]} /
                     std::chrono::month{static_cast<unsigned>(month)} /
                     std::chrono::day{static_cast<unsigned>(day)};
     out.placeDay = monthStarts_[yearMonth] + day - 1;
-    // "DD/MM/YY": the day's and the month's two digits from a table.
-    const auto digit = [](unsigned value) { return static_cast<char>('0' + value); };
-    out.dateText = {dayDigits[0],   dayDigits[1], '/',         monthDigits[0],
-                    monthDigits[1], '/',          digit(tens), digit(units)};
+    // "DD/MM/YY": the day's and the month's digits from a table, then the
+    // year's, made as one word and stored at once.
+    constexpr bool little = std::endian::native == std::endian::little;
+    const std::uint64_t year = static_cast<std::uint64_t>('0' + tens) << (little ? 48 : 8) |
+                               static_cast<std::uint64_t>('0' + units) << (little ? 56 : 0);
+    const std::uint64_t text =
+        detail::DayMonthTexts[static_cast<std::size_t>(day * 16 + month)] | year;
+    std::memcpy(out.dateText.data(), &text, sizeof text);
     return true;
 }
 

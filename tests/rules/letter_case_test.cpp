@@ -105,6 +105,36 @@ TEST(LetterCaseFastPathTest, CodeWordEqualsTheRuleOfEachByte) {
     }
 }
 
+// Sixteen bytes raised at once give what their two words give: the same
+// verdict, the same capitals, and nothing written when either word fails,
+// for every byte at every place, in place and into another buffer.
+TEST(LetterCaseFastPathTest, CodeBytesEqualTheirTwoWords) {
+    for (const char* base : {"RSSMRA80A01H501U", "rssmra80a01h501u", "zZaA09azAZ09azAZ"}) {
+        for (int b = 0; b < 256; ++b) {
+            for (std::size_t at = 0; at < 16; ++at) {
+                char bytes[16];
+                std::memcpy(bytes, base, 16);
+                bytes[at] = static_cast<char>(b);
+                std::uint64_t words[2];
+                std::memcpy(words, bytes, 16);
+                const bool wordsRead = RaiseCodeWord(words[0]) && RaiseCodeWord(words[1]);
+                const std::string expected =
+                    wordsRead ? std::string(reinterpret_cast<const char*>(words), 16)
+                              : std::string(16, '#');
+                char into[16];
+                std::memset(into, '#', 16);
+                ASSERT_EQ(RaiseCodeBytes(bytes, into), wordsRead) << "byte " << b << " at " << at;
+                ASSERT_EQ(std::string(into, 16), expected) << "byte " << b << " at " << at;
+                char inPlace[16];
+                std::memcpy(inPlace, bytes, 16);
+                ASSERT_EQ(RaiseCodeBytes(inPlace, inPlace), wordsRead);
+                ASSERT_EQ(std::string(inPlace, 16), wordsRead ? expected : std::string(bytes, 16))
+                    << "byte " << b << " at " << at;
+            }
+        }
+    }
+}
+
 struct SameNameCase {
     const char* label;
     const char* a;
