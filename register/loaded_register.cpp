@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -95,9 +96,6 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
 }
 
 void LoadedRegister::IndexDayChoices() {
-    // Each stretch of the life: its first day and its row, as an offset from
-    // the code's first.
-    std::vector<std::pair<std::int32_t, std::size_t>> stretches;
     std::vector<std::int32_t> days;
     std::vector<rules::DayPeriod> periods;
     for (std::size_t index = 1; index < dayChoices_.size(); ++index) {
@@ -131,32 +129,56 @@ void LoadedRegister::IndexDayChoices() {
                 days.push_back(period.al + 1);
             }
         }
-        std::sort(days.begin(), days.end());
+        // A few days, as most codes have, are sorted in place.
+        if (days.size() <= 32) {
+            for (std::size_t i = 1; i < days.size(); ++i) {
+                const std::int32_t day = days[i];
+                std::size_t at = i;
+                for (; at > 0 && days[at - 1] > day; --at) {
+                    days[at] = days[at - 1];
+                }
+                days[at] = day;
+            }
+        } else {
+            std::sort(days.begin(), days.end());
+        }
         days.erase(std::unique(days.begin(), days.end()), days.end());
-        stretches.assign(1, {lifeStart, rules::ChooseRowByCode(periods, lifeStart)});
+        // Each stretch of the life: its first day and its row, as an offset
+        // from the code's first; a code of more stretches than the choice
+        // keeps is answered from its periods.
+        std::array<std::pair<std::int32_t, std::size_t>,
+                   std::tuple_size_v<decltype(choice.offsets)>>
+            stretches;
+        stretches[0] = {lifeStart, rules::ChooseRowByCode(periods, lifeStart)};
+        std::size_t stretchCount = 1;
+        bool kept = run.count <= 0xFFFF;
         for (const std::int32_t day : days) {
             if (const std::size_t row = rules::ChooseRowByCode(periods, day);
-                row != stretches.back().second) {
-                stretches.emplace_back(day, row);
+                row != stretches[stretchCount - 1].second) {
+                if (stretchCount == stretches.size()) {
+                    kept = false;
+                    break;
+                }
+                stretches[stretchCount++] = {day, row};
             }
         }
         // A life open at an end has no day beyond it.
-        const std::size_t before = lifeStart == rules::DayPeriod::OpenStart
+        const std::size_t before = !kept || lifeStart == rules::DayPeriod::OpenStart
                                        ? 0
                                        : rules::ChooseRowByCode(periods, lifeStart - 1);
-        const std::size_t after =
-            lifeEnd == rules::DayPeriod::OpenEnd ? 0 : rules::ChooseRowByCode(periods, lifeEnd + 1);
-        const bool kept = stretches.size() <= choice.offsets.size() && run.count <= 0xFFFF &&
-                          before <= 0xFF && after <= 0xFF &&
-                          std::all_of(stretches.begin(), stretches.end(),
-                                      [](const auto& stretch) { return stretch.second <= 0xFF; });
+        const std::size_t after = !kept || lifeEnd == rules::DayPeriod::OpenEnd
+                                      ? 0
+                                      : rules::ChooseRowByCode(periods, lifeEnd + 1);
+        kept = kept && before <= 0xFF && after <= 0xFF &&
+               std::all_of(stretches.begin(), stretches.begin() + stretchCount,
+                           [](const auto& stretch) { return stretch.second <= 0xFF; });
         choice.rowCount = static_cast<std::uint16_t>(std::min<std::size_t>(run.count, 0xFFFF));
         if (kept) {
             choice.lifeStart = lifeStart;
             choice.lifeEnd = lifeEnd;
             choice.beforeLife = static_cast<std::uint8_t>(before);
             choice.afterLife = static_cast<std::uint8_t>(after);
-            for (std::size_t i = 0; i < stretches.size(); ++i) {
+            for (std::size_t i = 0; i < stretchCount; ++i) {
                 choice.offsets[i] = static_cast<std::uint8_t>(stretches[i].second);
                 if (i > 0) {
                     choice.starts[i - 1] = stretches[i].first;
