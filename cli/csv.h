@@ -49,6 +49,42 @@ bool PrintablePlain(const char* bytes, char separator) {
     return ((word & highs) | control | holds(separator) | holds('"') | holds('\x7F')) == 0;
 }
 
+// The same for a text of any length, eight bytes at a time with no branch on
+// its bytes: the bytes past the last whole word, and a text shorter than
+// one, are read as words that overlap, a short one padded with blanks (the
+// empty text passes). A text that passes is one that IsAscii passes and
+// NeedsQuotes leaves plain.
+inline bool PrintablePlainText(std::string_view text, char separator) {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    const auto load = [bytes]<class Word>(std::size_t at, Word word) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        return static_cast<std::uint64_t>(word);
+    };
+    if (size >= 8) {
+        // The first and the last eight, then the words between, for a text
+        // longer than 16 bytes alone.
+        bool plain =
+            PrintablePlain<8>(bytes, separator) & PrintablePlain<8>(bytes + size - 8, separator);
+        for (std::size_t at = 8; at + 8 < size; at += 8) {
+            plain &= PrintablePlain<8>(bytes + at, separator);
+        }
+        return plain;
+    }
+    constexpr std::uint64_t blanks = 0x2020202020202020;
+    std::uint64_t word = blanks;
+    if (size >= 4) {
+        word = load(0, std::uint32_t{}) | load(size - 4, std::uint32_t{}) << 32;
+    } else if (size >= 2) {
+        word = load(0, std::uint16_t{}) | load(size - 2, std::uint16_t{}) << 16 | blanks << 32;
+    } else if (size == 1) {
+        word = static_cast<unsigned char>(bytes[0]) | blanks << 8;
+    }
+    char padded[8];
+    std::memcpy(padded, &word, sizeof word);
+    return PrintablePlain<8>(padded, separator);
+}
+
 // Appends a cell: as it is, or in double quotes with its quotes doubled when
 // NeedsQuotes says so.
 void AppendCell(std::string& out, std::string_view cell, char separator);

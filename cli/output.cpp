@@ -65,9 +65,12 @@ std::string Utf8(std::string_view text) {
 }
 
 // Whether a text of the program is a cell written as it is: ASCII (so the
-// same in UTF-8) that the one writer leaves unquoted.
+// same in UTF-8) that the one writer leaves unquoted. Nearly every text is
+// printable ASCII without the separator or a quote, told by one quick pass;
+// any other is left to the two decisions.
 bool IsPlainCell(std::string_view text, char separator) {
-    return rules::IsAscii(text) && !csv::NeedsQuotes(text, separator);
+    return csv::PrintablePlainText(text, separator) ||
+           (rules::IsAscii(text) && !csv::NeedsQuotes(text, separator));
 }
 
 }  // namespace

@@ -61,85 +61,82 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
             slotOfRow[i] = static_cast<std::int32_t>(PlaceCodeSlot(TextsOf(i).codice));
         }
     }
-    // The rows stay where they are from here on; the indexes point into them.
-    codes_.resize(CodeSlots);
+    // The rows of each slot, counted; then each code with rows numbered in
+    // slot order (its index in dayChoices_, 0 for a slot without rows), and
+    // its rows given their places in code order.
+    std::vector<std::uint32_t> rowsOfSlot(CodeSlots);
     for (std::size_t i = 0; i < rowCount_; ++i) {
         if (slotOfRow[i] < 0) {
             // ReadStoredRow lets no other code through.
             throw RegisterError(FailureMessage(
                 dataFile, "la riga " + std::to_string(i + 1) + " ha un codice non valido", ""));
         }
-        ++codes_[static_cast<std::size_t>(slotOfRow[i])].count;
+        ++rowsOfSlot[static_cast<std::size_t>(slotOfRow[i])];
     }
+    slotChoices_.assign(CodeSlots, 0);
+    std::vector<CodeRows> runs(1);
+    runs.reserve(1 + std::min(rowCount_, CodeSlots));
     std::uint32_t first = 0;
-    for (CodeSlot& code : codes_) {
-        code.first = first;
-        first += code.count;
-        code.count = 0;
-    }
-    codePeriods_.resize(rowCount_);
-    codeRows_.resize(rowCount_);
-    for (std::size_t i = 0; i < rowCount_; ++i) {
-        CodeSlot& code = codes_[static_cast<std::size_t>(slotOfRow[i])];
-        codePeriods_[code.first + code.count] = rowDays_[i];
-        codeRows_[code.first + code.count] = static_cast<std::uint32_t>(i);
-        ++code.count;
-    }
-    for (CodeSlot& code : codes_) {
-        if (code.count > 0) {
-            const std::span<const rules::DayPeriod> periods(codePeriods_.data() + code.first,
-                                                            code.count);
-            code.lifeStart = rules::FirstDay(periods);
-            code.lifeEnd = rules::LastDay(periods);
+    for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
+        if (rowsOfSlot[slot] != 0) {
+            slotChoices_[slot] = static_cast<std::uint16_t>(runs.size());
+            runs.push_back({first, 0});
+            first += rowsOfSlot[slot];
         }
     }
-    IndexDayChoices();
+    rowsOfSlot = {};
+    codeRows_.resize(rowCount_);
+    for (std::size_t i = 0; i < rowCount_; ++i) {
+        CodeRows& run = runs[slotChoices_[static_cast<std::size_t>(slotOfRow[i])]];
+        codeRows_[run.first + run.count] = static_cast<std::uint32_t>(i);
+        ++run.count;
+    }
+    IndexDayChoices(runs);
 }
 
-void LoadedRegister::IndexDayChoices() {
-    slotChoices_.assign(CodeSlots, 0);
+void LoadedRegister::IndexDayChoices(std::span<const CodeRows> runs) {
+    // The choices in the order of the codes, whose first is the choice of a
+    // code without rows.
     dayChoices_.assign(1, DayChoice{});
-    dayChoices_.reserve(1 + static_cast<std::size_t>(std::count_if(
-                                codes_.begin(), codes_.end(),
-                                [](const CodeSlot& code) { return code.count != 0; })));
+    dayChoices_.reserve(runs.size());
     // Each stretch of the life: its first day and its row, as an offset from
     // the code's first.
     std::vector<std::pair<std::int32_t, std::size_t>> stretches;
     std::vector<std::int32_t> days;
-    for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
-        const CodeSlot& code = codes_[slot];
-        if (code.count == 0) {
-            continue;
-        }
-        const std::span<const rules::DayPeriod> periods(codePeriods_.data() + code.first,
-                                                        code.count);
+    std::vector<rules::DayPeriod> periods;
+    for (const CodeRows& run : runs.subspan(1)) {
         DayChoice choice;
-        choice.first = code.first;
-        if (code.count == 1) {
+        choice.first = run.first;
+        if (run.count == 1) {
             // One row, as most codes have: the row of every day.
+            const rules::DayPeriod& period = rowDays_[codeRows_[run.first]];
             choice.rowCount = 1;
-            choice.lifeStart = code.lifeStart;
-            choice.lifeEnd = code.lifeEnd;
-            slotChoices_[slot] = static_cast<std::uint16_t>(dayChoices_.size());
+            choice.lifeStart = rules::FirstDay({&period, 1});
+            choice.lifeEnd = rules::LastDay({&period, 1});
             dayChoices_.push_back(choice);
             continue;
         }
+        PeriodsOf(run, periods);
+        // The code's life as day numbers: from the first day of its first
+        // period to the last of its last.
+        const std::int32_t lifeStart = rules::FirstDay(periods);
+        const std::int32_t lifeEnd = rules::LastDay(periods);
         // The row chosen changes only on a period's first day and on the day
         // after its last: the days on which what a period holds changes.
         // Before the life and after it, no period holds, and none has begun
         // or every one has.
         days.clear();
         for (const rules::DayPeriod& period : periods) {
-            if (period.dal > code.lifeStart && period.dal <= code.lifeEnd) {
+            if (period.dal > lifeStart && period.dal <= lifeEnd) {
                 days.push_back(period.dal);
             }
-            if (period.al < code.lifeEnd && period.al >= code.lifeStart) {
+            if (period.al < lifeEnd && period.al >= lifeStart) {
                 days.push_back(period.al + 1);
             }
         }
         std::sort(days.begin(), days.end());
         days.erase(std::unique(days.begin(), days.end()), days.end());
-        stretches.assign(1, {code.lifeStart, rules::ChooseRowByCode(periods, code.lifeStart)});
+        stretches.assign(1, {lifeStart, rules::ChooseRowByCode(periods, lifeStart)});
         for (const std::int32_t day : days) {
             if (const std::size_t row = rules::ChooseRowByCode(periods, day);
                 row != stretches.back().second) {
@@ -147,20 +144,19 @@ void LoadedRegister::IndexDayChoices() {
             }
         }
         // A life open at an end has no day beyond it.
-        const std::size_t before = code.lifeStart == rules::DayPeriod::OpenStart
+        const std::size_t before = lifeStart == rules::DayPeriod::OpenStart
                                        ? 0
-                                       : rules::ChooseRowByCode(periods, code.lifeStart - 1);
-        const std::size_t after = code.lifeEnd == rules::DayPeriod::OpenEnd
-                                      ? 0
-                                      : rules::ChooseRowByCode(periods, code.lifeEnd + 1);
-        const bool kept = stretches.size() <= choice.offsets.size() && code.count <= 0xFFFF &&
+                                       : rules::ChooseRowByCode(periods, lifeStart - 1);
+        const std::size_t after =
+            lifeEnd == rules::DayPeriod::OpenEnd ? 0 : rules::ChooseRowByCode(periods, lifeEnd + 1);
+        const bool kept = stretches.size() <= choice.offsets.size() && run.count <= 0xFFFF &&
                           before <= 0xFF && after <= 0xFF &&
                           std::all_of(stretches.begin(), stretches.end(),
                                       [](const auto& stretch) { return stretch.second <= 0xFF; });
-        choice.rowCount = static_cast<std::uint16_t>(std::min<std::size_t>(code.count, 0xFFFF));
+        choice.rowCount = static_cast<std::uint16_t>(std::min<std::size_t>(run.count, 0xFFFF));
         if (kept) {
-            choice.lifeStart = code.lifeStart;
-            choice.lifeEnd = code.lifeEnd;
+            choice.lifeStart = lifeStart;
+            choice.lifeEnd = lifeEnd;
             choice.beforeLife = static_cast<std::uint8_t>(before);
             choice.afterLife = static_cast<std::uint8_t>(after);
             for (std::size_t i = 0; i < stretches.size(); ++i) {
@@ -174,21 +170,38 @@ void LoadedRegister::IndexDayChoices() {
             choice.lifeStart = INT32_MAX;
             choice.lifeEnd = INT32_MIN;
         }
-        slotChoices_[slot] = static_cast<std::uint16_t>(dayChoices_.size());
         dayChoices_.push_back(choice);
     }
 }
 
 LoadedRegister::CodeOrder LoadedRegister::OrderFromPeriods(std::size_t slot,
                                                            std::int32_t day) const {
-    const CodeSlot& rows = codes_[slot];
+    const CodeRows rows = RowsOfSlot(slot);
+    thread_local std::vector<rules::DayPeriod> periods;
+    PeriodsOf(rows, periods);
     // The one row of a code is the row for every day; its life is CodeExisted's.
     const std::size_t order =
-        rows.first + (rows.count == 1 ? 0
-                                      : rules::ChooseRowByCode(
-                                            {codePeriods_.data() + rows.first, rows.count}, day));
+        rows.first + (rows.count == 1 ? 0 : rules::ChooseRowByCode(periods, day));
     return {static_cast<std::uint32_t>(order), rows.count,
-            rows.lifeStart <= day && day <= rows.lifeEnd};
+            rules::FirstDay(periods) <= day && day <= rules::LastDay(periods)};
+}
+
+LoadedRegister::CodeRows LoadedRegister::RowsOfSlot(std::size_t slot) const {
+    const std::size_t choice = slotChoices_[slot];
+    if (choice == 0) {
+        return {};
+    }
+    const std::uint32_t first = dayChoices_[choice].first;
+    const std::size_t end =
+        choice + 1 < dayChoices_.size() ? dayChoices_[choice + 1].first : rowCount_;
+    return {first, static_cast<std::uint32_t>(end - first)};
+}
+
+void LoadedRegister::PeriodsOf(CodeRows run, std::vector<rules::DayPeriod>& periods) const {
+    periods.resize(run.count);
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+        periods[i] = rowDays_[codeRows_[run.first + i]];
+    }
 }
 
 void LoadedRegister::MakeRows() const {
@@ -535,9 +548,9 @@ std::vector<rules::Succession> LoadedRegister::Successions(const Text& code) {
 
 const std::vector<rules::Period>& LoadedRegister::Lives() const {
     if (lives_.empty()) {
-        lives_.resize(codes_.size());
-        for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
-            const CodeSlot& code = codes_[slot];
+        lives_.resize(CodeSlots);
+        for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
+            const CodeRows code = RowsOfSlot(slot);
             if (code.count == 0) {
                 continue;
             }
@@ -547,8 +560,9 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
             std::size_t start = code.first;
             std::size_t end = code.first;
             for (std::size_t order = code.first + 1; order < code.first + code.count; ++order) {
-                start = codePeriods_[order].dal < codePeriods_[start].dal ? order : start;
-                end = codePeriods_[order].al > codePeriods_[end].al ? order : end;
+                const rules::DayPeriod& days = rowDays_[codeRows_[order]];
+                start = days.dal < rowDays_[codeRows_[start]].dal ? order : start;
+                end = days.al > rowDays_[codeRows_[end]].al ? order : end;
             }
             lives_[slot] = {Text(TextsOf(codeRows_[start]).dal), Text(TextsOf(codeRows_[end]).al)};
         }
@@ -559,19 +573,23 @@ const std::vector<rules::Period>& LoadedRegister::Lives() const {
 Text LoadedRegister::NewestChange() const {
     // Read from the rows' day numbers, open ends left out: texts YYYY-MM-DD
     // sort as their days, so the row of the latest day holds the latest text.
+    // The first row of the latest day, with no branch on the rows: an open
+    // start is below every day, and an open end counts as one.
     constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
     std::size_t latestStart = None;
     std::size_t latestEnd = None;
+    std::int32_t latestStartDay = rules::DayPeriod::OpenStart;
+    std::int32_t latestEndDay = rules::DayPeriod::OpenStart;
     for (std::size_t i = 0; i < rowDays_.size(); ++i) {
         const rules::DayPeriod& days = rowDays_[i];
-        if (days.dal != rules::DayPeriod::OpenStart &&
-            (latestStart == None || days.dal > rowDays_[latestStart].dal)) {
-            latestStart = i;
-        }
-        if (days.al != rules::DayPeriod::OpenEnd &&
-            (latestEnd == None || days.al > rowDays_[latestEnd].al)) {
-            latestEnd = i;
-        }
+        const bool laterStart = days.dal > latestStartDay;
+        latestStartDay = laterStart ? days.dal : latestStartDay;
+        latestStart = laterStart ? i : latestStart;
+        const std::int32_t endDay =
+            days.al == rules::DayPeriod::OpenEnd ? rules::DayPeriod::OpenStart : days.al;
+        const bool laterEnd = endDay > latestEndDay;
+        latestEndDay = laterEnd ? endDay : latestEndDay;
+        latestEnd = laterEnd ? i : latestEnd;
     }
     return rules::NewestChange(latestStart == None ? Text() : Text(TextsOf(latestStart).dal),
                                latestEnd == None ? Text() : Text(TextsOf(latestEnd).al));
@@ -597,7 +615,7 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCode(const Text& code) {
     if (slot < 0) {
         return found;
     }
-    const CodeSlot& rows = codes_[static_cast<std::size_t>(slot)];
+    const CodeRows rows = RowsOfSlot(static_cast<std::size_t>(slot));
     for (std::uint32_t i = 0; i < rows.count; ++i) {
         found.push_back(Rows()[codeRows_[rows.first + i]]);
     }
@@ -608,8 +626,8 @@ std::vector<MunicipalityRow> LoadedRegister::RowsOfCodesBegunOrEnded(const Text&
                                                                      const Text& ended) {
     const std::vector<rules::Period>& lives = Lives();
     std::vector<std::uint32_t> indexes;
-    for (std::size_t slot = 0; slot < codes_.size(); ++slot) {
-        const CodeSlot& code = codes_[slot];
+    for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
+        const CodeRows code = RowsOfSlot(slot);
         const rules::Period& life = lives[slot];
         if (code.count == 0 ||
             !((!life.dal.empty() && life.dal == begun) || (!life.al.empty() && life.al == ended))) {

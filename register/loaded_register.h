@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,21 +169,12 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     Text NewestChange() const;
 
   private:
-    // The rows of one code: a run of codePeriods_ and codeRows_, in table order.
+    // The rows of one code: a run of codeRows_, in table order.
     struct CodeRows {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
     static constexpr std::size_t CodeSlots = 26 * 1000;
-    // A code's rows, with its life as day numbers (from the first day of its
-    // first period to the last of its last), so that batch verification
-    // reads a code of one row, as most are, from one slot.
-    struct CodeSlot {
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-        std::int32_t lifeStart = rules::DayPeriod::OpenStart;
-        std::int32_t lifeEnd = rules::DayPeriod::OpenEnd;
-    };
 
     // The row of a code for each day, chosen as the place rule chooses it,
     // kept so that it is read with no branch: the days from which another
@@ -203,10 +195,16 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     };
     static_assert(sizeof(DayChoice) == 32);
     static_assert(CodeSlots <= 0xFFFF);
-    // Builds slotChoices_ and dayChoices_ from codes_ and codePeriods_.
-    void IndexDayChoices();
+    // Builds dayChoices_ from each code's run of codeRows_ (`runs`, in the
+    // order of slotChoices_, the first for the slots without rows).
+    void IndexDayChoices(std::span<const CodeRows> runs);
     // OrderOfSlot from the code's periods.
     CodeOrder OrderFromPeriods(std::size_t slot, std::int32_t day) const;
+    // The rows of the code of a slot: a run of codeRows_, empty for a slot
+    // without rows.
+    CodeRows RowsOfSlot(std::size_t slot) const;
+    // The periods of a run of codeRows_, into `periods` (replaced).
+    void PeriodsOf(CodeRows run, std::vector<rules::DayPeriod>& periods) const;
 
     // A name's rows in table order, with the lives of their codes, and the
     // name's periods joined. Names compare as SQLite's NOCASE does: ASCII
@@ -264,11 +262,12 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     // Every code is a letter and three digits (the rows' cells are checked),
     // so a code's rows are found in a flat table indexed by them, with no
     // hashing; the periods are day numbers, compared as integers.
-    std::vector<CodeSlot> codes_;  // CodeSlots slots
-    std::vector<rules::DayPeriod> codePeriods_;
-    std::vector<std::uint32_t> codeRows_;  // the index in rows_ of each of codePeriods_
-    // Each slot's DayChoice: its index in dayChoices_, whose first is the
-    // choice of a code without rows.
+    // The index in rows_ of each row in code order: each code's rows side by
+    // side, in table order, the codes in slot order.
+    std::vector<std::uint32_t> codeRows_;
+    // Each slot's code: its index in dayChoices_, whose first is the choice
+    // of a code without rows; the codes with rows follow in slot order, so
+    // that a code's rows run from its choice's first to the next one's.
     std::vector<std::uint16_t> slotChoices_;
     std::vector<DayChoice> dayChoices_;
 

@@ -231,37 +231,46 @@ bool UnpackStoredTable(std::string bytes, std::size_t rows, std::size_t successi
         return false;
     }
     // The day number of each day index: the checks of ReadStoredRow, once
-    // for each distinct day.
-    std::vector<std::int32_t> dayNumbers(dayCount);
+    // for each distinct day. Index 0 is an open start or end.
+    std::vector<std::int32_t> starts(dayCount + 1, rules::DayPeriod::OpenStart);
+    std::vector<std::int32_t> ends(dayCount + 1, rules::DayPeriod::OpenEnd);
     for (std::size_t i = 0; i < dayCount; ++i) {
         const std::optional<rules::Date> date =
             rules::ParseIsoDate({dayTexts + i * DayBytes, DayBytes});
         if (!date) {
             return false;
         }
-        dayNumbers[i] = rules::DayNumber(*date);
+        starts[i + 1] = ends[i + 1] = rules::DayNumber(*date);
     }
     packed.rowAt.resize(rows);
     packed.slots.resize(rows);
-    packed.days.assign(rows, rules::DayPeriod{});
-    std::string_view text;
+    packed.days.resize(rows);
+    // Each row's record read in place, with its lengths checked against the
+    // bytes left once for the two texts and once for the whole record.
+    const unsigned char* at = reader.At();
+    const unsigned char* const end = start + body.size();
     for (std::size_t i = 0; i < rows; ++i) {
-        packed.rowAt[i] = static_cast<std::uint32_t>(reader.At() - start);
-        std::size_t dal = 0;
-        std::size_t al = 0;
-        if (!reader.Text(text) || !reader.Text(text) || !reader.Code(text) || !reader.U16(dal) ||
-            !reader.U16(al) || dal > dayCount || al > dayCount) {
+        packed.rowAt[i] = static_cast<std::uint32_t>(at - start);
+        const auto left = static_cast<std::size_t>(end - at);
+        if (left < FewestRowBytes || left < FewestRowBytes + at[0]) {
             return false;
         }
-        packed.slots[i] = static_cast<std::int32_t>(PlaceCodeSlot(text));
-        rules::DayPeriod& days = packed.days[i];
-        if (dal != 0) {
-            days.dal = dayNumbers[dal - 1];
+        const std::size_t texts = 2 + at[0] + at[1 + at[0]];
+        if (left < texts + FewestRowBytes - 2) {
+            return false;
         }
-        if (al != 0) {
-            days.al = dayNumbers[al - 1];
+        const unsigned char* const code = at + texts;
+        const std::ptrdiff_t slot = PlaceCodeSlot({reinterpret_cast<const char*>(code), CodeBytes});
+        const std::size_t dal = code[4] | static_cast<std::size_t>(code[5]) << 8;
+        const std::size_t al = code[6] | static_cast<std::size_t>(code[7]) << 8;
+        if (slot < 0 || dal > dayCount || al > dayCount) {
+            return false;
         }
+        packed.slots[i] = static_cast<std::int32_t>(slot);
+        packed.days[i] = {starts[dal], ends[al]};
+        at = code + CodeBytes + 4;
     }
+    reader = ByteReader(body.substr(static_cast<std::size_t>(at - start)));
     packed.successions.clear();
     packed.successions.resize(successions);
     for (rules::Succession& succession : packed.successions) {

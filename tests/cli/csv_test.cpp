@@ -12,6 +12,7 @@
 
 #include "cli/output.h"
 #include "rules/letter_case.h"
+#include "rules/text.h"
 #include "rules/verify.h"
 
 namespace velmoro::cli::csv {
@@ -647,6 +648,99 @@ TEST(PrintablePlainTest, PassesOnlyCellsTheWriterLeavesAsTheyAre) {
         }
     }
 }
+
+// The quick test of a text of any length passes exactly the texts of
+// printable ASCII without the separator or a quote, whatever their length and
+// wherever the one other byte lies, and so never a text that the one writer
+// would quote or convert.
+TEST(PrintablePlainTextTest, PassesExactlyThePrintableTextsWithoutSeparatorOrQuote) {
+    for (const char separator : {';', ',', '\t', '|'}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            const std::string plain(length, 'A');
+            ASSERT_TRUE(PrintablePlainText(plain, separator)) << length;
+            for (std::size_t at = 0; at < length; ++at) {
+                for (int b = 0; b < 256; ++b) {
+                    std::string text = plain;
+                    text[at] = static_cast<char>(b);
+                    const bool passes = PrintablePlainText(text, separator);
+                    ASSERT_EQ(passes,
+                              b >= 0x20 && b < 0x7F && text[at] != separator && text[at] != '"')
+                        << length << " " << at << " " << b;
+                    if (passes) {
+                        ASSERT_TRUE(rules::IsAscii(text) && !NeedsQuotes(text, separator));
+                    }
+                }
+            }
+        }
+    }
+}
+
+struct TextCellCase {
+    const char* what;
+    std::string text;  // in Windows-1252, as the program holds it
+    char separator;
+    std::string written;
+};
+
+void PrintTo(const TextCellCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class TextCellTest : public ::testing::TestWithParam<TextCellCase> {};
+
+// A text of the program is written as the two decisions write it: plain when
+// it is ASCII that NeedsQuotes leaves plain, else in UTF-8 as AppendCell
+// writes it; a place's two cells are the two texts so written.
+TEST_P(TextCellTest, IsWrittenAsTheTwoDecisionsWriteIt) {
+    const TextCellCase& c = GetParam();
+    std::string out = "X";
+    AppendTextCell(out, c.text, c.separator);
+    EXPECT_EQ(out, "X" + c.written);
+    std::string byTheDecisions = "X";
+    if (rules::IsAscii(c.text) && !NeedsQuotes(c.text, c.separator)) {
+        byTheDecisions += c.text;
+    } else {
+        std::string utf8;
+        AppendUtf8(utf8, c.text);
+        AppendCell(byTheDecisions, utf8, c.separator);
+    }
+    EXPECT_EQ(out, byTheDecisions);
+    std::string cells = "X";
+    AppendPlaceCells(cells, c.text, c.text, c.separator);
+    EXPECT_EQ(cells, "X" + c.written + c.separator + c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextCellTest,
+    ::testing::Values(
+        TextCellCase{"Empty", "", ';', ""}, TextCellCase{"Province", "RM", ';', "RM"},
+        TextCellCase{"ShortName", "BRA", ';', "BRA"},
+        TextCellCase{"NameOfEightBytes", "SAN DONA", ';', "SAN DONA"},
+        TextCellCase{"LongName", "SAN GIOVANNI IN PERSICETO", ';', "SAN GIOVANNI IN PERSICETO"},
+        TextCellCase{"Apostrophe", "SANT'ANGELO LODIGIANO", ';', "SANT'ANGELO LODIGIANO"},
+        TextCellCase{"Hyphen", "BOSIO-SCHIAVON", ',', "BOSIO-SCHIAVON"},
+        TextCellCase{"SeparatorFirst", ";ROMA", ';', "\";ROMA\""},
+        TextCellCase{"SeparatorInTheMiddleOfALongName", "REGGIO;NELL'EMILIA", ';',
+                     "\"REGGIO;NELL'EMILIA\""},
+        TextCellCase{"SeparatorLast", "ROMA,", ',', "\"ROMA,\""},
+        TextCellCase{"OtherSeparatorsArePlain", "ROMA,TEVERE|TRASTEVERE", ';',
+                     "ROMA,TEVERE|TRASTEVERE"},
+        TextCellCase{"Tab", "ROMA\tNORD", '\t', "\"ROMA\tNORD\""},
+        TextCellCase{"TabWithSemicolon", "ROMA\tNORD", ';', "ROMA\tNORD"},
+        TextCellCase{"Quote", "IL \"BORGO\"", ';', "\"IL \"\"BORGO\"\"\""},
+        TextCellCase{"QuoteInAShortText", "A\"", ';', "\"A\"\"\""},
+        TextCellCase{"LineFeed", "ROMA\nNORD", ';', "\"ROMA\nNORD\""},
+        TextCellCase{"CarriageReturn", "ROMA\r", ';', "\"ROMA\r\""},
+        TextCellCase{"CarriageReturnAndLineFeed", "A\r\nB", ';', "\"A\r\nB\""},
+        TextCellCase{"Nul", std::string("RO\0MA", 5), ';', std::string("\"RO\0MA\"", 7)},
+        TextCellCase{"OtherControlIsPlain", "ROMA\x01", ';', "ROMA\x01"},
+        TextCellCase{"Delete", "ROMA\x7F", ';', "ROMA\x7F"},
+        TextCellCase{"AccentLast", "CANT\xD9", ';', "CANT\xC3\x99"},
+        TextCellCase{"AccentInALongName", "SAN GIOVANNI LUPATOTO \xC8", ';',
+                     "SAN GIOVANNI LUPATOTO \xC3\x88"},
+        TextCellCase{"AccentAndSeparator", "FORL\xCC;CESENA", ';', "\"FORL\xC3\x8C;CESENA\""},
+        TextCellCase{"MarkLikeStart", "\xEF\xBBX", ';', "\xC3\xAF\xC2\xBBX"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace velmoro::cli::csv

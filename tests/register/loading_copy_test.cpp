@@ -259,6 +259,21 @@ INSTANTIATE_TEST_SUITE_P(
                    copy.aquila.pop_back();
                    copy.merge.clear();
                })},
+        // The byte after the copy's last row, the first of its checksum, is
+        // 0: read as the high byte of the row's end, it would make a day
+        // index that lies within the days.
+        Damage{"LastRowOneByteShortBeforeAZeroByte", WriteHandMade([](HandMade& copy) {
+                   copy.aquila.pop_back();
+                   copy.merge.clear();
+                   for (int n = 0;; ++n) {
+                       copy.rome = ShortText("ROMA" + std::to_string(n)) + ShortText("RM") +
+                                   "H501" + U16(1) + U16(0);
+                       const std::string body = copy.days + copy.rome + copy.aquila;
+                       if (SealedLoadingCopy(body)[body.size()] == '\0') {
+                           break;
+                       }
+                   }
+               })},
         Damage{"BytesAfterTheLastSuccession",
                WriteHandMade([](HandMade& copy) { copy.tail = std::string(1, '\0'); })},
         Damage{"MoreDaysThanTheBytesHold",
