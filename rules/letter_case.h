@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "rules/code_bytes.h"
+
 namespace velmoro::rules {
 
 // Upper case of one Windows-1252 character; characters without a single-byte
@@ -66,29 +68,16 @@ constexpr bool RaiseCodeWord(std::uint64_t& word) {
 // may be `bytes`), as RaiseCodeWord raises each eight: true when every byte
 // is an ASCII letter or digit; false, nothing written, otherwise. Nothing is
 // written either when they are capitals and digits already, as nearly every
-// code's are. All sixteen are tested at once: a range check is an addition
-// and a signed comparison.
+// code's are. All sixteen are tested at once.
 inline bool RaiseCodeBytes(const char* bytes, char* raised) {
-    using Unsigned = unsigned char __attribute__((vector_size(16)));
-    using Signed = signed char __attribute__((vector_size(16)));
-    // Each byte within lo..hi, as a byte of all ones: lo..hi moved to the
-    // lowest signed values, whatever the byte.
-    const auto within = [](Unsigned v, unsigned char lo, unsigned char hi) {
-        const Signed shifted = reinterpret_cast<Signed>(v + static_cast<unsigned char>(0x80 - lo));
-        return shifted < static_cast<signed char>(-0x80 + (hi - lo) + 1);
-    };
-    Unsigned v;
-    std::memcpy(&v, bytes, sizeof v);
-    const Signed lower = within(v, 'a', 'z');
+    using namespace bytes16;
+    const Unsigned v = Load(bytes);
+    const Signed lower = Within(v, 'a', 'z');
     const Unsigned up = v - (reinterpret_cast<Unsigned>(lower) & static_cast<unsigned char>(0x20));
-    const Signed kept = within(up, '0', '9') | within(up, 'A', 'Z');
-    std::uint64_t halves[2];
-    std::memcpy(halves, &kept, sizeof halves);
-    if ((halves[0] & halves[1]) != ~std::uint64_t{0}) {
+    if (!All(Within(up, '0', '9') | Within(up, 'A', 'Z'))) {
         return false;
     }
-    std::memcpy(halves, &lower, sizeof halves);
-    if ((halves[0] | halves[1]) != 0 || raised != bytes) {
+    if (Any(lower) || raised != bytes) {
         std::memcpy(raised, &up, sizeof up);
     }
     return true;

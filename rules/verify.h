@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "rules/code_body.h"
+#include "rules/code_bytes.h"
 #include "rules/code_layout.h"
 #include "rules/dates.h"
 #include "rules/omocodia.h"
@@ -182,36 +183,25 @@ constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
 }
 inline constexpr std::array<std::array<char, 2>, 100> TwoDigits = MakeTwoDigits();
 
-// The ranges of eight positions of a code, a capital ('A' in `kinds`) or a
-// digit ('0') each, as two words to add to the eight bytes read as one
-// little-endian word: the first lifts each range's lowest byte to 0x80, the
-// second lifts each byte past its highest beyond 0x7F. An ASCII byte's sums
-// carry into no other byte; a byte from 0x80 up fails in its own place, so
-// what it carries into the next cannot make the word pass.
-struct ByteRanges {
-    std::uint64_t toLow = 0;     // 0x80 - low, byte by byte
-    std::uint64_t pastHigh = 0;  // 0x7F - high, byte by byte
+// The range of each of a code's sixteen positions, a capital ('A' in
+// `kinds`) or a digit ('0'), as bytes16::Within takes them.
+struct PositionRanges {
+    std::array<unsigned char, 16> shift{};
+    std::array<signed char, 16> limit{};
 };
-constexpr ByteRanges MakeByteRanges(std::string_view kinds) {
-    ByteRanges ranges;
-    for (std::size_t i = 0; i < 8; ++i) {
+constexpr PositionRanges MakePositionRanges(std::string_view kinds) {
+    PositionRanges ranges;
+    for (std::size_t i = 0; i < 16; ++i) {
         const bool letter = kinds[i] == 'A';
-        const unsigned low = letter ? 'A' : '0';
-        const unsigned high = letter ? 'Z' : '9';
-        ranges.toLow |= std::uint64_t{0x80 - low} << (8 * i);
-        ranges.pastHigh |= std::uint64_t{0x7F - high} << (8 * i);
+        const unsigned char low = letter ? 'A' : '0';
+        const unsigned char high = letter ? 'Z' : '9';
+        ranges.shift[i] = bytes16::Shift(low);
+        ranges.limit[i] = bytes16::Limit(low, high);
     }
     return ranges;
 }
-// Whether each of the eight bytes lies in its position's range.
-inline bool InByteRanges(std::uint64_t word, ByteRanges ranges) {
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    return ((word + ranges.toLow) & ~(word + ranges.pastHigh) & ~word & highs) == highs;
-}
-// The code's first and second eight positions with plain digits where
-// digits go: letters in 1-6, 9, 12 and 16, digits in 7-8, 10-11 and 13-15.
-inline constexpr ByteRanges FirstHalfOfPlainCode = MakeByteRanges("AAAAAA00");
-inline constexpr ByteRanges SecondHalfOfPlainCode = MakeByteRanges("A00A000A");
+// A plain code: letters in 1-6, 9, 12 and 16, digits in 7-8, 10-11 and 13-15.
+inline constexpr PositionRanges PlainCodeRanges = MakePositionRanges("AAAAAA00A00A000A");
 
 // The days of each month in every year: February's 29th is a day its year
 // may lack.
@@ -307,19 +297,18 @@ class CodeReader {
         unsigned year1, year2, day1, day2, place1, place2, place3;
     };
     // The digits of a code of capitals and plain digits where each goes, told
-    // by two word tests: false, `digits` untouched, for any other.
+    // by one test of its sixteen bytes: false, `digits` untouched, for any other.
     static bool PlainDigits(const char* code, Digits& digits) {
-        std::uint64_t first = 0;
-        std::uint64_t second = 0;
-        std::memcpy(&first, code, 8);
-        std::memcpy(&second, code + 8, 8);
-        if (std::endian::native != std::endian::little ||
-            !detail::InByteRanges(first, detail::FirstHalfOfPlainCode) ||
-            !detail::InByteRanges(second, detail::SecondHalfOfPlainCode)) {
+        if (!bytes16::All(bytes16::Within(bytes16::Load(code), detail::PlainCodeRanges.shift,
+                                          detail::PlainCodeRanges.limit))) {
             return false;
         }
-        const auto digit = [code](std::size_t i) {
-            return static_cast<unsigned>(static_cast<unsigned char>(code[i])) & 0x0F;
+        // The digits from the two halves read as numbers in memory order.
+        std::uint64_t halves[2];
+        std::memcpy(halves, code, sizeof halves);
+        const auto digit = [&halves](std::size_t i) {
+            const std::size_t at = std::endian::native == std::endian::little ? i % 8 : 7 - i % 8;
+            return static_cast<unsigned>(halves[i / 8] >> (8 * at)) & 0x0F;
         };
         digits = {digit(6), digit(7), digit(9), digit(10), digit(12), digit(13), digit(14)};
         return true;
