@@ -273,13 +273,20 @@ int VerifyBatch(Context& context) {
                 }
                 placeCells->Prefetch(found[i]);
             }
+            // Room for a whole group of lines whose cells are padded copies,
+            // told once; a line of longer cells leaves as much after it.
+            constexpr std::size_t ShortLine = PlainLineRoom + PaddedCellsBytes;
+            const auto room = [&] { return static_cast<std::size_t>(block + sizeof block - p); };
+            if (room() < Group * ShortLine) {
+                flush();
+            }
             for (std::size_t i = 0; i < size; ++i) {
                 const char* const code = group + i * stride;
                 const std::string_view cells = placeCells->Of(found[i]);
-                if (static_cast<std::size_t>(block + sizeof block - p) <
-                    cells.size() + PlainLineRoom) [[unlikely]] {
+                if (cells.size() > PaddedCellsBytes &&
+                    room() < cells.size() + PlainLineRoom + Group * ShortLine) [[unlikely]] {
                     flush();
-                    if (cells.size() + PlainLineRoom > sizeof block) {
+                    if (cells.size() + PlainLineRoom + Group * ShortLine > sizeof block) {
                         if (plain[i] != 0) {
                             codeReader.Read({code, CodeLength}, readings[i]);
                         }

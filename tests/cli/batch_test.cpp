@@ -15,6 +15,7 @@
 
 #include "cli_fixture.h"
 #include "register/sample_database.h"
+#include "rules/code_body.h"
 #include "run_tool.h"
 
 namespace velmoro::testing {
@@ -327,6 +328,39 @@ INSTANTIATE_TEST_SUITE_P(Batch, LongListTest,
                                            LongListCase{"CarriageReturnsAndLineFeeds", "\r\n"},
                                            LongListCase{"CarriageReturns", "\r"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Places of names long enough to fill much of a block of verdicts, among
+// short ones at uneven gaps: every line is written whole, wherever the long
+// ones fall in a group of lines or in the block.
+TEST(LongCellsListTest, LongPlacesAmongShortOnesLeaveRoomForTheRest) {
+    TemporaryFolder folder;
+    const auto dataFile = folder / "comuni.db";
+    std::vector<StoredRow> rows = {{"ROMA", "RM", "H501"}};
+    std::vector<std::string> codes = {"PRVSMP80A01H501R"};
+    std::vector<std::string> verdicts = {"PRVSMP80A01H501R;corretto;M;01/01/80;H501;ROMA;RM\n"};
+    for (int i = 1; i <= 9; ++i) {
+        const std::string placeCode = "B00" + std::to_string(i);
+        const std::string name(static_cast<std::size_t>(1500 + 431 * i), 'L');
+        rows.push_back({name, "XX", placeCode});
+        const std::string body = "PRVSMP80A01" + placeCode;
+        codes.push_back(body + rules::CheckCharacter(body));
+        verdicts.push_back(codes.back() + ";corretto;M;01/01/80;" + placeCode + ";" + name +
+                           ";XX\n");
+    }
+    WriteDataFile(dataFile, rows);
+    std::string input;
+    std::string expected;
+    for (std::size_t line = 0; line < 12000; ++line) {
+        const std::size_t which = line * 7919 % 23 == 0 ? 1 + line % 9 : 0;
+        input += codes[which] + "\n";
+        expected += verdicts[which];
+    }
+    const ToolRun run = RunTool({"--dati", dataFile.string(), "verifica", "-"}, input);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.size(), expected.size());
+    EXPECT_TRUE(run.out == expected);
+}
 
 // A list of codes saved from a spreadsheet starts with its column name.
 struct CodeListHeaderCase {
