@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -62,8 +63,8 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
         }
     }
     // The rows of each slot, counted; then each code with rows numbered in
-    // slot order (its index in dayChoices_, 0 for a slot without rows), and
-    // its rows given their places in code order.
+    // slot order (its index in dayChoices_, 0 for a slot without rows) with
+    // the place in code order of its first row, and its rows put there.
     std::vector<std::uint32_t> rowsOfSlot(CodeSlots);
     for (std::size_t i = 0; i < rowCount_; ++i) {
         if (slotOfRow[i] < 0) {
@@ -74,37 +75,31 @@ LoadedRegister::LoadedRegister(const std::filesystem::path& dataFile, ReadFrom f
         ++rowsOfSlot[static_cast<std::size_t>(slotOfRow[i])];
     }
     slotChoices_.assign(CodeSlots, 0);
-    std::vector<CodeRows> runs(1);
-    runs.reserve(1 + std::min(rowCount_, CodeSlots));
+    dayChoices_.assign(1, DayChoice{});
+    dayChoices_.reserve(1 + std::min(rowCount_, CodeSlots));
     std::uint32_t first = 0;
     for (std::size_t slot = 0; slot < CodeSlots; ++slot) {
-        if (rowsOfSlot[slot] != 0) {
-            slotChoices_[slot] = static_cast<std::uint16_t>(runs.size());
-            runs.push_back({first, 0});
-            first += rowsOfSlot[slot];
+        if (const std::uint32_t count = rowsOfSlot[slot]; count != 0) {
+            slotChoices_[slot] = static_cast<std::uint16_t>(dayChoices_.size());
+            dayChoices_.emplace_back().first = first;
+            // From here on, the place of the slot's next row.
+            rowsOfSlot[slot] = first;
+            first += count;
         }
     }
-    rowsOfSlot = {};
     codeRows_.resize(rowCount_);
     for (std::size_t i = 0; i < rowCount_; ++i) {
-        CodeRows& run = runs[slotChoices_[static_cast<std::size_t>(slotOfRow[i])]];
-        codeRows_[run.first + run.count] = static_cast<std::uint32_t>(i);
-        ++run.count;
+        codeRows_[rowsOfSlot[static_cast<std::size_t>(slotOfRow[i])]++] =
+            static_cast<std::uint32_t>(i);
     }
-    IndexDayChoices(runs);
+    IndexDayChoices();
 }
 
-void LoadedRegister::IndexDayChoices(std::span<const CodeRows> runs) {
-    // The choices in the order of the codes, whose first is the choice of a
-    // code without rows.
-    dayChoices_.assign(1, DayChoice{});
-    dayChoices_.reserve(runs.size());
-    // Each stretch of the life: its first day and its row, as an offset from
-    // the code's first.
-    std::vector<std::pair<std::int32_t, std::size_t>> stretches;
+void LoadedRegister::IndexDayChoices() {
     std::vector<std::int32_t> days;
     std::vector<rules::DayPeriod> periods;
-    for (const CodeRows& run : runs.subspan(1)) {
+    for (std::size_t index = 1; index < dayChoices_.size(); ++index) {
+        const CodeRows run = RowsOfChoice(index);
         DayChoice choice;
         choice.first = run.first;
         if (run.count == 1) {
@@ -113,7 +108,7 @@ void LoadedRegister::IndexDayChoices(std::span<const CodeRows> runs) {
             choice.rowCount = 1;
             choice.lifeStart = rules::FirstDay({&period, 1});
             choice.lifeEnd = rules::LastDay({&period, 1});
-            dayChoices_.push_back(choice);
+            dayChoices_[index] = choice;
             continue;
         }
         PeriodsOf(run, periods);
@@ -134,32 +129,56 @@ void LoadedRegister::IndexDayChoices(std::span<const CodeRows> runs) {
                 days.push_back(period.al + 1);
             }
         }
-        std::sort(days.begin(), days.end());
+        // A few days, as most codes have, are sorted in place.
+        if (days.size() <= 32) {
+            for (std::size_t i = 1; i < days.size(); ++i) {
+                const std::int32_t day = days[i];
+                std::size_t at = i;
+                for (; at > 0 && days[at - 1] > day; --at) {
+                    days[at] = days[at - 1];
+                }
+                days[at] = day;
+            }
+        } else {
+            std::sort(days.begin(), days.end());
+        }
         days.erase(std::unique(days.begin(), days.end()), days.end());
-        stretches.assign(1, {lifeStart, rules::ChooseRowByCode(periods, lifeStart)});
+        // Each stretch of the life: its first day and its row, as an offset
+        // from the code's first; a code of more stretches than the choice
+        // keeps is answered from its periods.
+        std::array<std::pair<std::int32_t, std::size_t>,
+                   std::tuple_size_v<decltype(choice.offsets)>>
+            stretches;
+        stretches[0] = {lifeStart, rules::ChooseRowByCode(periods, lifeStart)};
+        std::size_t stretchCount = 1;
+        bool kept = run.count <= 0xFFFF;
         for (const std::int32_t day : days) {
             if (const std::size_t row = rules::ChooseRowByCode(periods, day);
-                row != stretches.back().second) {
-                stretches.emplace_back(day, row);
+                row != stretches[stretchCount - 1].second) {
+                if (stretchCount == stretches.size()) {
+                    kept = false;
+                    break;
+                }
+                stretches[stretchCount++] = {day, row};
             }
         }
         // A life open at an end has no day beyond it.
-        const std::size_t before = lifeStart == rules::DayPeriod::OpenStart
+        const std::size_t before = !kept || lifeStart == rules::DayPeriod::OpenStart
                                        ? 0
                                        : rules::ChooseRowByCode(periods, lifeStart - 1);
-        const std::size_t after =
-            lifeEnd == rules::DayPeriod::OpenEnd ? 0 : rules::ChooseRowByCode(periods, lifeEnd + 1);
-        const bool kept = stretches.size() <= choice.offsets.size() && run.count <= 0xFFFF &&
-                          before <= 0xFF && after <= 0xFF &&
-                          std::all_of(stretches.begin(), stretches.end(),
-                                      [](const auto& stretch) { return stretch.second <= 0xFF; });
+        const std::size_t after = !kept || lifeEnd == rules::DayPeriod::OpenEnd
+                                      ? 0
+                                      : rules::ChooseRowByCode(periods, lifeEnd + 1);
+        kept = kept && before <= 0xFF && after <= 0xFF &&
+               std::all_of(stretches.begin(), stretches.begin() + stretchCount,
+                           [](const auto& stretch) { return stretch.second <= 0xFF; });
         choice.rowCount = static_cast<std::uint16_t>(std::min<std::size_t>(run.count, 0xFFFF));
         if (kept) {
             choice.lifeStart = lifeStart;
             choice.lifeEnd = lifeEnd;
             choice.beforeLife = static_cast<std::uint8_t>(before);
             choice.afterLife = static_cast<std::uint8_t>(after);
-            for (std::size_t i = 0; i < stretches.size(); ++i) {
+            for (std::size_t i = 0; i < stretchCount; ++i) {
                 choice.offsets[i] = static_cast<std::uint8_t>(stretches[i].second);
                 if (i > 0) {
                     choice.starts[i - 1] = stretches[i].first;
@@ -170,7 +189,7 @@ void LoadedRegister::IndexDayChoices(std::span<const CodeRows> runs) {
             choice.lifeStart = INT32_MAX;
             choice.lifeEnd = INT32_MIN;
         }
-        dayChoices_.push_back(choice);
+        dayChoices_[index] = choice;
     }
 }
 
@@ -188,9 +207,10 @@ LoadedRegister::CodeOrder LoadedRegister::OrderFromPeriods(std::size_t slot,
 
 LoadedRegister::CodeRows LoadedRegister::RowsOfSlot(std::size_t slot) const {
     const std::size_t choice = slotChoices_[slot];
-    if (choice == 0) {
-        return {};
-    }
+    return choice == 0 ? CodeRows{} : RowsOfChoice(choice);
+}
+
+LoadedRegister::CodeRows LoadedRegister::RowsOfChoice(std::size_t choice) const {
     const std::uint32_t first = dayChoices_[choice].first;
     const std::size_t end =
         choice + 1 < dayChoices_.size() ? dayChoices_[choice + 1].first : rowCount_;

@@ -195,14 +195,16 @@ class LoadedRegister : public rules::PlaceLookup, public rules::PlaceHistory {
     };
     static_assert(sizeof(DayChoice) == 32);
     static_assert(CodeSlots <= 0xFFFF);
-    // Builds dayChoices_ from each code's run of codeRows_ (`runs`, in the
-    // order of slotChoices_, the first for the slots without rows).
-    void IndexDayChoices(std::span<const CodeRows> runs);
+    // Fills in each choice of dayChoices_, whose firsts are set, from the
+    // periods of its code's rows.
+    void IndexDayChoices();
     // OrderOfSlot from the code's periods.
     CodeOrder OrderFromPeriods(std::size_t slot, std::int32_t day) const;
     // The rows of the code of a slot: a run of codeRows_, empty for a slot
     // without rows.
     CodeRows RowsOfSlot(std::size_t slot) const;
+    // The same by the code's index in dayChoices_ (1 or more).
+    CodeRows RowsOfChoice(std::size_t choice) const;
     // The periods of a run of codeRows_, into `periods` (replaced).
     void PeriodsOf(CodeRows run, std::vector<rules::DayPeriod>& periods) const;
 
