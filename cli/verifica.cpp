@@ -186,6 +186,22 @@ int VerifyBatch(Context& context) {
         // With no branch on whether there is a place.
         later.NoteDay(place.rowCount > 0 && dated ? foundDay : INT32_MIN, lineNumber);
     };
+    // The same for a plain code, whose day a century earlier is known.
+    const auto plainPlaceAt = [&](const rules::PlainCode& read, std::ptrdiff_t slot,
+                                  std::size_t lineNumber,
+                                  registry::LoadedRegister::CodeOrder& place) {
+        places.OrderOfSlotInto(slot, read.placeDay, place);
+        std::int32_t foundDay = read.placeDay;
+        if (rules::LeavesTheCenturyToThePlace(place)) {
+            registry::LoadedRegister::CodeOrder earlier;
+            places.OrderOfSlotInto(slot, read.placeDayBefore, earlier);
+            if (rules::TakesTheCenturyBefore(place, earlier)) {
+                place = earlier;
+                foundDay = read.placeDayBefore;
+            }
+        }
+        later.NoteDay(place.rowCount > 0 ? foundDay : INT32_MIN, lineNumber);
+    };
     // The same for a code read as a CodeReading.
     const auto placeOf = [&](const rules::CodeReading& read, std::ptrdiff_t slot,
                              std::size_t lineNumber) {
@@ -266,7 +282,7 @@ int VerifyBatch(Context& context) {
                 const std::size_t line = firstLine + start + i;
                 if (plain[i] != 0) {
                     const rules::PlainCode& read = plains[i];
-                    placeAt(read.placeDate, read.placeDay, true, slots[i], line, found[i]);
+                    plainPlaceAt(read, slots[i], line, found[i]);
                     anyFailed = anyFailed || read.checkMismatch;
                 } else {
                     found[i] = placeOf(readings[i], slots[i], line);

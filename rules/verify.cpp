@@ -272,9 +272,14 @@ CodeReader::CodeReader(Date today)
         const std::chrono::year year =
             LatestYearNotAfter(twoDigits, std::chrono::January / std::chrono::day{1}, today);
         years_[static_cast<std::size_t>(twoDigits)] = static_cast<std::int16_t>(int{year});
+        const std::chrono::year yearBefore = year - std::chrono::years{100};
         for (unsigned month = 1; month <= 12; ++month) {
-            monthStarts_[static_cast<std::size_t>(twoDigits * 12) + month - 1] =
-                DayNumber(year / std::chrono::month{month} / std::chrono::day{1});
+            const std::size_t at = static_cast<std::size_t>(twoDigits * 12) + month - 1;
+            monthStarts_[at] = DayNumber(year / std::chrono::month{month} / std::chrono::day{1});
+            monthStartsBefore_[at] =
+                DayNumber(yearBefore / std::chrono::month{month} / std::chrono::day{1});
+            monthDaysBefore_[at] = static_cast<std::uint8_t>(
+                unsigned{(yearBefore / std::chrono::month{month} / std::chrono::last).day()});
         }
     }
 }

@@ -1,6 +1,7 @@
 // Verification and decoding of an entered fiscal code.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -255,7 +256,10 @@ inline constexpr std::array<std::uint64_t, 32 * 16> DayMonthTexts = MakeDayMonth
 // check character. Batch runs keep nothing more of nearly every code.
 struct PlainCode {
     Date placeDate;
-    std::int32_t placeDay = 0;       // as CodeReading's
+    std::int32_t placeDay = 0;  // as CodeReading's
+    // The day number of the same day a hundred years earlier, as
+    // CenturyBefore gives it.
+    std::int32_t placeDayBefore = 0;
     std::array<char, 8> dateText{};  // "01/01/80"
     char sex = '\0';                 // 'M' or 'F'
     bool checkMismatch = false;
@@ -325,6 +329,10 @@ class CodeReader {
     // and the day number of each of its months' first day.
     std::array<std::int16_t, 100> years_{};
     std::array<std::int32_t, 100 * 12> monthStarts_{};
+    // The same for the year a hundred years earlier, with the days of each
+    // of its months.
+    std::array<std::int32_t, 100 * 12> monthStartsBefore_{};
+    std::array<std::uint8_t, 100 * 12> monthDaysBefore_{};
 };
 
 inline bool CodeReader::ReadFields(const char* c, const Digits& d, PlainCode& out) const {
@@ -348,6 +356,8 @@ inline bool CodeReader::ReadFields(const char* c, const Digits& d, PlainCode& ou
                     std::chrono::month{static_cast<unsigned>(month)} /
                     std::chrono::day{static_cast<unsigned>(day)};
     out.placeDay = monthStarts_[yearMonth] + day - 1;
+    out.placeDayBefore =
+        monthStartsBefore_[yearMonth] + std::min<int>(day, monthDaysBefore_[yearMonth]) - 1;
     // "DD/MM/YY": the day's and the month's digits from a table, then the
     // year's, made as one word and stored at once.
     constexpr bool little = std::endian::native == std::endian::little;
@@ -412,13 +422,20 @@ template <class Place>
 constexpr bool LeavesTheCenturyToThePlace(const Place& place) {
     return place.rowCount > 0 && !place.existed;
 }
+// Whether the place found for the same day a hundred years earlier is the
+// code's: the code's own date leaves the century to the place, and the
+// place lived on the earlier date.
+template <class Place>
+constexpr bool TakesTheCenturyBefore(const Place& place, const Place& earlier) {
+    return LeavesTheCenturyToThePlace(place) && earlier.existed;
+}
 // The same with the place for the code's own date found already.
 template <class Place, class Find>
 std::pair<Place, Date> CenturyByPlaceFrom(Place place, Date placeDate, Find&& find) {
     if (LeavesTheCenturyToThePlace(place)) {
         const Date before = CenturyBefore(placeDate);
         auto earlier = find(before);
-        if (earlier.existed) {
+        if (TakesTheCenturyBefore(place, earlier)) {
             return {std::move(earlier), before};
         }
     }

@@ -498,6 +498,7 @@ TEST(CodeReaderTest, ReadsEveryCodeAsReadCodeDoes) {
                 ++plainCodes;
                 ASSERT_EQ(plain.placeDate, read.placeDate) << code;
                 ASSERT_EQ(plain.placeDay, read.placeDay) << code;
+                ASSERT_EQ(plain.placeDayBefore, DayNumber(CenturyBefore(read.placeDate))) << code;
                 ASSERT_EQ(plain.dateText, read.dateText) << code;
                 ASSERT_EQ(plain.sex, read.sex) << code;
                 ASSERT_EQ(plain.checkMismatch, read.codeError) << code;
