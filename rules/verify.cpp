@@ -266,15 +266,22 @@ CodeReading ReadCode(std::string_view code, Date today) {
 }
 
 CodeReader::CodeReader(Date today)
-    : today_(today), todayTwoDigits_(static_cast<int>(today.year()) % 100) {
-    for (int twoDigits = 0; twoDigits < 100; ++twoDigits) {
-        // Any day but today's year's: the year does not depend on it.
-        const std::chrono::year year =
-            LatestYearNotAfter(twoDigits, std::chrono::January / std::chrono::day{1}, today);
-        years_[static_cast<std::size_t>(twoDigits)] = static_cast<std::int16_t>(int{year});
+    : today_(today),
+      todayTwoDigits_(static_cast<int>(today.year()) % 100),
+      todayMonthDay_(static_cast<int>(unsigned{today.month()} * 32 + unsigned{today.day()})) {
+    for (int slot = 0; slot <= LaterThanToday; ++slot) {
+        // A year of two digits but today's does not depend on the day; today's
+        // gives today's year up to today (slot todayTwoDigits_) and the year a
+        // hundred years earlier after it (slot LaterThanToday).
+        const int twoDigits = slot == LaterThanToday ? todayTwoDigits_ : slot;
+        const std::chrono::month_day monthDay = slot == LaterThanToday
+                                                    ? std::chrono::December / std::chrono::day{31}
+                                                    : std::chrono::January / std::chrono::day{1};
+        const std::chrono::year year = LatestYearNotAfter(twoDigits, monthDay, today);
+        years_[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(int{year});
         const std::chrono::year yearBefore = year - std::chrono::years{100};
         for (unsigned month = 1; month <= 12; ++month) {
-            const std::size_t at = static_cast<std::size_t>(twoDigits * 12) + month - 1;
+            const std::size_t at = static_cast<std::size_t>(slot * 12) + month - 1;
             monthStarts_[at] = DayNumber(year / std::chrono::month{month} / std::chrono::day{1});
             monthStartsBefore_[at] =
                 DayNumber(yearBefore / std::chrono::month{month} / std::chrono::day{1});

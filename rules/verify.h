@@ -267,9 +267,9 @@ struct PlainCode {
 
 // Reads codes as ReadCode does, for one today, with what depends on today
 // worked out once. A code of 16 characters holding in each position what its
-// part needs, with a day of the month that every year has, born in any
-// two-digit year but today's (as nearly every code of a batch is), is read in
-// one pass, inline; any other code as ReadCode reads it.
+// part needs, with a day of the month that every year has (as nearly every
+// code of a batch is), is read in one pass, inline; any other code as
+// ReadCode reads it.
 class CodeReader {
   public:
     explicit CodeReader(Date today);
@@ -319,20 +319,23 @@ class CodeReader {
     }
     // The pass over a code whose every position holds what its part needs:
     // false, with `out` untouched, for one it leaves to ReadCode (a month or
-    // place letter out of place, a day some year lacks, today's two digits,
-    // place number 000).
+    // place letter out of place, a day some year lacks, place number 000).
     bool ReadFields(const char* code, const Digits& digits, PlainCode& out) const;
 
     Date today_;
     int todayTwoDigits_;
-    // For each two-digit year but today's, the year the century rule gives it
-    // and the day number of each of its months' first day.
-    std::array<std::int16_t, 100> years_{};
-    std::array<std::int32_t, 100 * 12> monthStarts_{};
+    int todayMonthDay_;  // today's month * 32 + its day
+    // The slot of a date of today's two digits after today's day.
+    static constexpr int LaterThanToday = 100;
+    // For each two-digit year, and for today's after today, the year the
+    // century rule gives it and the day number of each of its months' first
+    // day.
+    std::array<std::int16_t, 101> years_{};
+    std::array<std::int32_t, 101 * 12> monthStarts_{};
     // The same for the year a hundred years earlier, with the days of each
     // of its months.
-    std::array<std::int32_t, 100 * 12> monthStartsBefore_{};
-    std::array<std::uint8_t, 100 * 12> monthDaysBefore_{};
+    std::array<std::int32_t, 101 * 12> monthStartsBefore_{};
+    std::array<std::uint8_t, 101 * 12> monthDaysBefore_{};
 };
 
 inline bool CodeReader::ReadFields(const char* c, const Digits& d, PlainCode& out) const {
@@ -345,14 +348,16 @@ inline bool CodeReader::ReadFields(const char* c, const Digits& d, PlainCode& ou
     if (field.day > detail::DaysInEveryYear[static_cast<std::size_t>(month)] ||
         (detail::PositionKinds[static_cast<unsigned char>(c[11])] & detail::PlaceLetterPosition) ==
             0 ||
-        twoDigits == todayTwoDigits_ || ((d.place1 | d.place2 | d.place3) & 0x0F) == 0) {
+        ((d.place1 | d.place2 | d.place3) & 0x0F) == 0) {
         return false;
     }
     const int day = field.day;
-    const std::size_t yearMonth = static_cast<std::size_t>(twoDigits * 12 + month - 1);
+    const bool laterThanToday = twoDigits == todayTwoDigits_ && month * 32 + day > todayMonthDay_;
+    const int slot = laterThanToday ? LaterThanToday : twoDigits;
+    const std::size_t yearMonth = static_cast<std::size_t>(slot * 12 + month - 1);
     out.checkMismatch = c[CodeLayout::Check.offset] != CheckCharacterOfBody(c);
     out.sex = field.woman ? 'F' : 'M';
-    out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(twoDigits)]} /
+    out.placeDate = std::chrono::year{years_[static_cast<std::size_t>(slot)]} /
                     std::chrono::month{static_cast<unsigned>(month)} /
                     std::chrono::day{static_cast<unsigned>(day)};
     out.placeDay = monthStarts_[yearMonth] + day - 1;
