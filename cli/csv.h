@@ -64,8 +64,9 @@ inline bool PrintablePlainText(std::string_view text, char separator) {
     if (size >= 8) {
         // The first and the last eight, then the words between, for a text
         // longer than 16 bytes alone.
-        bool plain =
-            PrintablePlain<8>(bytes, separator) & PrintablePlain<8>(bytes + size - 8, separator);
+        const bool first = PrintablePlain<8>(bytes, separator);
+        const bool last = PrintablePlain<8>(bytes + size - 8, separator);
+        bool plain = first & last;
         for (std::size_t at = 8; at + 8 < size; at += 8) {
             plain &= PrintablePlain<8>(bytes + at, separator);
         }
