@@ -71,9 +71,9 @@ bool RaiseCodeWords(const char* bytes, char* raised) {
 }  // namespace
 
 bool CodeField(std::string_view bytes, rules::Text& code) {
-    // The usual cell: sixteen letters and digits, raised two words at once.
+    // The usual cell: sixteen letters and digits, raised at once.
     char raised[CodeLength];
-    if (bytes.size() == CodeLength && RaiseCodeWords(bytes.data(), raised)) {
+    if (bytes.size() == CodeLength && rules::RaiseCodeBytes(bytes.data(), raised)) {
         code.assign(raised, CodeLength);
         return true;
     }

@@ -207,10 +207,9 @@ void AppendSummaryLine(std::string& out, const rules::CodeReading& reading,
     // A code of ASCII letters and digits gives cells of letters, digits, '/',
     // '-' and blanks (the date, its place's code, the sex): plain for a
     // separator that is none of them, as nearly every code is.
-    std::uint64_t words[2];
-    std::memcpy(words, code.data(), sizeof words);
-    const bool codeCells = rules::RaiseCodeWord(words[0]) && rules::RaiseCodeWord(words[1]) &&
-                           PlainCodeSeparator(separator);
+    char raised[rules::CodeLength];
+    const bool codeCells =
+        rules::RaiseCodeBytes(code.data(), raised) && PlainCodeSeparator(separator);
     if (!codeCells && (!csv::PrintablePlain<8>(code.data(), separator) ||
                        !csv::PrintablePlain<8>(code.data() + 8, separator) ||
                        !csv::PrintablePlain<8>(dateBytes, separator) ||
