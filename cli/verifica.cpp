@@ -238,7 +238,7 @@ int VerifyBatch(Context& context) {
     // The verdicts of a run of lines of 16 letters and digits, as nearly
     // every line is, written into a block that goes to the output whole. The
     // lines go in groups: first every code of a group is read and its place
-    // asked for, then where its cells lie, then every place is found, then
+    // asked for, then every place is found and its cells asked for, then
     // every verdict is written, so that the register is read while the
     // processor does other work. A code of capitals and plain digits (nearly
     // every one) is read as a PlainCode and its line written from it; any

@@ -416,11 +416,6 @@ inline bool CodeReader::ReadPlain(const char* c, CodeReading& out) const {
 // that is not a leap year becomes the 28th.
 Date CenturyBefore(Date date);
 
-// The century from the place: the place of the code looked up for the date
-// the code's digits give by today's rule, unless the code's life did not hold
-// that date (`existed` false) and held the same day a hundred years earlier;
-// then that place and that date. `find(date)` looks the code up for a date and
-// gives what has `rowCount` and `existed`.
 // Whether the place found for the code's own date leaves the century to the
 // place: found, but not living on that date.
 template <class Place>
@@ -434,7 +429,12 @@ template <class Place>
 constexpr bool TakesTheCenturyBefore(const Place& place, const Place& earlier) {
     return LeavesTheCenturyToThePlace(place) && earlier.existed;
 }
-// The same with the place for the code's own date found already.
+// The century from the place: the place of the code looked up for the date
+// the code's digits give by today's rule, unless the code's life did not hold
+// that date (`existed` false) and held the same day a hundred years earlier;
+// then that place and that date. `find(date)` looks the code up for a date and
+// gives what has `rowCount` and `existed`. CenturyByPlaceFrom takes the place
+// for the code's own date found already; CenturyByPlace finds it first.
 template <class Place, class Find>
 std::pair<Place, Date> CenturyByPlaceFrom(Place place, Date placeDate, Find&& find) {
     if (LeavesTheCenturyToThePlace(place)) {
